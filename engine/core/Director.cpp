@@ -1,0 +1,193 @@
+#include "engine/core/Director.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/core/Renderer.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+const char* resolutionPolicyName(ResolutionPolicy p) {
+    switch (p) {
+        case ResolutionPolicy::ExactFit: return "exact-fit";
+        case ResolutionPolicy::NoBorder: return "no-border";
+        case ResolutionPolicy::ShowAll: return "show-all";
+    }
+    return "?";
+}
+
+Director* Director::getInstance() {
+    static Director* director = new Director();  // lives until the process ends
+    return director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()) {
+    scheduler_->scheduleUpdate([this](float dt) { actionManager_->update(dt); }, actionManager_.get(),
+                               INT_MIN, false);
+    updateViewport();
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        Log::line("Director: runWithScene with no scene ignored");
+        return;
+    }
+    if (running_ || next_) {
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    next_ = scene;
+    // The first scene shows at once, not at the end of a frame.
+    setNextScene();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        Log::line("Director: replaceScene with no scene ignored");
+        return;
+    }
+    scene->retain();
+    if (next_) next_->release();
+    next_ = scene;
+}
+
+void Director::setNextScene() {
+    Scene* incoming = next_;
+    next_ = nullptr;
+    bool runningIsTransition = dynamic_cast<TransitionScene*>(running_) != nullptr;
+    bool newIsTransition = dynamic_cast<TransitionScene*>(incoming) != nullptr;
+    if (running_) {
+        if (!newIsTransition) {
+            running_->onExitTransitionDidStart();
+            running_->onExit();
+            // A transition hands its old scene over already told; the leaving scene's own
+            // timers and actions end with it.
+            running_->cleanup();
+        }
+        running_->release();
+    }
+    running_ = incoming;
+    if (!runningIsTransition || newIsTransition) {
+        running_->onEnter();
+        running_->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::pause() { paused_ = true; }
+void Director::resume() { paused_ = false; }
+
+void Director::end() { ended_ = true; }
+
+void Director::setFrameSize(const Size& pixels) {
+    frameSize_ = pixels;
+    updateViewport();
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (width <= 0 || height <= 0) {
+        Log::line("Director: design resolution %gx%g ignored", width, height);
+        return;
+    }
+    designSize_ = {width, height};
+    policy_ = policy;
+    updateViewport();
+}
+
+void Director::updateViewport() {
+    float sx = frameSize_.width / designSize_.width;
+    float sy = frameSize_.height / designSize_.height;
+    switch (policy_) {
+        case ResolutionPolicy::ShowAll: sx = sy = std::min(sx, sy); break;
+        case ResolutionPolicy::NoBorder: sx = sy = std::max(sx, sy); break;
+        case ResolutionPolicy::ExactFit: break;
+    }
+    scaleX_ = sx;
+    scaleY_ = sy;
+    float vw = designSize_.width * sx, vh = designSize_.height * sy;
+    viewport_ = {(frameSize_.width - vw) / 2, (frameSize_.height - vh) / 2, vw, vh};
+}
+
+Size Director::getWinSizeInPixels() const {
+    return {designSize_.width * contentScale_, designSize_.height * contentScale_};
+}
+
+Size Director::getVisibleSize() const {
+    if (policy_ == ResolutionPolicy::NoBorder)
+        return {frameSize_.width / scaleX_, frameSize_.height / scaleY_};
+    return designSize_;
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    if (policy_ == ResolutionPolicy::NoBorder) {
+        Size v = getVisibleSize();
+        return {(designSize_.width - v.width) / 2, (designSize_.height - v.height) / 2};
+    }
+    return {};
+}
+
+Vec2 Director::convertToGL(const Vec2& pixel) const {
+    float yUp = frameSize_.height - pixel.y;
+    return {(pixel.x - viewport_.origin.x) / scaleX_, (yUp - viewport_.origin.y) / scaleY_};
+}
+
+Vec2 Director::convertToUI(const Vec2& point) const {
+    float x = viewport_.origin.x + point.x * scaleX_;
+    float yUp = viewport_.origin.y + point.y * scaleY_;
+    return {x, frameSize_.height - yUp};
+}
+
+void Director::purgeCachedData() {
+    for (auto& hook : purgeHooks_) hook();
+}
+
+void Director::mainLoop(float dt) {
+    if (ended_ || !animating_) return;
+    scheduler_->runMainThreadQueue();
+    if (!paused_) scheduler_->update(dt);
+    if (next_) setNextScene();
+    totalTime_ += dt;
+    ++frames_;
+    if (renderer_) drawScene();
+    AutoreleasePool::instance().drain();
+}
+
+void Director::drawScene() {
+    if (!renderer_) return;
+    renderer_->beginFrame(clearColor_);
+    if (running_) running_->visit(*renderer_, AffineTransform::identity(), 1.0f);
+    renderer_->endFrame();
+}
+
+void Director::reset() {
+    if (next_) {
+        next_->release();
+        next_ = nullptr;
+    }
+    if (running_) {
+        running_->onExitTransitionDidStart();
+        running_->onExit();
+        running_->cleanup();
+        running_->release();
+        running_ = nullptr;
+    }
+    AutoreleasePool::instance().drain();
+    touchDispatcher_.removeAll();
+    keyDispatcher_.removeAll();
+    accelDispatcher_.removeAll();
+    scheduler_->unscheduleAll();
+    actionManager_ = std::make_unique<ActionManager>();
+    scheduler_->scheduleUpdate([this](float dt) { actionManager_->update(dt); }, actionManager_.get(),
+                               INT_MIN, false);
+    paused_ = false;
+    ended_ = false;
+    animating_ = true;
+    totalTime_ = 0;
+    frames_ = 0;
+    AutoreleasePool::instance().drain();
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, playing and testing Sprout needs.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends \
+    build-essential cmake ninja-build pkg-config git \
+    libgtest-dev libgmock-dev libbenchmark-dev \
+    libjsoncpp-dev libtinyxml2-dev libpng-dev zlib1g-dev \
+    libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev \
+    libcurl4-openssl-dev libsqlite3-dev \
+    python3 python3-pil fonts-noto-cjk fonts-dejavu-core \
+    espeak-ng sox libsox-fmt-all vorbis-tools xvfb
