@@ -1,0 +1,118 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// What actually plays sound: SDL_mixer on the desktop, a recorder when headless. Paths given
+// to a backend are full paths of existing files.
+class AudioBackend {
+  public:
+    virtual ~AudioBackend() = default;
+    virtual void playMusic(const std::string& path, bool loop) = 0;
+    // `releaseData` drops the decoded music; otherwise it stays loaded for a quick restart.
+    virtual void stopMusic(bool releaseData) = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void setMusicVolume(float volume) = 0;
+    // A handle for stopEffect; 0 means nothing plays.
+    virtual unsigned playEffect(const std::string& path, bool loop) = 0;
+    virtual void stopEffect(unsigned handle) = 0;
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void end() = 0;
+};
+
+// One call made to the recording backend.
+struct AudioRecord {
+    explicit AudioRecord(std::string kind_, std::string file_ = {}, bool loop_ = false)
+        : kind(std::move(kind_)), file(std::move(file_)), loop(loop_) {}
+
+    // "music", "stop-music", "pause-music", "resume-music", "music-volume", "effect",
+    // "stop-effect", "pause-effects", "resume-effects", "stop-effects" or "end".
+    std::string kind;
+    std::string file;
+    bool loop = false;
+    float volume = 0;
+    unsigned handle = 0;  // the handle handed out ("effect") or asked to stop ("stop-effect")
+    bool releaseData = false;
+};
+
+// The headless backend: plays nothing and remembers every call.
+class RecordingAudioBackend : public AudioBackend {
+  public:
+    void playMusic(const std::string& path, bool loop) override;
+    void stopMusic(bool releaseData) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void setMusicVolume(float volume) override;
+    unsigned playEffect(const std::string& path, bool loop) override;
+    void stopEffect(unsigned handle) override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void stopAllEffects() override;
+    void end() override;
+
+    const std::vector<AudioRecord>& records() const { return records_; }
+    void clear() { records_.clear(); }
+
+  private:
+    void add(const char* kind) { records_.emplace_back(kind); }
+
+    std::vector<AudioRecord> records_;
+    unsigned nextHandle_ = 1;
+};
+
+// A sound the game asked for, kept whether or not its file exists, so that a run without the
+// sound files still shows what it would have played.
+struct SoundRequest {
+    std::string kind;  // "music" or "effect"
+    std::string name;  // the name as asked
+    std::string path;  // the file that played; empty when it was not found
+    bool loop = false;
+};
+
+// The audio engine the game talks to: resolves sound names through FileUtils and forwards to
+// the backend. Starts with a recording backend.
+class AudioEngine {
+  public:
+    static AudioEngine* getInstance();
+
+    // A null backend installs a fresh recording one.
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend* backend() const { return backend_.get(); }
+    // A fresh recording backend, no requests, full volume: a clean start for tests.
+    void reset();
+
+    void playMusic(const std::string& name, bool loop);
+    void stopMusic(bool releaseData = false);
+    void pauseMusic();
+    void resumeMusic();
+    // Clamped to 0..1.
+    void setMusicVolume(float volume);
+    float getMusicVolume() const { return musicVolume_; }
+    // The backend's handle, or 0 when the file is missing.
+    unsigned playEffect(const std::string& name, bool loop = false);
+    void stopEffect(unsigned handle);
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void stopAllEffects();
+    void end();
+
+    const std::vector<SoundRequest>& requests() const { return requests_; }
+    void clearRequests() { requests_.clear(); }
+
+  private:
+    AudioEngine();
+    // The full path of a sound, or "" (and one log line) when it is missing.
+    std::string resolve(const std::string& name) const;
+
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<SoundRequest> requests_;
+    float musicVolume_ = 1.0f;
+};
+
+}  // namespace engine
