@@ -5,7 +5,6 @@
 #include <cstring>
 #include <ctime>
 #include <span>
-#include <type_traits>
 
 #include "CommaList.h"
 #include "FixedText.h"
@@ -82,16 +81,23 @@ struct FieldDesc {
     size_t size;   // bytes of one text
 };
 
-#define FIELD(Rec, f)                                                                             \
-    FieldDesc {                                                                                   \
-#f, KindOf < std::remove_cv_t < decltype(Rec::f)>> ::kind,                                \
-            [](void* r) -> void* { return &static_cast<Rec*>(r)->f; },                            \
-                                                                    KindOf < std::remove_cv_t <   \
-                                                                        decltype(Rec::f)>>        \
-                                                                        ::count,                  \
-                                                                    KindOf < std::remove_cv_t <   \
-                                                                        decltype(Rec::f)>> ::size \
-    }
+template <typename M>
+struct MemberOf;
+template <typename Rec, typename T>
+struct MemberOf<T Rec::*> {
+    using Record = Rec;
+    using Type = T;
+};
+
+template <auto Member>
+constexpr FieldDesc field(const char* name) {
+    using M = MemberOf<decltype(Member)>;
+    using K = KindOf<typename M::Type>;
+    auto at = [](void* r) -> void* { return &(static_cast<typename M::Record*>(r)->*Member); };
+    return {name, K::kind, at, K::count, K::size};
+}
+
+#define FIELD(Rec, f) field<&Rec::f>(#f)
 
 const FieldDesc kRoleFields[] = {
     FIELD(RoleData, level),
