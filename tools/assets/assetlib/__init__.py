@@ -1,0 +1,1 @@
+"""Drawing, packing and bookkeeping helpers shared by the asset recipes."""
