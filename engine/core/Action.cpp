@@ -3,8 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
+
+FiniteTimeAction* FiniteTimeAction::reverse() const {
+    Log::line("Action: this action cannot be reversed");
+    return nullptr;
+}
 
 ActionManager::ActionManager() = default;
 
@@ -33,6 +39,7 @@ void ActionManager::removeAction(Action* action) {
         for (auto& a : entry.actions) {
             if (a == action) {
                 a = nullptr;
+                action->stop();
                 action->release();
                 if (!updating_) purge();
                 return;
@@ -41,13 +48,14 @@ void ActionManager::removeAction(Action* action) {
     }
 }
 
-void ActionManager::removeAllActionsFromTarget(Node* target) {
+void ActionManager::removeAllActionsFromTarget(Node* target, bool stopThem) {
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
     for (auto& a : it->second.actions) {
         if (a) {
             Action* gone = a;
             a = nullptr;
+            if (stopThem) gone->stop();
             gone->release();
         }
     }
@@ -61,6 +69,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         if (a && a->tag() == tag) {
             Action* gone = a;
             a = nullptr;
+            gone->stop();
             gone->release();
             break;
         }

@@ -38,6 +38,8 @@ protected:
 
 class FiniteTimeAction : public Action {
 public:
+    // The action played backwards, autoreleased; nothing (with a log line) when it has none.
+    virtual FiniteTimeAction* reverse() const;
     float duration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
 
@@ -52,7 +54,9 @@ public:
     ~ActionManager();
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
-    void removeAllActionsFromTarget(Node* target);
+    // Removed actions are stopped, so a composite stopped from its own callback goes no
+    // further; a node being destroyed passes stopThem = false as it can no longer be touched.
+    void removeAllActionsFromTarget(Node* target, bool stopThem = true);
     void removeActionByTag(int tag, Node* target);
     Action* getActionByTag(int tag, Node* target) const;
     size_t numberOfRunningActionsInTarget(Node* target) const;

@@ -19,7 +19,7 @@ Node::Node() = default;
 Node* Node::create() { return createAutoreleased<Node>(); }
 
 Node::~Node() {
-    actions().removeAllActionsFromTarget(this);
+    actions().removeAllActionsFromTarget(this, false);
     scheduler().unscheduleAllForTarget(this);
     for (Node* c : children_) {
         c->parent_ = nullptr;
