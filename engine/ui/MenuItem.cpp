@@ -1,6 +1,10 @@
 #include "engine/ui/MenuItem.h"
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Label.h"
+#include "engine/render/LabelProtocol.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -160,6 +164,220 @@ void MenuItemSprite::unselected() {
 void MenuItemSprite::setEnabled(bool enabled) {
     MenuItem::setEnabled(enabled);
     updateImagesVisibility();
+}
+
+// MenuItemImage
+
+MenuItemImage* MenuItemImage::create(const std::string& normalFile,
+                                     const std::string& selectedFile) {
+    return create(normalFile, selectedFile, std::string(), nullptr);
+}
+
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     const std::string& disabledFile) {
+    return create(normalFile, selectedFile, disabledFile, nullptr);
+}
+
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     MenuCallback callback) {
+    return create(normalFile, selectedFile, std::string(), std::move(callback));
+}
+
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     const std::string& disabledFile, MenuCallback callback) {
+    auto* item = new MenuItemImage();
+    if (item->initWithFiles(normalFile, selectedFile, disabledFile, std::move(callback))) {
+        item->autorelease();
+        return item;
+    }
+    delete item;
+    return nullptr;
+}
+
+namespace {
+// A missing optional picture leaves its state showing the normal one.
+Node* optionalPicture(const std::string& file) {
+    if (file.empty()) return nullptr;
+    if (!FileUtils::getInstance()->isFileExist(file)) {
+        Log::line("MenuItemImage: no picture '%s'", file.c_str());
+        return nullptr;
+    }
+    return Sprite::create(file);
+}
+}  // namespace
+
+bool MenuItemImage::initWithFiles(const std::string& normalFile, const std::string& selectedFile,
+                                  const std::string& disabledFile, MenuCallback callback) {
+    if (normalFile.empty() || !FileUtils::getInstance()->isFileExist(normalFile)) {
+        Log::line("MenuItemImage: no picture '%s'", normalFile.c_str());
+        return false;
+    }
+    Node* normal = Sprite::create(normalFile);
+    if (!normal) return false;
+    return initWithNormalSprite(normal, optionalPicture(selectedFile),
+                                optionalPicture(disabledFile), std::move(callback));
+}
+
+// MenuItemLabel
+
+MenuItemLabel* MenuItemLabel::create(Node* label) {
+    return create(label, nullptr);
+}
+
+MenuItemLabel* MenuItemLabel::create(Node* label, MenuCallback callback) {
+    auto* item = new MenuItemLabel();
+    if (item->initWithLabel(label, std::move(callback))) {
+        item->autorelease();
+        return item;
+    }
+    delete item;
+    return nullptr;
+}
+
+bool MenuItemLabel::initWithLabel(Node* label, MenuCallback callback) {
+    if (!label) {
+        Log::line("MenuItemLabel: no label");
+        return false;
+    }
+    if (!initWithCallback(std::move(callback))) return false;
+    originalScale_ = 1;
+    setLabel(label);
+    return true;
+}
+
+void MenuItemLabel::setLabel(Node* label) {
+    if (!label || label == label_) return;
+    if (label->getParent()) label->removeFromParentAndCleanup(false);
+    if (label_) removeChild(label_, true);
+    label_ = label;
+    addChild(label_);
+    colorBackup_ = label_->getColor();
+    if (!enabled_) label_->setColor(disabledColor_);
+    fitToLabel();
+}
+
+void MenuItemLabel::fitToLabel() {
+    if (!label_) return;
+    label_->setAnchorPoint({0, 0});
+    label_->setPosition(0, 0);
+    setContentSize(label_->getContentSize());
+}
+
+std::string MenuItemLabel::describeText() const {
+    return label_ ? label_->describeText() : std::string();
+}
+
+void MenuItemLabel::setString(const std::string& text) {
+    auto* proto = dynamic_cast<LabelProtocol*>(label_);
+    if (!proto) {
+        Log::line("MenuItemLabel: the label of '%s' takes no text", name_.c_str());
+        return;
+    }
+    proto->setString(text);
+    fitToLabel();
+}
+
+void MenuItemLabel::activate() {
+    if (!enabled_) return;
+    // A tap ends with the item at its resting size, whatever the press did.
+    setScale(originalScale_);
+    MenuItem::activate();
+}
+
+void MenuItemLabel::selected() {
+    if (!enabled_) return;
+    if (!selected_) originalScale_ = getScale();
+    MenuItem::selected();
+    setScale(originalScale_ * 1.2f);
+}
+
+void MenuItemLabel::unselected() {
+    if (!enabled_) return;
+    if (selected_) setScale(originalScale_);
+    MenuItem::unselected();
+}
+
+void MenuItemLabel::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    if (label_) {
+        if (!enabled) {
+            colorBackup_ = label_->getColor();
+            label_->setColor(disabledColor_);
+        } else {
+            label_->setColor(colorBackup_);
+        }
+    }
+    MenuItem::setEnabled(enabled);
+}
+
+// MenuItemFont
+
+namespace {
+struct FontSettings {
+    std::string name = "Arial";
+    int size = 32;
+};
+FontSettings& fontSettings() {
+    static FontSettings settings;
+    return settings;
+}
+}  // namespace
+
+void MenuItemFont::setFontName(const std::string& name) {
+    fontSettings().name = name;
+}
+
+const std::string& MenuItemFont::fontName() {
+    return fontSettings().name;
+}
+
+void MenuItemFont::setFontSize(int size) {
+    fontSettings().size = size;
+}
+
+int MenuItemFont::fontSize() {
+    return fontSettings().size;
+}
+
+MenuItemFont* MenuItemFont::create(const std::string& text) {
+    return create(text, nullptr);
+}
+
+MenuItemFont* MenuItemFont::create(const std::string& text, MenuCallback callback) {
+    auto* item = new MenuItemFont();
+    if (item->initWithString(text, std::move(callback))) {
+        item->autorelease();
+        return item;
+    }
+    delete item;
+    return nullptr;
+}
+
+bool MenuItemFont::initWithString(const std::string& text, MenuCallback callback) {
+    fontName_ = fontName();
+    fontSize_ = fontSize();
+    Label* label = Label::create(text, fontName_, static_cast<float>(fontSize_));
+    if (!initWithLabel(label, std::move(callback))) return false;
+    if (name_.empty()) setName(text);
+    return true;
+}
+
+void MenuItemFont::setFontNameObj(const std::string& name) {
+    fontName_ = name;
+    rebuildLabel();
+}
+
+void MenuItemFont::setFontSizeObj(int size) {
+    fontSize_ = size;
+    rebuildLabel();
+}
+
+void MenuItemFont::rebuildLabel() {
+    if (auto* label = dynamic_cast<Label*>(label_)) {
+        label->setFontName(fontName_);
+        label->setFontSize(static_cast<float>(fontSize_));
+        fitToLabel();
+    }
 }
 
 // MenuItemToggle
