@@ -18,6 +18,9 @@ import shutil
 import sys
 from pathlib import Path
 
+# Byte-code caches would land in the source tree and look like changed inputs to the build.
+sys.dont_write_bytecode = True
+
 # Bump when a change here alters what recipes produce.
 GENERATOR_VERSION = "1"
 MANIFEST = "manifest.json"
@@ -35,7 +38,11 @@ def discover(sources):
     found = []
     names = set()
     for path in sorted((sources / "recipes").glob("*.py")):
-        for recipe in getattr(load_recipe_module(path), "RECIPES", []):
+        try:
+            module = load_recipe_module(path)
+        except Exception as err:
+            raise SystemExit(f"gen_assets: cannot load {path.name}: {err}")
+        for recipe in getattr(module, "RECIPES", []):
             if recipe.name in names:
                 raise SystemExit(f"gen_assets: two recipes are called {recipe.name}")
             names.add(recipe.name)
@@ -105,9 +112,10 @@ def copy_handwritten(resources, out, generated, previous):
     """Copies changed hand-written files; removes copies whose original is gone."""
     copied, present = 0, []
     for path in sorted(resources.rglob("*")):
-        if not path.is_file() or any(part.startswith(".") for part in path.parts):
+        rel_path = path.relative_to(resources)
+        if not path.is_file() or any(part.startswith(".") for part in rel_path.parts):
             continue
-        rel = path.relative_to(resources).as_posix()
+        rel = rel_path.as_posix()
         if rel in generated:
             raise SystemExit(f"gen_assets: {rel} is both hand-written and generated")
         present.append(rel)

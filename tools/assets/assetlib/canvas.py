@@ -49,7 +49,8 @@ def rotate(points, centre, degrees):
     a = math.radians(degrees)
     ca, sa = math.cos(a), math.sin(a)
     cx, cy = centre
-    return [(cx + (x - cx) * ca - (y - cy) * sa, cy + (x - cx) * sa + (y - cy) * ca) for x, y in points]
+    return [(cx + (x - cx) * ca - (y - cy) * sa, cy + (x - cx) * sa + (y - cy) * ca)
+            for x, y in points]
 
 
 class Canvas:

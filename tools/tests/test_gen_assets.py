@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""Runs the asset generator into a scratch folder and checks what it wrote and when."""
+
+import os
+import plistlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+from PIL import Image
+
+TOOLS = Path(__file__).resolve().parent.parent
+ROOT = TOOLS.parent
+SUMMARY = re.compile(r"^(\d+) generated, (\d+) cached, (\d+) copied")
+
+
+class Workspace:
+    """A private copy of the recipe sources plus an output and a cache folder."""
+
+    def __init__(self):
+        self.root = Path(tempfile.mkdtemp(prefix="gen_assets_"))
+        self.sources = self.root / "sources"
+        shutil.copytree(TOOLS / "assets", self.sources,
+                        ignore=shutil.ignore_patterns("__pycache__"))
+        self.out = self.root / "out"
+        self.cache = self.root / "cache"
+
+    def run(self, expect_ok=True):
+        proc = subprocess.run(
+            [sys.executable, str(TOOLS / "gen_assets.py"), "--sources", str(self.sources),
+             "--resources", str(ROOT / "Resources"), "--out", str(self.out),
+             "--cache", str(self.cache)],
+            capture_output=True, text=True, check=False)
+        if (proc.returncode == 0) != expect_ok:
+            raise AssertionError(f"generator exit {proc.returncode}:\n{proc.stdout}{proc.stderr}")
+        self.errors = proc.stderr
+        match = SUMMARY.match(proc.stdout.strip().splitlines()[-1])
+        if not match:
+            raise AssertionError(f"no summary line in:\n{proc.stdout}")
+        return tuple(int(g) for g in match.groups())
+
+    def stamps(self):
+        return {p: p.stat().st_mtime_ns for p in self.out.rglob("*") if p.is_file()}
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def rect(text):
+    return [int(v) for v in re.findall(r"-?\d+", text)]
+
+
+class GeneratedTree(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.ws = Workspace()
+        cls.first = cls.ws.run()
+        cls.before = cls.ws.stamps()
+        cls.second = cls.ws.run()
+        cls.after = cls.ws.stamps()
+        cls.res = cls.ws.out / "GameResHD"
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.ws.remove()
+
+    def test_first_run_builds_every_recipe_and_copies_configuration(self):
+        generated, cached, copied = self.first
+        self.assertGreater(generated, 0)
+        self.assertEqual(cached, 0)
+        self.assertGreater(copied, 0)
+
+    def test_second_run_writes_nothing(self):
+        self.assertEqual(self.second, (0, self.first[0], 0))
+        self.assertEqual(self.before, self.after)
+
+    def test_pictures_have_screen_sizes(self):
+        for name, size in [("logo.png", (640, 960)), ("jiankangyouxigonggao.png", (640, 960)),
+                           ("snow.png", (32, 32))]:
+            with self.subTest(name=name), Image.open(self.res / name) as img:
+                self.assertEqual(img.size, size)
+                self.assertEqual(img.mode, "RGBA")
+
+    def test_intro_sheet_holds_four_full_screen_pages(self):
+        with open(self.res / "shuoming.plist", "rb") as f:
+            sheet = plistlib.load(f)
+        meta = sheet["metadata"]
+        self.assertEqual(meta["format"], 2)
+        self.assertEqual(meta["textureFileName"], "shuoming.png")
+        with Image.open(self.res / meta["textureFileName"]) as texture:
+            self.assertEqual(list(texture.size), rect(meta["size"]))
+            tw, th = texture.size
+        frames = sheet["frames"]
+        self.assertEqual(sorted(frames), [f"shuoming_0{i}.png" for i in range(1, 5)])
+        boxes = []
+        for name, f in frames.items():
+            with self.subTest(frame=name):
+                x, y, w, h = rect(f["frame"])
+                self.assertEqual((w, h), (640, 960))
+                self.assertLessEqual(x + w, tw)
+                self.assertLessEqual(y + h, th)
+                self.assertEqual(rect(f["sourceSize"]), [w, h])
+                self.assertEqual(rect(f["sourceColorRect"]), [0, 0, w, h])
+                self.assertEqual(rect(f["offset"]), [0, 0])
+                self.assertIs(f["rotated"], False)
+                boxes.append((x, y, x + w, y + h))
+        for i, a in enumerate(boxes):
+            for b in boxes[i + 1:]:
+                overlap = a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+                self.assertFalse(overlap, f"frames {a} and {b} overlap")
+
+    def test_snow_falls_down_forever_across_the_screen(self):
+        with open(self.res / "snow.plist", "rb") as f:
+            snow = plistlib.load(f)
+        self.assertEqual(snow["textureFileName"], "snow.png")
+        self.assertEqual(snow["duration"], -1)
+        self.assertEqual(snow["emitterType"], 0)
+        self.assertEqual(snow["angle"], 270)
+        self.assertLess(snow["gravityy"], 0)
+        left = snow["sourcePositionx"] - snow["sourcePositionVariancex"]
+        right = snow["sourcePositionx"] + snow["sourcePositionVariancex"]
+        self.assertLessEqual(left, 0)
+        self.assertGreaterEqual(right, 320)
+        for colour in ("start", "finish"):
+            for channel in ("Red", "Green", "Blue", "Alpha"):
+                self.assertIn(f"{colour}Color{channel}", snow)
+                self.assertIn(f"{colour}ColorVariance{channel}", snow)
+
+    def test_handwritten_files_are_copied_unchanged(self):
+        rel = "GameResHD/SmallGame.xml"
+        self.assertEqual((self.ws.out / rel).read_bytes(), (ROOT / "Resources" / rel).read_bytes())
+
+
+PROBE = """
+from assetlib.recipe import Recipe
+
+
+def build(ctx):
+    ctx.save_bytes(ctx.data("probe.txt").encode(), "probe/probe.txt")
+
+
+RECIPES = [Recipe("probe", ["probe/probe.txt"], build, data=["probe.txt"])]
+"""
+
+
+def append(path, text):
+    with open(path, "a", encoding="utf-8") as f:
+        f.write(text)
+
+
+class Rebuilds(unittest.TestCase):
+    """One workspace walked through a sequence of edits; each step names what must rebuild."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.ws = Workspace()
+        (cls.ws.sources / "data" / "probe.txt").write_text("one", encoding="utf-8")
+        (cls.ws.sources / "recipes" / "zz_probe.py").write_text(PROBE, encoding="utf-8")
+        cls.total = cls.ws.run()[0]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.ws.remove()
+
+    def test_only_recipes_whose_inputs_changed_are_rebuilt_and_removed_ones_cleaned(self):
+        src, out = self.ws.sources, self.ws.out
+        steps = [
+            ("edited recipe", lambda: append(src / "recipes" / "snow.py", "\n"), 1),
+            ("deleted output", lambda: os.remove(out / "GameResHD" / "logo.png"), 1),
+            ("edited data file", lambda: append(src / "data" / "probe.txt", "two"), 1),
+            ("nothing changed", lambda: None, 0),
+        ]
+        for label, change, rebuilt in steps:
+            with self.subTest(label):
+                change()
+                self.assertEqual(self.ws.run()[:2], (rebuilt, self.total - rebuilt))
+        self.assertTrue((out / "GameResHD" / "logo.png").is_file())
+        probe = out / "probe" / "probe.txt"
+        self.assertEqual(probe.read_text(encoding="utf-8"), "onetwo")
+
+        # A recipe that reads a data file it did not declare would escape the cache key.
+        sneaky = src / "recipes" / "zz_sneaky.py"
+        sneaky.write_text(PROBE.replace('data=["probe.txt"]', "").replace('"probe"', '"sneaky"')
+                          .replace("probe/probe.txt", "probe/sneaky.txt"), encoding="utf-8")
+        self.assertEqual(self.ws.run(expect_ok=False), (0, self.total, 0))
+        self.assertIn("recipe sneaky failed", self.ws.errors)
+        self.assertFalse((out / "probe" / "sneaky.txt").exists())
+        sneaky.unlink()
+
+        (src / "recipes" / "zz_probe.py").unlink()
+        self.assertEqual(self.ws.run()[:2], (0, self.total - 1))
+        self.assertFalse(probe.exists(), "a removed recipe's output stays behind")
+
+
+if __name__ == "__main__":
+    unittest.main()
