@@ -74,9 +74,6 @@ AffineTransform squashAcross(Vec2 pivot, Vec2 normal, float s) {
 
 }  // namespace transform
 
-float easeInOut(float t) {
-    return t * t * (3 - 2 * t);
-}
 float easeOut(float t) {
     return 1 - (1 - t) * (1 - t);
 }

@@ -17,7 +17,6 @@ AffineTransform rotateAbout(Vec2 pivot, float degrees);
 AffineTransform squashAcross(Vec2 pivot, Vec2 normal, float s);
 }  // namespace transform
 
-float easeInOut(float t);
 float easeOut(float t);
 float easeIn(float t);
 
