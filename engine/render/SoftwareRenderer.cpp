@@ -1,0 +1,254 @@
+#include "engine/render/SoftwareRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Director.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+
+inline uint32_t div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+inline void blendPixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a, BlendMode mode) {
+    if (mode == BlendMode::Additive) {
+        d[0] = static_cast<uint8_t>(std::min<uint32_t>(255, d[0] + div255(r * a)));
+        d[1] = static_cast<uint8_t>(std::min<uint32_t>(255, d[1] + div255(g * a)));
+        d[2] = static_cast<uint8_t>(std::min<uint32_t>(255, d[2] + div255(b * a)));
+        d[3] = static_cast<uint8_t>(std::min<uint32_t>(255, d[3] + a));
+        return;
+    }
+    if (a == 255) {
+        d[0] = static_cast<uint8_t>(r);
+        d[1] = static_cast<uint8_t>(g);
+        d[2] = static_cast<uint8_t>(b);
+        d[3] = 255;
+        return;
+    }
+    uint32_t ia = 255 - a;
+    d[0] = static_cast<uint8_t>(div255(r * a + d[0] * ia));
+    d[1] = static_cast<uint8_t>(div255(g * a + d[1] * ia));
+    d[2] = static_cast<uint8_t>(div255(b * a + d[2] * ia));
+    d[3] = static_cast<uint8_t>(a + div255(d[3] * ia));
+}
+
+// x where the edge crosses the row centre yc. The edge's ends are put in one fixed order so
+// that two triangles sharing it compute the very same x and leave neither gap nor overlap.
+struct Edge {
+    float x0, y0, slope;
+    Edge(float ax, float ay, float bx, float by) {
+        if (by < ay || (by == ay && bx < ax)) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        x0 = ax;
+        y0 = ay;
+        slope = by != ay ? (bx - ax) / (by - ay) : 0;
+    }
+    float at(float yc) const { return x0 + (yc - y0) * slope; }
+};
+
+}  // namespace
+
+SoftwareRenderer::SoftwareRenderer() {
+    mapState();
+}
+
+void SoftwareRenderer::mapState() {
+    Director* d = Director::getInstance();
+    Size frame = d->getFrameSize();
+    int w = std::max(1, static_cast<int>(std::lround(frame.width)));
+    int h = std::max(1, static_cast<int>(std::lround(frame.height)));
+    if (w != width_ || h != height_) {
+        width_ = w;
+        height_ = h;
+        surface_.initWithColor(w, h, 0, 0, 0, 0);
+    }
+    Rect vp = d->getViewport();
+    scaleX_ = d->getScaleX();
+    scaleY_ = d->getScaleY();
+    originX_ = vp.origin.x;
+    originY_ = vp.origin.y;
+}
+
+void SoftwareRenderer::beginFrame(Color4B clear) {
+    mapState();
+    uint32_t c;
+    uint8_t bytes[4] = {clear.r, clear.g, clear.b, clear.a};
+    std::memcpy(&c, bytes, 4);
+    auto* px = reinterpret_cast<uint32_t*>(surface_.data());
+    std::fill(px, px + static_cast<size_t>(width_) * height_, c);
+    clips_.clear();
+    drawn_ = 0;
+}
+
+void SoftwareRenderer::endFrame() {
+    if (!clips_.empty()) {
+        Log::line("SoftwareRenderer: %zu clip rectangles left open at the end of a frame",
+                  clips_.size());
+        clips_.clear();
+    }
+}
+
+void SoftwareRenderer::pushClip(const Rect& r) {
+    PixelRect p{static_cast<int>(std::lround(originX_ + r.minX() * scaleX_)),
+                static_cast<int>(std::lround(height_ - (originY_ + r.maxY() * scaleY_))),
+                static_cast<int>(std::lround(originX_ + r.maxX() * scaleX_)),
+                static_cast<int>(std::lround(height_ - (originY_ + r.minY() * scaleY_)))};
+    PixelRect cur = clips_.empty() ? PixelRect{0, 0, width_, height_} : clips_.back();
+    p.x0 = std::max(p.x0, cur.x0);
+    p.y0 = std::max(p.y0, cur.y0);
+    p.x1 = std::max(p.x0, std::min(p.x1, cur.x1));
+    p.y1 = std::max(p.y0, std::min(p.y1, cur.y1));
+    clips_.push_back(p);
+}
+
+void SoftwareRenderer::popClip() {
+    if (clips_.empty()) {
+        Log::line("SoftwareRenderer: popClip without a clip ignored");
+        return;
+    }
+    clips_.pop_back();
+}
+
+void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t count,
+                                     BlendMode blend) {
+    if (!vertices) return;
+    if (texture && texture->image().empty()) return;
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        ScreenVertex sv[3];
+        for (int k = 0; k < 3; ++k) {
+            const Vertex& v = vertices[i + k];
+            sv[k] = {originX_ + v.pos.x * scaleX_, height_ - (originY_ + v.pos.y * scaleY_), v.uv.x,
+                     v.uv.y, v.color};
+        }
+        rasterise(texture, sv, blend);
+    }
+}
+
+void SoftwareRenderer::rasterise(const Texture2D* texture, const ScreenVertex* in,
+                                 BlendMode blend) {
+    const PixelRect clip = clips_.empty() ? PixelRect{0, 0, width_, height_} : clips_.back();
+    float minX = std::min({in[0].x, in[1].x, in[2].x});
+    float maxX = std::max({in[0].x, in[1].x, in[2].x});
+    if (maxX <= clip.x0 || minX >= clip.x1) return;
+    const ScreenVertex* s[3] = {&in[0], &in[1], &in[2]};
+    std::sort(s, s + 3, [](const ScreenVertex* p, const ScreenVertex* q) { return p->y < q->y; });
+    const ScreenVertex &a = *s[0], &b = *s[1], &c = *s[2];
+    int yStart = std::max(clip.y0, static_cast<int>(std::ceil(a.y - 0.5f)));
+    int yEnd = std::min(clip.y1, static_cast<int>(std::ceil(c.y - 0.5f)));
+    if (yStart >= yEnd) return;
+    float e1x = b.x - a.x, e1y = b.y - a.y, e2x = c.x - a.x, e2y = c.y - a.y;
+    float area = e1x * e2y - e2x * e1y;
+    if (std::fabs(area) < 1e-6f) return;
+    ++drawn_;
+    auto gradX = [&](float fa, float fb, float fc) {
+        return ((fb - fa) * e2y - (fc - fa) * e1y) / area;
+    };
+    auto gradY = [&](float fa, float fb, float fc) {
+        return ((fc - fa) * e1x - (fb - fa) * e2x) / area;
+    };
+
+    const float dudx = gradX(a.u, b.u, c.u), dudy = gradY(a.u, b.u, c.u);
+    const float dvdx = gradX(a.v, b.v, c.v), dvdy = gradY(a.v, b.v, c.v);
+    const bool flat = std::memcmp(&a.c, &b.c, sizeof(Color4B)) == 0 &&
+                      std::memcmp(&a.c, &c.c, sizeof(Color4B)) == 0;
+    float dcdx[4] = {}, dcdy[4] = {};
+    const float ca[4] = {float(a.c.r), float(a.c.g), float(a.c.b), float(a.c.a)};
+    if (!flat) {
+        const float cb[4] = {float(b.c.r), float(b.c.g), float(b.c.b), float(b.c.a)};
+        const float cc[4] = {float(c.c.r), float(c.c.g), float(c.c.b), float(c.c.a)};
+        for (int k = 0; k < 4; ++k) {
+            dcdx[k] = gradX(ca[k], cb[k], cc[k]);
+            dcdy[k] = gradY(ca[k], cb[k], cc[k]);
+        }
+    } else if (a.c.a == 0) {
+        return;
+    }
+    const bool white = flat && a.c.r == 255 && a.c.g == 255 && a.c.b == 255 && a.c.a == 255;
+
+    const Edge longEdge(a.x, a.y, c.x, c.y), upper(a.x, a.y, b.x, b.y), lower(b.x, b.y, c.x, c.y);
+    const uint8_t* tex = texture ? texture->image().data() : nullptr;
+    const int tw = texture ? texture->getPixelsWide() : 0;
+    const int th = texture ? texture->getPixelsHigh() : 0;
+    uint8_t* surf = surface_.data();
+
+    for (int y = yStart; y < yEnd; ++y) {
+        float yc = static_cast<float>(y) + 0.5f;
+        float xa = longEdge.at(yc);
+        float xb = yc < b.y ? upper.at(yc) : lower.at(yc);
+        float left = std::min(xa, xb), right = std::max(xa, xb);
+        int x0 = std::max(clip.x0, static_cast<int>(std::ceil(left - 0.5f)));
+        int x1 = std::min(clip.x1, static_cast<int>(std::ceil(right - 0.5f)));
+        if (x0 >= x1) continue;
+        float px = static_cast<float>(x0) + 0.5f - a.x, py = yc - a.y;
+        uint8_t* d = surf + (static_cast<size_t>(y) * width_ + x0) * 4;
+        if (!flat) {
+            float cr[4];
+            for (int k = 0; k < 4; ++k) cr[k] = ca[k] + dcdx[k] * px + dcdy[k] * py;
+            float u = a.u + dudx * px + dudy * py, v = a.v + dvdx * px + dvdy * py;
+            for (int x = x0; x < x1; ++x, d += 4) {
+                uint32_t tr = 255, tg = 255, tb = 255, ta = 255;
+                if (tex) {
+                    int tx = std::clamp(static_cast<int>(std::floor(u)), 0, tw - 1);
+                    int ty = std::clamp(static_cast<int>(std::floor(v)), 0, th - 1);
+                    const uint8_t* t = tex + (static_cast<size_t>(ty) * tw + tx) * 4;
+                    tr = t[0], tg = t[1], tb = t[2], ta = t[3];
+                }
+                auto ch = [&](int k) {
+                    return static_cast<uint32_t>(std::clamp(cr[k], 0.0f, 255.0f) + 0.5f);
+                };
+                uint32_t sa = div255(ta * ch(3));
+                if (sa)
+                    blendPixel(d, div255(tr * ch(0)), div255(tg * ch(1)), div255(tb * ch(2)), sa,
+                               blend);
+                u += dudx;
+                v += dvdx;
+                for (int k = 0; k < 4; ++k) cr[k] += dcdx[k];
+            }
+            continue;
+        }
+        if (!tex) {
+            for (int x = x0; x < x1; ++x, d += 4) blendPixel(d, a.c.r, a.c.g, a.c.b, a.c.a, blend);
+            continue;
+        }
+        // Texture coordinates in 16.16 fixed point across the span.
+        int32_t u = static_cast<int32_t>((a.u + dudx * px + dudy * py) * 65536.0f);
+        int32_t v = static_cast<int32_t>((a.v + dvdx * px + dvdy * py) * 65536.0f);
+        const int32_t du = static_cast<int32_t>(dudx * 65536.0f);
+        const int32_t dv = static_cast<int32_t>(dvdx * 65536.0f);
+        const uint32_t mr = a.c.r, mg = a.c.g, mb = a.c.b, ma = a.c.a;
+        for (int x = x0; x < x1; ++x, d += 4, u += du, v += dv) {
+            int tx = u >> 16, ty = v >> 16;
+            tx = tx < 0 ? 0 : (tx >= tw ? tw - 1 : tx);
+            ty = ty < 0 ? 0 : (ty >= th ? th - 1 : ty);
+            const uint8_t* t = tex + (static_cast<size_t>(ty) * tw + tx) * 4;
+            if (t[3] == 0) continue;
+            if (white) {
+                blendPixel(d, t[0], t[1], t[2], t[3], blend);
+            } else {
+                uint32_t sa = div255(t[3] * ma);
+                if (sa)
+                    blendPixel(d, div255(t[0] * mr), div255(t[1] * mg), div255(t[2] * mb), sa,
+                               blend);
+            }
+        }
+    }
+}
+
+bool SoftwareRenderer::saveScreenshot(const std::string& path) {
+    return surface_.savePNG(path);
+}
+
+Color4B SoftwareRenderer::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    const uint8_t* p = surface_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Renderer.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+// Draws into an RGBA8 surface of the director's frame size, mapping design points to pixels
+// through the director's viewport and scale (read at each frame's start). Triangles are
+// filled by integer spans with nearest-neighbour sampling and straight-alpha blending.
+class SoftwareRenderer : public Renderer {
+  public:
+    SoftwareRenderer();
+
+    void beginFrame(Color4B clear) override;
+    void endFrame() override;
+    void drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t count,
+                       BlendMode blend = BlendMode::Alpha) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+    bool saveScreenshot(const std::string& path) override;
+
+    // The surface pixel at (x, y), y from the top; transparent black outside.
+    Color4B pixel(int x, int y) const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const Image& surface() const { return surface_; }
+    // Triangles drawn (not culled) since the frame began.
+    size_t trianglesDrawn() const { return drawn_; }
+
+  private:
+    struct PixelRect {
+        int x0, y0, x1, y1;  // half-open, y from the top
+    };
+    struct ScreenVertex {
+        float x, y;  // pixels, y from the top
+        float u, v;
+        Color4B c;
+    };
+    void mapState();
+    void rasterise(const Texture2D* texture, const ScreenVertex* v, BlendMode blend);
+
+    Image surface_;
+    int width_ = 0;
+    int height_ = 0;
+    float scaleX_ = 1, scaleY_ = 1;
+    float originX_ = 0, originY_ = 0;  // the viewport's lower-left corner, pixels from bottom
+    std::vector<PixelRect> clips_;
+    size_t drawn_ = 0;
+};
+
+}  // namespace engine
