@@ -1,0 +1,128 @@
+#include "engine/ui/MessageBox.h"
+
+#include <algorithm>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TouchGroup.h"
+
+namespace engine {
+namespace {
+std::vector<MessageBox::Entry>& entries() {
+    static std::vector<MessageBox::Entry> list;
+    return list;
+}
+}  // namespace
+
+void MessageBox::show(const std::string& title, const std::string& text) {
+    entries().push_back({title, text});
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) {
+        Log::line("MessageBox: no running scene to show \"%s\" on", text.c_str());
+        return;
+    }
+    if (MessageBoxLayer* box = MessageBoxLayer::create(title, text)) scene->addChild(box, kZOrder);
+}
+
+const std::vector<MessageBox::Entry>& MessageBox::shown() {
+    return entries();
+}
+
+void MessageBox::clearShown() {
+    entries().clear();
+}
+
+MessageBoxLayer* MessageBoxLayer::create(const std::string& title, const std::string& text) {
+    auto* box = new MessageBoxLayer();
+    if (box->initWithMessage(title, text)) {
+        box->autorelease();
+        return box;
+    }
+    delete box;
+    return nullptr;
+}
+
+bool MessageBoxLayer::initWithMessage(const std::string& title, const std::string& text) {
+    Size win = Director::getInstance()->getWinSize();
+    if (!initWithColor({0, 0, 0, 128}, win.width, win.height)) return false;
+    title_ = title;
+    text_ = text;
+    setName("messagebox");
+    touchMode_ = TouchMode::OneByOne;
+    touchPriority_ = MessageBox::kTouchPriority;
+    swallows_ = true;
+    touchEnabled_ = true;
+
+    // The box's widgets get their touches from this layer only.
+    widgets_ = ui::TouchGroup::create();
+    widgets_->setTouchEnabled(false);
+    addChild(widgets_);
+
+    Size panelSize(std::min(win.width * 0.85f, 420.0f), std::min(win.height * 0.35f, 260.0f));
+    float unit = panelSize.height / 8;
+    auto* panel = ui::Layout::create();
+    panel->setName("messagebox_panel");
+    panel->setSize(panelSize);
+    panel->setBackGroundColor({250, 244, 228});
+    panel->setPosition((win.width - panelSize.width) / 2, (win.height - panelSize.height) / 2);
+    widgets_->addWidget(panel);
+
+    auto* titleText = ui::Text::create(title, "", unit * 1.2f);
+    titleText->setName("messagebox_title");
+    titleText->setColor({90, 60, 20});
+    titleText->setPosition(panelSize.width / 2, panelSize.height - unit);
+    panel->addChild(titleText);
+
+    auto* body = ui::Text::create(text, "", unit);
+    body->setName("messagebox_text");
+    body->setColor({40, 40, 40});
+    body->setSize({panelSize.width - 2 * unit, unit * 3.5f});
+    body->setPosition(panelSize.width / 2, panelSize.height / 2 + unit * 0.25f);
+    panel->addChild(body);
+
+    auto* okFace = ui::Layout::create();
+    okFace->setSize({panelSize.width * 0.4f, unit * 1.8f});
+    okFace->setBackGroundColor({120, 180, 90});
+    okFace->setPosition((panelSize.width - okFace->getSize().width) / 2, unit * 0.6f);
+    panel->addChild(okFace);
+
+    auto* ok = ui::Button::create();
+    ok->setName("messagebox_ok");
+    ok->setSize(okFace->getSize());
+    ok->setTitleFontSize(unit);
+    ok->setTitleText("确定");
+    ok->setAnchorPoint({0, 0});
+    okFace->addChild(ok);
+    ok->addTouchEventListener([this](Ref*, ui::TouchEventType type) {
+        if (type == ui::TouchEventType::Ended) close();
+    });
+    return true;
+}
+
+void MessageBoxLayer::close() {
+    if (parent_) removeFromParent();
+}
+
+bool MessageBoxLayer::touchBegan(Touch* touch) {
+    widgets_->touchBegan(touch);
+    return true;
+}
+
+void MessageBoxLayer::touchMoved(Touch* touch) {
+    widgets_->touchMoved(touch);
+}
+
+void MessageBoxLayer::touchEnded(Touch* touch) {
+    RefPtr<MessageBoxLayer> self(this);
+    widgets_->touchEnded(touch);
+}
+
+void MessageBoxLayer::touchCancelled(Touch* touch) {
+    widgets_->touchCancelled(touch);
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Layer.h"
+
+namespace engine {
+
+namespace ui {
+class TouchGroup;
+}
+
+// The one message box of the game: a modal box over the running scene with a title, a text
+// and an OK button (named "messagebox_ok") that closes it. Every box shown is also recorded,
+// so tests and the script driver can list them.
+class MessageBox {
+  public:
+    struct Entry {
+        std::string title;
+        std::string text;
+    };
+    // Ahead of every menu and box of the game, so nothing below the box reacts.
+    static constexpr int kTouchPriority = -200;
+    static constexpr int kZOrder = 1000000;
+
+    // Records the message; shows the box when a scene is running.
+    static void show(const std::string& title, const std::string& text);
+    static const std::vector<Entry>& shown();
+    static void clearShown();
+};
+
+// The box itself: a dim layer that claims every touch and hands it to its own widgets.
+class MessageBoxLayer : public LayerColor {
+  public:
+    static MessageBoxLayer* create(const std::string& title, const std::string& text);
+    std::string typeName() const override { return "MessageBox"; }
+    std::string describeText() const override { return text_; }
+    const std::string& getTitle() const { return title_; }
+
+    bool touchBegan(Touch* touch) override;
+    void touchMoved(Touch* touch) override;
+    void touchEnded(Touch* touch) override;
+    void touchCancelled(Touch* touch) override;
+
+    MessageBoxLayer() = default;
+
+  private:
+    bool initWithMessage(const std::string& title, const std::string& text);
+    void close();
+
+    std::string title_;
+    std::string text_;
+    ui::TouchGroup* widgets_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include "engine/ui/TextField.h"
+
+#include "engine/render/Label.h"
+
+namespace engine::ui {
+namespace {
+// Room kept between the box's edge and the text when the box has a picture.
+constexpr float kPadding = 4;
+bool continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+}  // namespace
+
+TextField* TextField::create() {
+    return createAutoreleased<TextField>();
+}
+
+TextField* TextField::create(const std::string& placeholder, const std::string& fontName,
+                             float fontSize) {
+    TextField* f = create();
+    if (!f) return nullptr;
+    f->setFontName(fontName);
+    f->setFontSize(fontSize);
+    f->setPlaceHolder(placeholder);
+    return f;
+}
+
+bool TextField::init() {
+    if (!Widget::init()) return false;
+    touchEnabled_ = true;
+    label_ = Label::create("", fontName_, fontSize_);
+    if (!label_) return false;
+    label_->setAnchorPoint({0, 0.5f});
+    addRendererNode(label_);
+    refreshLabel();
+    return true;
+}
+
+size_t TextField::utf8Length(const std::string& text) {
+    size_t n = 0;
+    for (unsigned char c : text) n += continuation(c) ? 0 : 1;
+    return n;
+}
+
+std::string TextField::cutToFit(const std::string& text, size_t room) const {
+    size_t chars = 0, i = 0;
+    for (; i < text.size(); ++i) {
+        if (continuation(static_cast<unsigned char>(text[i]))) continue;
+        if (chars == room) break;
+        ++chars;
+    }
+    return text.substr(0, i);
+}
+
+void TextField::setText(const std::string& text) {
+    std::string line = text.substr(0, text.find('\n'));
+    if (maxLengthEnabled_) line = cutToFit(line, static_cast<size_t>(std::max(0, maxLength_)));
+    text_ = line;
+    refreshLabel();
+}
+
+std::string TextField::insertText(const std::string& text) {
+    RefPtr<TextField> self(this);
+    size_t lineEnd = text.find('\n');
+    std::string typed = text.substr(0, lineEnd);
+    if (maxLengthEnabled_) {
+        size_t have = utf8Length(text_);
+        size_t room = have < static_cast<size_t>(std::max(0, maxLength_))
+                          ? static_cast<size_t>(maxLength_) - have
+                          : 0;
+        typed = cutToFit(typed, room);
+    }
+    if (!typed.empty()) {
+        text_ += typed;
+        refreshLabel();
+        fire(TextFieldEventType::InsertText);
+    }
+    if (lineEnd != std::string::npos) detachWithIME();
+    return typed;
+}
+
+void TextField::deleteBackward() {
+    if (text_.empty()) return;
+    size_t i = text_.size() - 1;
+    while (i > 0 && continuation(static_cast<unsigned char>(text_[i]))) --i;
+    text_.erase(i);
+    refreshLabel();
+    fire(TextFieldEventType::DeleteBackward);
+}
+
+void TextField::setMaxLengthEnabled(bool enabled) {
+    maxLengthEnabled_ = enabled;
+    if (enabled) setText(text_);
+}
+
+void TextField::setMaxLength(int length) {
+    maxLength_ = length;
+    if (maxLengthEnabled_) setText(text_);
+}
+
+void TextField::setPlaceHolder(const std::string& text) {
+    placeholder_ = text;
+    refreshLabel();
+}
+
+void TextField::setFontName(const std::string& name) {
+    fontName_ = name;
+    label_->setFontName(name);
+    refreshLabel();
+}
+
+void TextField::setFontSize(float size) {
+    fontSize_ = size;
+    label_->setFontSize(size);
+    refreshLabel();
+}
+
+void TextField::setTextColor(const Color3B& color) {
+    textColor_ = color;
+    refreshLabel();
+}
+
+void TextField::setPlaceHolderColor(const Color3B& color) {
+    placeholderColor_ = color;
+    refreshLabel();
+}
+
+void TextField::setBackground(const std::string& name, TextureResType type) {
+    if (background_) Node::removeChild(background_, true);
+    background_ = createPictureNode(name, type, "TextField '" + name_ + "'");
+    backgroundName_ = background_ ? name : std::string();
+    if (!background_) return;
+    addRendererNode(background_);
+    adaptToContentSize(background_->getContentSize());
+    onSizeChanged();
+}
+
+void TextField::refreshLabel() {
+    if (!label_) return;
+    bool empty = text_.empty();
+    label_->setString(empty ? placeholder_ : text_);
+    label_->setColor(empty ? placeholderColor_ : textColor_);
+    if (adaptToContent_ && !background_) {
+        Node::setContentSize(label_->getContentSize());
+    }
+    onSizeChanged();
+}
+
+void TextField::onSizeChanged() {
+    fitPictureNode(background_, contentSize_);
+    if (label_) label_->setPosition(background_ ? kPadding : 0, contentSize_.height / 2);
+}
+
+void TextField::fire(TextFieldEventType type) {
+    if (!fieldListener_) return;
+    TextFieldEventListener listener = fieldListener_;
+    listener(this, type);
+}
+
+void TextField::attachWithIME() {
+    if (attached_) return;
+    attached_ = true;
+    fire(TextFieldEventType::AttachWithIME);
+}
+
+void TextField::detachWithIME() {
+    if (!attached_) return;
+    attached_ = false;
+    fire(TextFieldEventType::DetachWithIME);
+}
+
+void TextField::onTouchEnded(Touch* touch) {
+    RefPtr<TextField> self(this);
+    bool inside = highlighted_ && !touchLost_;
+    Widget::onTouchEnded(touch);
+    if (inside) attachWithIME();
+}
+
+}  // namespace engine::ui
