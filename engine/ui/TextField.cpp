@@ -171,7 +171,7 @@ void TextField::detachWithIME() {
 
 void TextField::onTouchEnded(Touch* touch) {
     RefPtr<TextField> self(this);
-    bool inside = highlighted_ && !touchLost_;
+    bool inside = releasedInside(touch);
     Widget::onTouchEnded(touch);
     if (inside) attachWithIME();
 }

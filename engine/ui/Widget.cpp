@@ -97,6 +97,12 @@ void Widget::passToParents(TouchPhase phase, Touch* touch) {
     }
 }
 
+bool Widget::releasedInside(Touch* touch) const {
+    if (touchLost_) return false;
+    Vec2 p = touch->getLocation();
+    return hitTest(p) && clippingParentAreaContainPoint(p);
+}
+
 void Widget::loseTouch() {
     touchLost_ = true;
     setHighlighted(false);
@@ -123,7 +129,7 @@ void Widget::onTouchMoved(Touch* touch) {
 
 void Widget::onTouchEnded(Touch* touch) {
     RefPtr<Widget> self(this);
-    bool inside = highlighted_ && !touchLost_;
+    bool inside = releasedInside(touch);
     setHighlighted(false);
     touchLost_ = false;
     fireTouchEvent(inside ? TouchEventType::Ended : TouchEventType::Canceled);

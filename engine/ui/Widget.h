@@ -78,6 +78,8 @@ class Widget : public Node {
     void addRendererNode(Node* node);
     void fireTouchEvent(TouchEventType type);
     void passToParents(TouchPhase phase, Touch* touch);
+    // The touch ends on the widget and was not taken away.
+    bool releasedInside(Touch* touch) const;
     virtual void setHighlighted(bool highlighted);
     // Called when the size changes and when the look should follow the state.
     virtual void onSizeChanged() {}

@@ -1,12 +1,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/Widget.h"
 
 namespace uitest {
 
@@ -73,6 +76,15 @@ class TouchCounter : public engine::TargetedTouchDelegate {
         return true;
     }
     int began = 0;
+};
+
+// Records the touch events of a widget.
+struct Events {
+    void listen(engine::ui::Widget* w) {
+        w->addTouchEventListener(
+            [this](engine::Ref*, engine::ui::TouchEventType t) { seen.push_back(t); });
+    }
+    std::vector<engine::ui::TouchEventType> seen;
 };
 
 }  // namespace uitest
