@@ -104,6 +104,8 @@ public:
         }
         elapsed_ += dt;
         float t = duration_ > 0 ? elapsed_ / duration_ : 1.0f;
+        // The frame that finishes the action lands exactly on its end state.
+        if (elapsed_ + 1e-4f >= duration_) t = 1;
         update(t < 0 ? 0 : (t > 1 ? 1 : t));
     }
 

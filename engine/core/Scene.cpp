@@ -37,7 +37,11 @@ TransitionScene* TransitionScene::create(float duration, Scene* in, int code) {
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* in, int code) {
-    if (!in || !Scene::init()) return false;
+    if (!in) {
+        Log::line("TransitionScene: no scene to show");
+        return false;
+    }
+    if (!Scene::init()) return false;
     duration_ = std::max(0.0f, duration);
     code_ = code;
     in_ = in;
