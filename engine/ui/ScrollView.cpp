@@ -13,7 +13,7 @@ bool ScrollView::init() {
     clipping_ = true;
     touchEnabled_ = true;
     inner_ = Layout::create();
-    Layout::addChild(inner_, 0);
+    Node::addChild(inner_, 0, kInvalidTag);
     return true;
 }
 

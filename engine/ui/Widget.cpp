@@ -82,7 +82,8 @@ bool Widget::canTakeTouches() const {
 }
 
 void Widget::addRendererNode(Node* node) {
-    if (node) Node::addChild(node, kRendererZ);
+    // The three-argument form is the one no container forwards elsewhere.
+    if (node) Node::addChild(node, kRendererZ, node->getTag());
 }
 
 void Widget::fireTouchEvent(TouchEventType type) {
