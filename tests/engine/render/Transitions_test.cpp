@@ -189,7 +189,7 @@ float expectedDuration(int code) {
     return 1.2f;
 }
 
-class EveryTransition : public TransitionsTest, public ::testing::WithParamInterface<int> {};
+class TransitionEveryCode : public TransitionsTest, public ::testing::WithParamInterface<int> {};
 
 std::string codeName(const ::testing::TestParamInfo<int>& info) {
     std::string name = std::to_string(info.param) + "_" + transitionName(info.param);
@@ -198,7 +198,7 @@ std::string codeName(const ::testing::TestParamInfo<int>& info) {
     return name;
 }
 
-TEST_P(EveryTransition, SwapsExactlyAtItsDurationAndHoldsTheNewScenesTimers) {
+TEST_P(TransitionEveryCode, SwapsExactlyAtItsDurationAndHoldsTheNewScenesTimers) {
     int code = GetParam();
     EXPECT_FLOAT_EQ(transitionDuration(code), expectedDuration(code));
     Director* d = Director::getInstance();
@@ -230,7 +230,7 @@ TEST_P(EveryTransition, SwapsExactlyAtItsDurationAndHoldsTheNewScenesTimers) {
     EXPECT_EQ(oldCounts.enterFinished, 1);  // only its own start, not again
 }
 
-TEST_P(EveryTransition, StartsOnTheOldSceneAndEndsOnTheNewOne) {
+TEST_P(TransitionEveryCode, StartsOnTheOldSceneAndEndsOnTheNewOne) {
     int code = GetParam();
     TransitionScene* t = start(code);
     ASSERT_NE(t, nullptr);
@@ -245,7 +245,7 @@ TEST_P(EveryTransition, StartsOnTheOldSceneAndEndsOnTheNewOne) {
     EXPECT_TRUE(renderer.balanced);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, EveryTransition, ::testing::Range(1, kLastTransitionCode + 1),
+INSTANTIATE_TEST_SUITE_P(Codes, TransitionEveryCode, ::testing::Range(1, kLastTransitionCode + 1),
                          codeName);
 
 TEST_F(TransitionsTest, NoTransitionForZeroOutOfRangeOrNoScene) {
@@ -281,9 +281,9 @@ void PrintTo(const Midway& m, std::ostream* os) {
     *os << transitionName(m.code) << " at " << m.progress;
 }
 
-class MidwayTest : public TransitionsTest, public ::testing::WithParamInterface<Midway> {};
+class TransitionMidway : public TransitionsTest, public ::testing::WithParamInterface<Midway> {};
 
-TEST_P(MidwayTest, ShowsBothScenesWhereTheEffectPutsThem) {
+TEST_P(TransitionMidway, ShowsBothScenesWhereTheEffectPutsThem) {
     const Midway& m = GetParam();
     TransitionScene* t = start(m.code);
     ASSERT_NE(t, nullptr);
@@ -296,7 +296,7 @@ TEST_P(MidwayTest, ShowsBothScenesWhereTheEffectPutsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Effects, MidwayTest,
+    Effects, TransitionMidway,
     ::testing::Values(Midway{3, 0.5f, {20, 240}, {300, 240}},  // new pushes in from the right
                       Midway{4, 0.5f, {300, 240}, {20, 240}},
                       Midway{5, 0.5f, {160, 460}, {160, 20}},  // from the bottom
@@ -358,9 +358,10 @@ void PrintTo(const Overlay& o, std::ostream* os) {
     *os << transitionName(o.code);
 }
 
-class FadeTest : public TransitionsTest, public ::testing::WithParamInterface<Overlay> {};
+class TransitionFadeOverlay : public TransitionsTest,
+                              public ::testing::WithParamInterface<Overlay> {};
 
-TEST_P(FadeTest, DrawsTheOverlayOverTheOldSceneThenTheNewOne) {
+TEST_P(TransitionFadeOverlay, DrawsTheOverlayOverTheOldSceneThenTheNewOne) {
     const Overlay& o = GetParam();
     TransitionScene* t = start(o.code);
     ASSERT_NE(t, nullptr);
@@ -375,7 +376,7 @@ TEST_P(FadeTest, DrawsTheOverlayOverTheOldSceneThenTheNewOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, FadeTest,
+INSTANTIATE_TEST_SUITE_P(Colours, TransitionFadeOverlay,
                          ::testing::Values(Overlay{23, {0, 0, 0, 255}},
                                            Overlay{24, {255, 255, 255, 255}}));
 
@@ -391,9 +392,9 @@ TEST_F(TransitionsTest, CrossFadeDrawsTheNewSceneOverTheOldWithRisingOpacity) {
 }
 
 // Turning effects show only one scene at a time and switch at half-way.
-class TurnTest : public TransitionsTest, public ::testing::WithParamInterface<int> {};
+class TransitionTurn : public TransitionsTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(TurnTest, ShowsTheOldSceneBeforeHalfWayAndTheNewOneAfter) {
+TEST_P(TransitionTurn, ShowsTheOldSceneBeforeHalfWayAndTheNewOneAfter) {
     TransitionScene* t = start(GetParam());
     ASSERT_NE(t, nullptr);
     runTo(t, 0.4f);
@@ -404,7 +405,7 @@ TEST_P(TurnTest, ShowsTheOldSceneBeforeHalfWayAndTheNewOneAfter) {
     EXPECT_TRUE(renderer.shows(kNew));
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, TurnTest, ::testing::Values(11, 13, 14, 15, 16, 17, 18));
+INSTANTIATE_TEST_SUITE_P(Codes, TransitionTurn, ::testing::Values(11, 13, 14, 15, 16, 17, 18));
 
 TEST_F(TransitionsTest, FlipFoldsOntoItsAxis) {
     // Near half-way a flip in X is a thin band across the middle, one in Y a thin column.
