@@ -17,10 +17,10 @@ float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
-Color4F readColor(const PlistValue& d, const std::string& prefix, const std::string& suffix,
-                  const Color4F& fallback) {
+// The keys are "startColorRed" ... and "startColorVarianceRed" ...
+Color4F readColor(const PlistValue& d, const std::string& prefix, const Color4F& fallback) {
     auto n = [&](const char* channel, float f) {
-        return static_cast<float>(plistNumber(d, prefix + channel + suffix, f));
+        return static_cast<float>(plistNumber(d, prefix + channel, f));
     };
     return {n("Red", fallback.r), n("Green", fallback.g), n("Blue", fallback.b),
             n("Alpha", fallback.a)};
@@ -98,10 +98,10 @@ bool ParticleSystem::initWithDictionaryFile(const std::string& plistFile) {
     startSizeVar_ = num("startParticleSizeVariance");
     endSize_ = num("finishParticleSize", kStartSizeEqualToEndSize);
     endSizeVar_ = num("finishParticleSizeVariance");
-    startColor_ = readColor(d, "startColor", "", {1, 1, 1, 1});
-    startColorVar_ = readColor(d, "startColor", "Variance", {0, 0, 0, 0});
-    endColor_ = readColor(d, "finishColor", "", startColor_);
-    endColorVar_ = readColor(d, "finishColor", "Variance", {0, 0, 0, 0});
+    startColor_ = readColor(d, "startColor", {1, 1, 1, 1});
+    startColorVar_ = readColor(d, "startColorVariance", {0, 0, 0, 0});
+    endColor_ = readColor(d, "finishColor", startColor_);
+    endColorVar_ = readColor(d, "finishColorVariance", {0, 0, 0, 0});
     startSpin_ = num("rotationStart");
     startSpinVar_ = num("rotationStartVariance");
     endSpin_ = num("rotationEnd", startSpin_);

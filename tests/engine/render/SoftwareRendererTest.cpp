@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "engine/render/SoftwareRenderer.h"
+
+using namespace engine;
+using rendertest::RenderTest;
+using rendertest::sameColor;
+
+namespace {
+
+const Color4B kClear{0, 0, 0, 255};
+
+class SoftwareRendererTest : public RenderTest {
+  protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        renderer.beginFrame(kClear);
+    }
+    void tri(Vec2 a, Vec2 b, Vec2 c, Color4B color, BlendMode blend = BlendMode::Alpha) {
+        Vertex v[3] = {{a, {}, color}, {b, {}, color}, {c, {}, color}};
+        renderer.drawTriangles(nullptr, v, 3, blend);
+    }
+};
+
+TEST_F(SoftwareRendererTest, SurfaceIsTheFrameAndDesignPointsMapThroughTheViewport) {
+    EXPECT_EQ(renderer.width(), 640);
+    EXPECT_EQ(renderer.height(), 960);
+    renderer.fillRect({0, 0, 1, 1}, {255, 0, 0, 255});
+    EXPECT_TRUE(sameColor(renderer.pixel(0, 959), {255, 0, 0, 255}));
+    EXPECT_TRUE(sameColor(renderer.pixel(1, 958), {255, 0, 0, 255}));
+    EXPECT_TRUE(sameColor(renderer.pixel(2, 959), kClear));
+    EXPECT_TRUE(sameColor(renderer.pixel(0, 957), kClear));
+
+    // A taller phone letterboxes the design area: 88 rows of bars above and below.
+    Director::getInstance()->setFrameSize({640, 1136});
+    renderer.beginFrame(kClear);
+    EXPECT_EQ(renderer.height(), 1136);
+    renderer.fillRect({0, 0, 320, 480}, {0, 255, 0, 255});
+    EXPECT_TRUE(sameColor(renderer.pixel(10, 87), kClear));
+    EXPECT_TRUE(sameColor(renderer.pixel(10, 88), {0, 255, 0, 255}));
+    EXPECT_TRUE(sameColor(renderer.pixel(10, 1047), {0, 255, 0, 255}));
+    EXPECT_TRUE(sameColor(renderer.pixel(10, 1048), kClear));
+    Director::getInstance()->setFrameSize({640, 960});
+}
+
+TEST_F(SoftwareRendererTest, BlendsWithAlphaOrAdds) {
+    renderer.fillRect({0, 0, 10, 10}, {255, 255, 255, 128});
+    EXPECT_TRUE(sameColor(renderer.pixel(5, 955), {128, 128, 128, 255}));
+    for (int i = 0; i < 3; ++i)
+        tri({20, 0}, {30, 0}, {20, 10}, {100, 50, 0, 255}, BlendMode::Additive);
+    EXPECT_TRUE(sameColor(renderer.pixel(41, 958), {255, 150, 0, 255}));
+    tri({40, 0}, {50, 0}, {40, 10}, {255, 0, 0, 0});
+    EXPECT_TRUE(sameColor(renderer.pixel(81, 958), kClear));
+}
+
+TEST_F(SoftwareRendererTest, TrianglesSharingAnEdgeCoverEachPixelOnce) {
+    // Two halves of a quad at fractional coordinates, half transparent: a pixel drawn twice
+    // would come out brighter than 128.
+    Vec2 bl{10.3f, 10.7f}, br{60.9f, 12.2f}, tl{8.1f, 70.4f}, tr{63.6f, 66.9f};
+    Color4B c{255, 255, 255, 128};
+    tri(bl, br, tl, c);
+    tri(tl, br, tr, c);
+    int covered = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 640; ++x) {
+            uint8_t r = renderer.pixel(x, y).r;
+            ASSERT_TRUE(r == 0 || r == 128) << x << "," << y << " = " << int(r);
+            covered += r == 128;
+        }
+    // Area of the quad in pixels (design area x 4), to within its outline.
+    EXPECT_NEAR(covered, 4 * 53.6 * 57.0, 400);
+}
+
+TEST_F(SoftwareRendererTest, ClipRectanglesNestAndOffScreenTrianglesAreSkipped) {
+    renderer.pushClip({0, 0, 10, 10});
+    renderer.pushClip({5, 5, 100, 100});
+    renderer.fillRect({0, 0, 320, 480}, {255, 0, 0, 255});
+    renderer.popClip();
+    renderer.popClip();
+    EXPECT_TRUE(sameColor(renderer.pixel(12, 945), {255, 0, 0, 255}));
+    EXPECT_TRUE(sameColor(renderer.pixel(19, 940), {255, 0, 0, 255}));
+    EXPECT_TRUE(sameColor(renderer.pixel(9, 945), kClear));
+    EXPECT_TRUE(sameColor(renderer.pixel(20, 945), kClear));
+    EXPECT_TRUE(sameColor(renderer.pixel(12, 939), kClear));
+
+    size_t before = renderer.trianglesDrawn();
+    renderer.fillRect({-500, 0, 100, 100}, {255, 0, 0, 255});
+    renderer.fillRect({0, 900, 100, 100}, {255, 0, 0, 255});
+    EXPECT_EQ(renderer.trianglesDrawn(), before);
+
+    Log::clearRecent();
+    renderer.popClip();
+    EXPECT_EQ(Log::recent().size(), 1u);
+}
+
+TEST_F(SoftwareRendererTest, TexturesAreSampledNearestAndClearTexelsLeaveWhatIsBelow) {
+    Image img;
+    img.initWithRawData(2, 1, {255, 0, 0, 255, 0, 255, 0, 0});
+    RefPtr<Texture2D> tex(Texture2D::createWithImage(img));
+    renderer.fillRect({0, 0, 20, 10}, {0, 0, 255, 255});
+    Vec2 pos[4] = {{0, 0}, {20, 0}, {0, 10}, {20, 10}};
+    Vec2 uv[4] = {{0, 1}, {2, 1}, {0, 0}, {2, 0}};
+    renderer.drawQuad(tex.get(), pos, uv, {255, 255, 255, 255});
+    EXPECT_TRUE(sameColor(renderer.pixel(5, 950), {255, 0, 0, 255}));
+    EXPECT_TRUE(sameColor(renderer.pixel(19, 950), {255, 0, 0, 255}));
+    EXPECT_TRUE(sameColor(renderer.pixel(20, 950), {0, 0, 255, 255}));
+    EXPECT_TRUE(sameColor(renderer.pixel(35, 950), {0, 0, 255, 255}));
+}
+
+TEST_F(SoftwareRendererTest, ScreenshotSavesTheFrameAsPng) {
+    renderer.fillRect({0, 0, 160, 480}, {10, 20, 30, 255});
+    renderer.endFrame();
+    std::string path = ::testing::TempDir() + "render_screenshot.png";
+    ASSERT_TRUE(renderer.saveScreenshot(path));
+    Image back;
+    ASSERT_TRUE(back.initWithFile(path));
+    EXPECT_EQ(back.width(), 640);
+    EXPECT_EQ(back.height(), 960);
+    EXPECT_EQ(back.pixel(100, 100), renderer.surface().pixel(100, 100));
+    EXPECT_EQ(back.pixel(600, 100), renderer.surface().pixel(600, 100));
+    EXPECT_NE(back.pixel(100, 100), back.pixel(600, 100));
+}
+
+}  // namespace
