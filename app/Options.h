@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/platform/Device.h"
+
+struct Options {
+    bool headless = false;
+    std::string script;  // "-" for standard input
+    bool fakeNet = false;
+    bool manualPlatform = false;
+    std::string loginServer;
+    std::string resources;
+    std::string writable;
+    engine::DeviceKind device = engine::DeviceKind::Android;
+    engine::Size frame{640, 960};
+    bool help = false;
+};
+
+// False with a message in `error` when the command line is wrong.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* usageText();

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+struct GameRun {
+    int status = -1;
+    std::vector<Json::Value> lines;
+    std::vector<std::string> raw;
+};
+
+std::string tempDir() {
+    char tmpl[] = "/tmp/sprout-e2e-XXXXXX";
+    const char* d = mkdtemp(tmpl);
+    return d ? d : "/tmp";
+}
+
+// Runs the game binary headless on `script`; each stdout line parsed as JSON.
+GameRun runGame(const std::string& script, const std::string& extra = "") {
+    static const std::string dir = tempDir();
+    std::string scriptPath = dir + "/script.txt";
+    std::ofstream(scriptPath) << script;
+    std::string cmd = std::string(SPROUT_BIN) + " --headless --writable " + dir + "/w --script " +
+                      scriptPath + " " + extra + " 2>/dev/null";
+    GameRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[1 << 16];
+    std::string out;
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        std::string line = out.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        r.raw.push_back(line);
+        Json::Value v;
+        Json::CharReaderBuilder b;
+        std::string errs;
+        std::unique_ptr<Json::CharReader> reader(b.newCharReader());
+        if (reader->parse(line.data(), line.data() + line.size(), &v, &errs))
+            r.lines.push_back(v);
+        else
+            r.lines.push_back(Json::Value("unparsable: " + line));
+    }
+    return r;
+}
+
+bool pngSize(const std::string& path, unsigned& w, unsigned& h) {
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    w = png_get_image_width(png, info);
+    h = png_get_image_height(png, info);
+    png_destroy_read_struct(&png, &info, nullptr);
+    fclose(f);
+    return true;
+}
+}  // namespace
+
+TEST(Driver, LogoThenHealthNoticeThenSignIn) {
+    GameRun r = runGame(
+        "# the first screens\n"
+        "screen\n"
+        "tree\n"
+        "advance 1.9\n"
+        "tap-at 160 240\n"
+        "advance 0.2\n"
+        "tree\n"
+        "advance 0.95\n"
+        "expect-screen LogoScene\n"
+        "state\n");
+    ASSERT_EQ(r.status, 0) << (r.raw.empty() ? "" : r.raw.back());
+    ASSERT_EQ(r.lines.size(), 9u);
+    EXPECT_EQ(r.lines[0]["screen"].asString(), "LogoScene");
+    EXPECT_EQ(r.lines[0]["cmd"].asString(), "screen");
+    auto pictures = [](const Json::Value& tree) {
+        std::vector<std::string> out;
+        for (const auto& c : tree["tree"]["children"][0]["children"])
+            if (c.isMember("picture")) out.push_back(c["picture"].asString());
+        return out;
+    };
+    EXPECT_EQ(pictures(r.lines[1]), std::vector<std::string>{"logo.png"});
+    EXPECT_EQ(pictures(r.lines[5]),
+              (std::vector<std::string>{"logo.png", "jiankangyouxigonggao.png"}));
+    const Json::Value& state = r.lines[8];
+    EXPECT_EQ(state["sceneId"].asInt(), 1);
+    EXPECT_EQ(state["RoleData"]["checkPointId"].asInt(), 1010);
+    EXPECT_EQ(state["frame"]["device"].asString(), "android");
+    EXPECT_EQ(state["frame"]["resourceDirectory"].asString(), "GameResHD");
+    EXPECT_EQ(state["frame"]["fitPolicy"].asString(), "show-all");
+    EXPECT_DOUBLE_EQ(state["frame"]["contentScale"].asDouble(), 2.0);
+    EXPECT_EQ(state["frame"]["designSize"][0].asInt(), 320);
+    EXPECT_EQ(state["frame"]["designSize"][1].asInt(), 480);
+    EXPECT_NEAR(state["frame"]["frameInterval"].asDouble(), 1.0 / 60, 1e-9);
+}
+
+TEST(Driver, FrameOptionsReachTheState) {
+    struct Case {
+        const char* options;
+        const char* device;
+        const char* dir;
+        const char* policy;
+        int designW;
+    };
+    const Case cases[] = {
+        {"--frame 1080x1920", "android", "GameResHD", "show-all", 320},
+        {"--device small-phone --frame 1136x640", "small-phone", "resources_iphonehd", "no-border",
+         568},
+        {"--device small-phone --frame 1137x640", "small-phone", "resources_iphone", "no-border",
+         480},
+        {"--device large-tablet --frame 1024x768", "large-tablet", "resources_ipadhd", "no-border",
+         1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        GameRun r = runGame("advance 0.1\nstate\n", c.options);
+        ASSERT_EQ(r.status, 0);
+        ASSERT_EQ(r.lines.size(), 2u);
+        const Json::Value& f = r.lines[1]["frame"];
+        EXPECT_EQ(f["device"].asString(), c.device);
+        EXPECT_EQ(f["resourceDirectory"].asString(), c.dir);
+        EXPECT_EQ(f["fitPolicy"].asString(), c.policy);
+        EXPECT_EQ(f["designSize"][0].asInt(), c.designW);
+    }
+}
+
+TEST(Driver, ScreenshotIsTheFrameSize) {
+    std::string file = tempDir() + "/shot.png";
+    GameRun r = runGame("advance 2.1\nscreenshot " + file + "\n", "--frame 1080x1920");
+    ASSERT_EQ(r.status, 0);
+    unsigned w = 0, h = 0;
+    ASSERT_TRUE(pngSize(file, w, h));
+    EXPECT_EQ(w, 1080u);
+    EXPECT_EQ(h, 1920u);
+}
+
+TEST(Driver, BadCommandsFailWithAClearLine) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"jump 3", "unknown command"},
+        {"advance soon", "not a number"},
+        {"tap nothing_here", "no visible node"},
+        {"key home", "unknown key"},
+        {"set RoleData.noSuchField 3", "cannot set"},
+        {"expect-screen MenuScene", "expected screen"},
+        {"touch begin 0 10", "expects"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        GameRun r = runGame(std::string("screen\n") + c.line + "\nscreen\n");
+        EXPECT_EQ(r.status, 1);
+        ASSERT_EQ(r.lines.size(), 2u);  // the run stops at the failing line
+        EXPECT_NE(r.lines[1]["error"].asString().find(c.error), std::string::npos) << r.raw[1];
+    }
+}
+
+TEST(Driver, SetWritesStateFields) {
+    GameRun r = runGame(
+        "set RoleData.level 9\nset RoleData.nickName 小明\nexpect-state RoleData.level 9\n"
+        "expect-state RoleData.nickName 小明\n");
+    EXPECT_EQ(r.status, 0) << (r.raw.empty() ? "" : r.raw.back());
+}
