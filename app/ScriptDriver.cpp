@@ -96,6 +96,13 @@ ScriptDriver::ScriptDriver(Application& app, std::ostream& out) : app_(app), out
     };
 }
 
+std::string ScriptDriver::restAfterFirst() const {
+    size_t end = rest_.find_first_of(" \t");
+    if (end == std::string::npos) return "";
+    size_t start = rest_.find_first_not_of(" \t", end);
+    return start == std::string::npos ? "" : rest_.substr(start);
+}
+
 bool ScriptDriver::fail(const std::string& message) {
     Json::Value v(Json::objectValue);
     v["cmd"] = command_;
@@ -307,9 +314,7 @@ bool ScriptDriver::cmdState(const Args& a) {
 
 bool ScriptDriver::cmdSet(const Args& a) {
     if (a.size() < 2) return fail("expects RECORD.FIELD VALUE");
-    std::string value = rest_.substr(rest_.find(a[0]) + a[0].size());
-    size_t s = value.find_first_not_of(" \t");
-    value = s == std::string::npos ? "" : value.substr(s);
+    std::string value = restAfterFirst();
     if (!GameData::SharedGameData()->setField(a[0], value))
         return fail("cannot set \"" + a[0] + "\" to \"" + value + "\"");
     reply(Json::Value(Json::objectValue));
@@ -362,9 +367,7 @@ bool ScriptDriver::cmdText(const Args& a) {
     if (!n) return false;
     auto* field = dynamic_cast<ui::TextField*>(n);
     if (!field) return fail("\"" + a[0] + "\" is not an edit box");
-    std::string text = rest_.substr(rest_.find(a[0]) + a[0].size());
-    size_t s = text.find_first_not_of(" \t");
-    text = s == std::string::npos ? "" : text.substr(s);
+    std::string text = restAfterFirst();
     field->insertText(text);
     Json::Value v;
     v["text"] = field->getText();
@@ -389,9 +392,7 @@ bool ScriptDriver::cmdExpectState(const Args& a) {
     size_t dot = path.find('.');
     cur = state[path.substr(0, dot)];
     if (dot != std::string::npos) cur = cur[path.substr(dot + 1)];
-    std::string want = rest_.substr(rest_.find(a[0]) + a[0].size());
-    size_t s = want.find_first_not_of(" \t");
-    want = s == std::string::npos ? "" : want.substr(s);
+    std::string want = restAfterFirst();
     std::string have = cur.isString() ? cur.asString() : compact(cur);
     if (have != want) return fail("expected " + path + " = " + want + ", found " + have);
     Json::Value v;

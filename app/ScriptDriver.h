@@ -23,16 +23,29 @@ class ScriptDriver {
     // 0 when every command succeeded, 1 at the first failure.
     int run(std::istream& in);
 
-  private:
     using Args = std::vector<std::string>;
     using Handler = std::function<bool(const Args&)>;
 
+    // Lets a part of the application add its own commands; a handler answers through reply()
+    // or fail() exactly once.
+    void addCommand(const std::string& name, Handler handler) {
+        commands_[name] = std::move(handler);
+    }
+    // Prints the error line; always false.
     bool fail(const std::string& message);
+    // Prints the answer line (the command name is added).
     void reply(Json::Value v);
     bool wantArgs(const Args& a, size_t min, size_t max);
     bool number(const std::string& text, double& out);
+    // The topmost visible node so called; prints the error when there is none.
     engine::Node* node(const std::string& name);
+    // The current command's text after its name, as typed.
+    const std::string& rest() const { return rest_; }
+    // The rest of the line after the first argument, as typed (for values with spaces).
+    std::string restAfterFirst() const;
+    Application& app() { return app_; }
 
+  private:
     bool cmdAdvance(const Args& a);
     bool cmdTap(const Args& a);
     bool cmdTapAt(const Args& a);
