@@ -88,7 +88,7 @@ void Button::setTitleText(const std::string& text) {
         title_ = Label::create(text, titleFont_, titleSize_);
         if (!title_) return;
         title_->setColor(titleColor_);
-        Node::addChild(title_, kRendererZ + 1, kInvalidTag);
+        addRendererNode(title_, 1);
         title_->setPosition(contentSize_.width / 2, contentSize_.height / 2);
         return;
     }

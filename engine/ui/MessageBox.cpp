@@ -47,8 +47,12 @@ MessageBoxLayer* MessageBoxLayer::create(const std::string& title, const std::st
 }
 
 bool MessageBoxLayer::initWithMessage(const std::string& title, const std::string& text) {
-    Size win = Director::getInstance()->getWinSize();
-    if (!initWithColor({0, 0, 0, 128}, win.width, win.height)) return false;
+    if (!Layer::init()) return false;
+    Size win = getContentSize();
+    // The dim is a child of its own so that it does not fade the box drawn over it.
+    LayerColor* dim = LayerColor::create({0, 0, 0, 128}, win.width, win.height);
+    if (!dim) return false;
+    addChild(dim, -1);
     title_ = title;
     text_ = text;
     setName("messagebox");

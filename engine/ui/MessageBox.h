@@ -29,8 +29,9 @@ class MessageBox {
     static void clearShown();
 };
 
-// The box itself: a dim layer that claims every touch and hands it to its own widgets.
-class MessageBoxLayer : public LayerColor {
+// The box itself: a layer over a dimmed window that claims every touch and hands it to its
+// own widgets.
+class MessageBoxLayer : public Layer {
   public:
     static MessageBoxLayer* create(const std::string& title, const std::string& text);
     std::string typeName() const override { return "MessageBox"; }

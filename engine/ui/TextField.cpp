@@ -31,7 +31,7 @@ bool TextField::init() {
     label_ = Label::create("", fontName_, fontSize_);
     if (!label_) return false;
     label_->setAnchorPoint({0, 0.5f});
-    addRendererNode(label_);
+    addRendererNode(label_, 1);
     refreshLabel();
     return true;
 }

@@ -81,9 +81,9 @@ bool Widget::canTakeTouches() const {
     return true;
 }
 
-void Widget::addRendererNode(Node* node) {
+void Widget::addRendererNode(Node* node, int layer) {
     // The three-argument form is the one no container forwards elsewhere.
-    if (node) Node::addChild(node, kRendererZ, node->getTag());
+    if (node) Node::addChild(node, kRendererZ + layer, node->getTag());
 }
 
 void Widget::fireTouchEvent(TouchEventType type) {

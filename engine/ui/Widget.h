@@ -75,7 +75,8 @@ class Widget : public Node {
   protected:
     // Internal drawing nodes sit below every child.
     static constexpr int kRendererZ = INT_MIN / 2;
-    void addRendererNode(Node* node);
+    // `layer` orders internal nodes among themselves: a higher one draws above.
+    void addRendererNode(Node* node, int layer = 0);
     void fireTouchEvent(TouchEventType type);
     void passToParents(TouchPhase phase, Touch* touch);
     // The touch ends on the widget and was not taken away.

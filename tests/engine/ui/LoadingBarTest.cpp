@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/LoadingBar.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -40,6 +41,26 @@ TEST_F(LoadingBarTest, MissingPictureLeavesAnEmptyBar) {
     EXPECT_EQ(bar->describePicture(), "");
     EXPECT_EQ(bar->getPercent(), 50);
     EXPECT_EQ(Log::recent().size(), 1u);
+}
+
+TEST_F(LoadingBarTest, DrawsOnlyTheShownPartEvenWhenTurned) {
+    SoftwareRenderer renderer;
+    uitest::director()->setRenderer(&renderer);
+    LoadingBar* bar = LoadingBar::create("bar.png", 30);
+    bar->setPosition(100, 100);  // spans x 50..150, y 95..105
+    scene->addChild(bar);
+    uitest::runFrames(1);
+    auto lit = [&](int x, int y) { return renderer.pixel(x, 479 - y).r > 0; };
+    EXPECT_TRUE(lit(55, 100));
+    EXPECT_TRUE(lit(78, 100));
+    EXPECT_FALSE(lit(82, 100));
+
+    // Turned a quarter anticlockwise it fills from the bottom up.
+    bar->setRotation(-90);
+    uitest::runFrames(1);
+    EXPECT_TRUE(lit(100, 55));
+    EXPECT_FALSE(lit(100, 85));
+    uitest::director()->setRenderer(nullptr);
 }
 
 }  // namespace
