@@ -13,8 +13,6 @@ class Animation : public Ref {
     static Animation* create();
     static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
                                              float delayPerUnit, int loops = 1);
-    bool init() { return true; }
-
     void addSpriteFrame(SpriteFrame* frame);
     const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return frames_; }
     float getDelayPerUnit() const { return delay_; }

@@ -281,9 +281,14 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld, fl
     float tw = texture_ ? static_cast<float>(texture_->getPixelsWide()) : 0;
     float th = texture_ ? static_cast<float>(texture_->getPixelsHigh()) : 0;
     const Vec2 uv[4] = {{0, th}, {tw, th}, {0, 0}, {tw, 0}};
+    // Free particles are kept in scene coordinates; they are taken back into the node's space
+    // so that whatever the drawing adds on top (a transition moving the scene) applies too.
+    AffineTransform place = toWorld;
+    if (positionType_ == PositionType::Free)
+        place = toWorld.concat(nodeToWorldTransform().inverse());
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;
-        Vec2 centre = positionType_ == PositionType::Free ? p.pos : toWorld.apply(p.pos);
+        Vec2 centre = place.apply(p.pos);
         float h = p.size / 2;
         float rad = -p.rotation * kDegToRad;  // rotation is clockwise
         float cs = std::cos(rad), sn = std::sin(rad);

@@ -10,7 +10,8 @@
 namespace engine {
 
 // Shows part of a sprite: a radial sweep clockwise from 12 o'clock around the midpoint, or a
-// bar that grows from the midpoint along the axes whose change rate is 1.
+// bar that grows from the midpoint along the axes whose change rate is 1. The unit square is
+// the sprite's drawn quad (for a trimmed sheet frame, its trimmed rect).
 class ProgressTimer : public Node {
   public:
     enum class Type { Radial, Bar };

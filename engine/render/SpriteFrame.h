@@ -19,8 +19,6 @@ class SpriteFrame : public Ref {
     static SpriteFrame* create(Texture2D* texture, const Rect& rectInPixels);
     static SpriteFrame* create(Texture2D* texture, const Rect& rectInPixels, bool rotated,
                                const Vec2& offsetInPixels, const Size& originalSizeInPixels);
-    bool init() { return true; }
-
     Texture2D* getTexture() const { return texture_.get(); }
     Rect getRect() const;
     const Rect& getRectInPixels() const { return rect_; }

@@ -17,8 +17,6 @@ class Texture2D : public Ref {
     static Texture2D* createWithImage(Image&& image, const std::string& path = {});
     ~Texture2D() override;
 
-    bool init() { return true; }
-
     int getPixelsWide() const { return image_.width(); }
     int getPixelsHigh() const { return image_.height(); }
     // In points: pixels divided by the director's content scale.
