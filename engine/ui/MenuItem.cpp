@@ -253,14 +253,13 @@ void MenuItemLabel::setLabel(Node* label) {
     addChild(label_);
     colorBackup_ = label_->getColor();
     if (!enabled_) label_->setColor(disabledColor_);
+    label_->setAnchorPoint({0, 0});
+    label_->setPosition(0, 0);
     fitToLabel();
 }
 
 void MenuItemLabel::fitToLabel() {
-    if (!label_) return;
-    label_->setAnchorPoint({0, 0});
-    label_->setPosition(0, 0);
-    setContentSize(label_->getContentSize());
+    if (label_) setContentSize(label_->getContentSize());
 }
 
 std::string MenuItemLabel::describeText() const {

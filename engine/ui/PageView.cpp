@@ -167,7 +167,8 @@ void PageView::interceptTouchEvent(TouchPhase phase, Widget* sender, Touch* touc
     Vec2 p = touch->getLocation();
     switch (phase) {
         case TouchPhase::Began:
-            tracking_ = true;
+            // A view that takes no touches lets its children keep theirs.
+            tracking_ = canTakeTouches();
             dragging_ = false;
             lastPoint_ = p;
             break;

@@ -17,7 +17,6 @@ bool TouchGroup::init() {
     touchEnabled_ = true;
     root_ = Layout::create();
     root_->setSize(getContentSize());
-    root_->setName("root");
     addChild(root_);
     return true;
 }

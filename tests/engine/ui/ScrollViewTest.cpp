@@ -116,6 +116,19 @@ TEST_F(ScrollViewTest, TapOnAButtonInsidePressesItAndDragTakesItOver) {
     EXPECT_EQ(inner(), Vec2(0, -270));
 }
 
+TEST_F(ScrollViewTest, ViewWithTouchOffLeavesDragsToItsButtons) {
+    Button* b = Button::create("btn_n.png");
+    b->setSize({100, 100});
+    b->setPosition(50, 350);
+    view->addChild(b);
+    view->setTouchEnabled(false);
+    uitest::Events e;
+    e.listen(b);
+    drag({100, 100}, {100, 130});
+    EXPECT_EQ(e.seen.back(), E::Ended);
+    EXPECT_EQ(inner(), Vec2(0, -300));
+}
+
 TEST_F(ScrollViewTest, ContentOutsideTheViewCannotBeTouched) {
     Button* b = Button::create("btn_n.png");
     b->setPosition(50, 50);  // scrolled out of sight below the view
