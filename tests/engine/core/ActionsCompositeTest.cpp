@@ -20,9 +20,9 @@ using Mark = std::function<CallFunc*()>;
 
 struct TimingCase {
     const char* name;
-    std::function<Action*(const Mark&)> make;
     int frames;
     std::vector<int> expect;
+    std::function<Action*(const Mark&)> make;
 };
 void PrintTo(const TimingCase& c, std::ostream* os) {
     *os << c.name;
@@ -32,81 +32,43 @@ DelayTime* wait(float s) {
     return DelayTime::create(s);
 }
 
+// clang-format off
 const TimingCase kTimings[] = {
-    {"DelayThenCall",
-     [](const Mark& m) { return Sequence::create(wait(1), m(), nullptr); },
-     70,
-     {60}},
-    {"TwoDelaysThenCall",
-     [](const Mark& m) { return Sequence::create(wait(0.5f), wait(0.5f), m(), nullptr); },
-     70,
-     {60}},
-    {"FromVector",
-     [](const Mark& m) {
-         return Sequence::create(std::vector<FiniteTimeAction*>{m(), wait(0.25f), m()});
-     },
-     30,
-     {1, 15}},
-    {"WithTwoActions",
-     [](const Mark& m) { return Sequence::createWithTwoActions(wait(0.1f), m()); },
-     30,
-     {6}},
-    {"NestedExactTotal",
-     [](const Mark& m) {
+    {"DelayThenCall", 70, {60}, [](const Mark& m) {
+         return Sequence::create(wait(1), m(), nullptr); }},
+    {"TwoDelaysThenCall", 70, {60}, [](const Mark& m) {
+         return Sequence::create(wait(0.5f), wait(0.5f), m(), nullptr); }},
+    {"FromVector", 30, {1, 15}, [](const Mark& m) {
+         return Sequence::create(std::vector<FiniteTimeAction*>{m(), wait(0.25f), m()}); }},
+    {"WithTwoActions", 30, {6}, [](const Mark& m) {
+         return Sequence::createWithTwoActions(wait(0.1f), m()); }},
+    {"NestedExactTotal", 120, {105}, [](const Mark& m) {
          return Sequence::create(Sequence::create(wait(0.5f), wait(0.25f), nullptr),
                                  Spawn::create(wait(0.25f), wait(0.5f), nullptr),
-                                 Repeat::create(wait(0.25f), 2), m(), nullptr);
-     },
-     120,
-     {105}},
-    {"SpawnPartsEndOnTheirOwnTime",
-     [](const Mark& m) {
-         return Sequence::create(
-             Spawn::create(wait(1), Sequence::create(wait(0.5f), m(), nullptr), nullptr), m(),
-             nullptr);
-     },
-     90,
-     {30, 60}},
-    {"SpawnWithTwoActions",
-     [](const Mark& m) {
-         return Sequence::create(Spawn::createWithTwoActions(wait(0.2f), wait(0.4f)), m(), nullptr);
-     },
-     30,
-     {24}},
-    {"RepeatInterval",
-     [](const Mark& m) { return Repeat::create(Sequence::create(wait(0.1f), m(), nullptr), 5); },
-     60,
-     {6, 12, 18, 24, 30}},
-    {"RepeatInstant", [](const Mark& m) { return Repeat::create(m(), 3); }, 5, {1, 1, 1}},
-    {"RepeatShorterThanAFrame",
-     [](const Mark& m) {
-         return Repeat::create(Sequence::create(wait(1 / 120.0f), m(), nullptr), 4);
-     },
-     5,
-     {1, 1, 2, 2}},
-    {"RepeatOfRepeat",
-     [](const Mark& m) {
-         return Repeat::create(Repeat::create(Sequence::create(wait(0.5f), m(), nullptr), 2), 2);
-     },
-     150,
-     {30, 60, 90, 120}},
-    {"RepeatForeverKeepsGoing",
-     [](const Mark& m) {
-         return RepeatForever::create(Sequence::create(wait(0.25f), m(), nullptr));
-     },
-     120,
-     {15, 30, 45, 60, 75, 90, 105, 120}},
-    {"RepeatForeverOfInstantOncePerFrame",
-     [](const Mark& m) { return RepeatForever::create(Sequence::create(m(), nullptr)); },
-     3,
-     {1, 2, 3}},
-    {"ReversedSequenceRunsBackwards",
-     [](const Mark& m) {
-         return Sequence::create(m(), wait(0.5f), m(), wait(0.25f), nullptr)->reverse();
-     },
-     60,
-     {15, 45}},
+                                 Repeat::create(wait(0.25f), 2), m(), nullptr); }},
+    {"SpawnPartsEndOnTheirOwnTime", 90, {30, 60}, [](const Mark& m) {
+         auto* half = Sequence::create(wait(0.5f), m(), nullptr);
+         return Sequence::create(Spawn::create(wait(1), half, nullptr), m(), nullptr); }},
+    {"SpawnWithTwoActions", 30, {24}, [](const Mark& m) {
+         return Sequence::create(Spawn::createWithTwoActions(wait(0.2f), wait(0.4f)), m(),
+                                 nullptr); }},
+    {"RepeatInterval", 60, {6, 12, 18, 24, 30}, [](const Mark& m) {
+         return Repeat::create(Sequence::create(wait(0.1f), m(), nullptr), 5); }},
+    {"RepeatInstant", 5, {1, 1, 1}, [](const Mark& m) {
+         return Repeat::create(m(), 3); }},
+    {"RepeatShorterThanAFrame", 5, {1, 1, 2, 2}, [](const Mark& m) {
+         return Repeat::create(Sequence::create(wait(1 / 120.0f), m(), nullptr), 4); }},
+    {"RepeatOfRepeat", 150, {30, 60, 90, 120}, [](const Mark& m) {
+         auto* inner = Repeat::create(Sequence::create(wait(0.5f), m(), nullptr), 2);
+         return Repeat::create(inner, 2); }},
+    {"RepeatForeverKeepsGoing", 120, {15, 30, 45, 60, 75, 90, 105, 120}, [](const Mark& m) {
+         return RepeatForever::create(Sequence::create(wait(0.25f), m(), nullptr)); }},
+    {"RepeatForeverOfInstantOncePerFrame", 3, {1, 2, 3}, [](const Mark& m) {
+         return RepeatForever::create(Sequence::create(m(), nullptr)); }},
+    {"ReversedSequenceRunsBackwards", 60, {15, 45}, [](const Mark& m) {
+         return Sequence::create(m(), wait(0.5f), m(), wait(0.25f), nullptr)->reverse(); }},
 };
+// clang-format on
 
 class CompositeTiming : public coretest::CoreTest,
                         public ::testing::WithParamInterface<TimingCase> {};
@@ -287,25 +249,23 @@ void PrintTo(const BadCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// clang-format off
 const BadCase kBad[] = {
     {"SequenceOfNothing", [] { return Sequence::create(nullptr); }},
     {"SequenceFromEmptyVector", [] { return Sequence::create(std::vector<FiniteTimeAction*>{}); }},
     {"SequenceVectorWithHole",
-     [] {
-         return Sequence::create(std::vector<FiniteTimeAction*>{wait(1), nullptr});
-     }},
+     [] { return Sequence::create(std::vector<FiniteTimeAction*>{wait(1), nullptr}); }},
     {"SequenceTwoWithHole", [] { return Sequence::createWithTwoActions(wait(1), nullptr); }},
     {"SpawnOfNothing", [] { return Spawn::create(nullptr); }},
     {"SpawnTwoWithHole", [] { return Spawn::createWithTwoActions(nullptr, wait(1)); }},
     {"RepeatZeroTimes", [] { return Repeat::create(wait(1), 0); }},
     {"RepeatNothing", [] { return Repeat::create(nullptr, 2); }},
     {"RepeatForeverNothing", [] { return RepeatForever::create(nullptr); }},
-    {"ReverseOfSequenceWithMoveTo",
-     [] {
-         return Sequence::create(MoveBy::create(1, {1, 0}), MoveTo::create(1, {0, 0}), nullptr)
-             ->reverse();
-     }},
+    {"ReverseOfSequenceWithMoveTo", [] {
+         auto* seq = Sequence::create(MoveBy::create(1, {1, 0}), MoveTo::create(1, {}), nullptr);
+         return seq->reverse(); }},
 };
+// clang-format on
 
 class CompositeBad : public coretest::CoreTest, public ::testing::WithParamInterface<BadCase> {};
 

@@ -92,16 +92,15 @@ void PrintTo(const BadCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// clang-format off
 const BadCase kBad[] = {
     {"EmptyCallFunc", [] { return CallFunc::create(nullptr); }},
     {"EmptyCallFuncN", [] { return CallFuncN::create(nullptr); }},
     {"EmptyCallFuncND", [] { return CallFuncND::create(nullptr, nullptr); }},
-    {"PlaceHasNoReverse",
-     [] {
-         return Place::create({1, 1})->reverse();
-     }},
+    {"PlaceHasNoReverse", [] { return Place::create({1, 1})->reverse(); }},
     {"RemoveSelfHasNoReverse", [] { return RemoveSelf::create()->reverse(); }},
 };
+// clang-format on
 
 class InstantBad : public coretest::CoreTest, public ::testing::WithParamInterface<BadCase> {};
 
