@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Generates the sound recipes alone into a scratch folder and measures what they wrote."""
+
+import array
+import json
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+TOOLS = Path(__file__).resolve().parent.parent
+ROOT = TOOLS.parent
+SUMMARY = re.compile(r"^(\d+) generated, (\d+) cached, (\d+) copied")
+
+# name: (shortest, longest) in seconds
+EFFECTS = {
+    "chumo": (0.1, 1.0), "pt_y": (0.1, 1.0), "jg_y": (0.1, 1.0), "anjiancuowu": (0.1, 1.0),
+    "xiaoyouxi_right": (0.1, 1.0), "xiaoyouxi_wrong": (0.1, 1.0), "shijian": (0.5, 1.0),
+    "shengli": (1.6, 2.5), "shibai": (1.2, 1.9), "shengji": (1.2, 1.9),
+}
+MUSIC = ["bg", "fbg", "xiaoyouxi_bj"]
+# How long each intro page stays up; its narration must end well before the page turns.
+PAGE_SECONDS = [21, 18, 20, 25]
+
+
+def probe(path):
+    """Channels, length, peak and RMS level of a sound, as sox measures them."""
+    info = subprocess.run(["soxi", str(path)], capture_output=True, text=True, check=True).stdout
+    stats = subprocess.run(["sox", str(path), "-n", "stats"], capture_output=True, text=True,
+                           check=True).stderr
+
+    def field(text, label):
+        match = re.search(rf"^{re.escape(label)}\s*:?\s+(-?[\d.]+|-inf)", text, re.M)
+        if not match:
+            raise AssertionError(f"no {label!r} for {path}:\n{text}")
+        return float(match.group(1))
+
+    return {"channels": int(field(info, "Channels")), "length": field(stats, "Length s"),
+            "peak_db": field(stats, "Pk lev dB"), "rms_db": field(stats, "RMS lev dB"),
+            "encoding": re.search(r"Sample Encoding\s*:\s*(\S+)", info).group(1)}
+
+
+def samples(path):
+    raw = subprocess.run(["sox", str(path), "-t", "raw", "-e", "signed", "-b", "16", "-c", "1",
+                          "-"], capture_output=True, check=True).stdout
+    values = array.array("h")
+    values.frombytes(raw)
+    return values
+
+
+class Workspace:
+    """A copy of the recipe sources holding only the sound recipes."""
+
+    def __init__(self):
+        self.root = Path(tempfile.mkdtemp(prefix="gen_sounds_"))
+        self.sources = self.root / "sources"
+        shutil.copytree(TOOLS / "assets", self.sources,
+                        ignore=shutil.ignore_patterns("__pycache__"))
+        for recipe in (self.sources / "recipes").glob("*.py"):
+            if not recipe.name.startswith("sound"):
+                recipe.unlink()
+        self.resources = self.root / "resources"
+        self.resources.mkdir()
+        self.out = self.root / "out"
+        self.cache = self.root / "cache"
+
+    def run(self):
+        proc = subprocess.run(
+            [sys.executable, str(TOOLS / "gen_assets.py"), "--sources", str(self.sources),
+             "--resources", str(self.resources), "--out", str(self.out),
+             "--cache", str(self.cache)],
+            capture_output=True, text=True, check=False)
+        if proc.returncode != 0:
+            raise AssertionError(f"generator exit {proc.returncode}:\n{proc.stdout}{proc.stderr}")
+        match = SUMMARY.match(proc.stdout.strip().splitlines()[-1])
+        return tuple(int(g) for g in match.groups()[:2])
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Sounds(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.ws = Workspace()
+        cls.ws.run()
+        cls.res = cls.ws.out / "GameResHD"
+        data = cls.ws.sources / "data" / "characters.json"
+        cls.characters = json.loads(data.read_text(encoding="utf-8"))["characters"]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.ws.remove()
+
+    def assertAudible(self, info, name):
+        self.assertLessEqual(info["peak_db"], -0.5, f"{name} is too close to clipping")
+        self.assertGreaterEqual(info["peak_db"], -6, f"{name} is not normalised")
+        self.assertGreater(info["rms_db"], -35, f"{name} is nearly silent")
+
+    def test_every_sound_is_ogg_vorbis(self):
+        names = ([f"{n}.ogg" for n in [*EFFECTS, *MUSIC]]
+                 + [f"shuoming{i}.ogg" for i in range(1, 5)]
+                 + [f"shizi/{c}.ogg" for c in self.characters])
+        for name in names:
+            with self.subTest(name=name):
+                head = (self.res / name).read_bytes()[:64]
+                self.assertTrue(head.startswith(b"OggS"))
+                self.assertIn(b"\x01vorbis", head)
+        found = {p.relative_to(self.res).as_posix() for p in self.res.rglob("*.ogg")}
+        self.assertEqual(found, set(names))
+
+    def test_effects_are_short_and_audible(self):
+        for name, (low, high) in EFFECTS.items():
+            with self.subTest(name=name):
+                info = probe(self.res / f"{name}.ogg")
+                self.assertGreaterEqual(info["length"], low)
+                self.assertLessEqual(info["length"], high)
+                self.assertAudible(info, name)
+
+    def test_music_is_mono_and_loops_without_a_click(self):
+        for name in MUSIC:
+            with self.subTest(name=name):
+                path = self.res / f"{name}.ogg"
+                info = probe(path)
+                self.assertEqual(info["channels"], 1)
+                self.assertGreaterEqual(info["length"], 20)
+                self.assertLessEqual(info["length"], 40)
+                self.assertAudible(info, name)
+                self.assertLess(path.stat().st_size, 400_000)
+                # A click is a sharp bend in the wave: the bend where the last sample runs
+                # back into the first is no sharper than the music's own sharpest ones.
+                x = samples(path)
+                bends = sorted(abs(x[i + 2] - 2 * x[i + 1] + x[i]) for i in range(len(x) - 2))
+                seam = max(abs(x[-2] - 2 * x[-1] + x[0]), abs(x[-1] - 2 * x[0] + x[1]))
+                self.assertLessEqual(seam, bends[int(len(bends) * 0.999)])
+
+    def test_narration_ends_well_before_its_page_turns(self):
+        for i, page in enumerate(PAGE_SECONDS, start=1):
+            with self.subTest(page=i):
+                info = probe(self.res / f"shuoming{i}.ogg")
+                self.assertGreater(info["length"], 4)
+                self.assertLess(info["length"], 0.8 * page)
+                self.assertAudible(info, f"shuoming{i}")
+
+    def test_each_character_is_spoken_briefly(self):
+        lengths = set()
+        for ch in self.characters:
+            with self.subTest(character=ch):
+                info = probe(self.res / f"shizi/{ch}.ogg")
+                self.assertGreater(info["length"], 0.2)
+                self.assertLess(info["length"], 1.5)
+                self.assertAudible(info, ch)
+                lengths.add(info["length"])
+        # Different syllables come out at different lengths: the speaker read each one.
+        self.assertGreater(len(lengths), 1)
+
+    def test_added_character_rebuilds_only_the_pronunciations(self):
+        ws = Workspace()
+        try:
+            ws.run()
+            res = ws.out / "GameResHD"
+            others = {p: p.stat().st_mtime_ns for p in res.glob("*.ogg")}
+            data = ws.sources / "data" / "characters.json"
+            chars = json.loads(data.read_text(encoding="utf-8"))
+            chars["characters"].append("书")
+            data.write_text(json.dumps(chars, ensure_ascii=False), encoding="utf-8")
+            rebuilt, cached = ws.run()
+            self.assertTrue((res / "shizi" / "书.ogg").is_file())
+            self.assertGreater(rebuilt, 0)
+            self.assertEqual({p: p.stat().st_mtime_ns for p in res.glob("*.ogg")}, others)
+            self.assertEqual(ws.run(), (0, rebuilt + cached))
+        finally:
+            ws.remove()
+
+if __name__ == "__main__":
+    unittest.main()
