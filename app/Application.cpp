@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "PlatformCommands.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
@@ -33,6 +34,7 @@ bool Application::start() {
     Device::setKind(options_.device);
 
     AudioEngine::getInstance()->reset();
+    installPlatformSide(options_);
 
     Director* director = Director::getInstance();
     director->setFrameSize(options_.frame);

@@ -18,7 +18,8 @@ bool parseFrame(const std::string& text, engine::Size& out) {
 
 const char* usageText() {
     return "usage: sprout [--headless] [--script FILE|-] [--fake-net] [--manual-platform]\n"
-           "              [--login-server HOST:PORT] [--resources DIR] [--writable DIR]\n"
+           "              [--login-server HOST:PORT] [--platform-secret FILE]\n"
+           "              [--resources DIR] [--writable DIR]\n"
            "              [--device android|small-phone|large-tablet] [--frame WxH]\n";
 }
 
@@ -46,6 +47,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.script)) return false;
         } else if (a == "--login-server") {
             if (!value(o.loginServer)) return false;
+        } else if (a == "--platform-secret") {
+            if (!value(o.platformSecret)) return false;
         } else if (a == "--resources") {
             if (!value(o.resources)) return false;
         } else if (a == "--writable") {

@@ -10,6 +10,7 @@ struct Options {
     bool fakeNet = false;
     bool manualPlatform = false;
     std::string loginServer;
+    std::string platformSecret;  // empty: the default file in the data directory
     std::string resources;
     std::string writable;
     engine::DeviceKind device = engine::DeviceKind::Android;

@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "GameScene/GameData.h"
 #include "NodeQuery.h"
+#include "PlatformCommands.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -94,6 +95,7 @@ ScriptDriver::ScriptDriver(Application& app, std::ostream& out) : app_(app), out
         {"expect-screen", bind(&ScriptDriver::cmdExpectScreen)},
         {"expect-state", bind(&ScriptDriver::cmdExpectState)},
     };
+    addPlatformCommands(*this);
 }
 
 std::string ScriptDriver::restAfterFirst() const {
