@@ -59,6 +59,15 @@ FiniteTimeAction* animate(const std::vector<SpriteFrame*>& frames, float delay) 
     return animation ? Animate::create(animation) : nullptr;
 }
 
+ProgressTimer* timerOver(Sprite* sprite, ProgressTimer::Type type, Node* parent, int z, int tag,
+                         const Vec2& position) {
+    ProgressTimer* p = sprite ? ProgressTimer::create(sprite) : nullptr;
+    if (!p) return nullptr;
+    p->setType(type);
+    place(p, parent, z, tag, &position);
+    return p;
+}
+
 Action* byKind(FiniteTimeAction* anim, int kind) {
     if (!anim) return nullptr;
     Action* result = nullptr;
@@ -187,25 +196,13 @@ ParticleSystem* GameScene::SetParticleSystem(const std::string& file, Node* pare
 
 ProgressTimer* GameScene::SetProgressTimer(const std::string& file, ProgressTimer::Type type,
                                            Node* parent, int z, int tag, const Vec2& position) {
-    Sprite* s = Sprite::create(file);
-    if (!s) return nullptr;
-    ProgressTimer* p = ProgressTimer::create(s);
-    if (!p) return nullptr;
-    p->setType(type);
-    place(p, parent, z, tag, &position);
-    return p;
+    return timerOver(Sprite::create(file), type, parent, z, tag, position);
 }
 
 ProgressTimer* GameScene::SetProgressTimer(Texture2D* texture, ProgressTimer::Type type,
                                            Node* parent, int z, int tag, const Vec2& position) {
-    if (!texture) return nullptr;
-    Sprite* s = Sprite::createWithTexture(texture);
-    if (!s) return nullptr;
-    ProgressTimer* p = ProgressTimer::create(s);
-    if (!p) return nullptr;
-    p->setType(type);
-    place(p, parent, z, tag, &position);
-    return p;
+    return timerOver(texture ? Sprite::createWithTexture(texture) : nullptr, type, parent, z, tag,
+                     position);
 }
 
 LabelAtlas* GameScene::SetLabelAtlas(const std::string& text, const std::string& charMap,

@@ -13,15 +13,6 @@ constexpr float kFinishSlack = 1e-3f;
 // A repeated action much shorter than a frame runs at most this many rounds in one step.
 constexpr int kMaxRoundsPerStep = 1000;
 
-template <typename T>
-T* finish(T* action, bool ok) {
-    if (!ok) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
 
 // The part of the last step that a just finished action did not use. An instant uses none.
 float leftover(FiniteTimeAction* a, float given) {
@@ -88,7 +79,7 @@ Sequence* Sequence::createFromList(std::initializer_list<FiniteTimeAction*> list
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Sequence();
-    return finish(s, s->initWithActions(actions));
+    return autoreleasedIf(s, s->initWithActions(actions));
 }
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
@@ -149,7 +140,7 @@ Spawn* Spawn::createFromList(std::initializer_list<FiniteTimeAction*> list) {
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Spawn();
-    return finish(s, s->initWithActions(actions));
+    return autoreleasedIf(s, s->initWithActions(actions));
 }
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
@@ -214,7 +205,7 @@ void Spawn::advance(float dt) {
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     auto* r = new Repeat();
-    return finish(r, r->initWithAction(action, times));
+    return autoreleasedIf(r, r->initWithAction(action, times));
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned times) {
@@ -264,7 +255,7 @@ void Repeat::advance(float dt) {
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     auto* r = new RepeatForever();
-    return finish(r, r->initWithAction(action));
+    return autoreleasedIf(r, r->initWithAction(action));
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {

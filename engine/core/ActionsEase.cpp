@@ -5,19 +5,6 @@
 #include "engine/platform/Log.h"
 
 namespace engine {
-namespace {
-
-template <typename T>
-T* finish(T* action, bool ok) {
-    if (!ok) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
-
-}  // namespace
 
 bool EaseRateAction::initWithAction(ActionInterval* inner, float rate) {
     if (!inner) {
@@ -50,7 +37,7 @@ void EaseRateAction::update(float t) {
 
 EaseIn* EaseIn::create(ActionInterval* inner, float rate) {
     auto* a = new EaseIn();
-    return finish(a, a->initWithAction(inner, rate));
+    return autoreleasedIf(a, a->initWithAction(inner, rate));
 }
 EaseIn* EaseIn::clone() const {
     return create(static_cast<ActionInterval*>(inner_->clone()), rate_);
@@ -65,7 +52,7 @@ float EaseIn::ease(float t) const {
 
 EaseOut* EaseOut::create(ActionInterval* inner, float rate) {
     auto* a = new EaseOut();
-    return finish(a, a->initWithAction(inner, rate));
+    return autoreleasedIf(a, a->initWithAction(inner, rate));
 }
 EaseOut* EaseOut::clone() const {
     return create(static_cast<ActionInterval*>(inner_->clone()), rate_);
@@ -80,7 +67,7 @@ float EaseOut::ease(float t) const {
 
 EaseInOut* EaseInOut::create(ActionInterval* inner, float rate) {
     auto* a = new EaseInOut();
-    return finish(a, a->initWithAction(inner, rate));
+    return autoreleasedIf(a, a->initWithAction(inner, rate));
 }
 EaseInOut* EaseInOut::clone() const {
     return create(static_cast<ActionInterval*>(inner_->clone()), rate_);

@@ -8,17 +8,6 @@
 namespace engine {
 namespace {
 
-// Autoreleases a freshly built action, or frees it when its initialisation refused.
-template <typename T>
-T* finish(T* action, bool ok) {
-    if (!ok) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
-
 bool durationOk(const char* who, float duration) {
     if (duration >= 0 && std::isfinite(duration)) return true;
     Log::line("%s: duration %g refused", who, duration);
@@ -42,7 +31,7 @@ Vec2 cubic(const BezierConfig& c, float t) {
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     auto* a = new MoveTo();
-    return finish(a, a->initWithPosition(duration, position));
+    return autoreleasedIf(a, a->initWithPosition(duration, position));
 }
 
 bool MoveTo::initWithPosition(float duration, const Vec2& position) {
@@ -69,7 +58,7 @@ void MoveTo::update(float t) {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     auto* a = new MoveBy();
-    return finish(a, a->initWithDelta(duration, delta));
+    return autoreleasedIf(a, a->initWithDelta(duration, delta));
 }
 
 bool MoveBy::initWithDelta(float duration, const Vec2& delta) {
@@ -107,7 +96,7 @@ ScaleTo* ScaleTo::create(float duration, float scale) {
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     auto* a = new ScaleTo();
-    return finish(a, a->initWithScale(duration, scaleX, scaleY));
+    return autoreleasedIf(a, a->initWithScale(duration, scaleX, scaleY));
 }
 
 bool ScaleTo::initWithScale(float duration, float scaleX, float scaleY) {
@@ -149,7 +138,7 @@ ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
         a->factorX_ = factorX;
         a->factorY_ = factorY;
     }
-    return finish(a, ok);
+    return autoreleasedIf(a, ok);
 }
 
 ScaleBy* ScaleBy::clone() const {
@@ -174,7 +163,7 @@ void ScaleBy::startWithTarget(Node* target) {
 
 RotateTo* RotateTo::create(float duration, float degrees) {
     auto* a = new RotateTo();
-    return finish(a, a->initWithAngle(duration, degrees));
+    return autoreleasedIf(a, a->initWithAngle(duration, degrees));
 }
 
 bool RotateTo::initWithAngle(float duration, float degrees) {
@@ -200,7 +189,7 @@ void RotateTo::update(float t) {
 
 RotateBy* RotateBy::create(float duration, float degrees) {
     auto* a = new RotateBy();
-    return finish(a, a->initWithAngle(duration, degrees));
+    return autoreleasedIf(a, a->initWithAngle(duration, degrees));
 }
 
 bool RotateBy::initWithAngle(float duration, float degrees) {
@@ -230,7 +219,7 @@ void RotateBy::update(float t) {
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
     auto* a = new FadeTo();
-    return finish(a, a->initWithOpacity(duration, opacity));
+    return autoreleasedIf(a, a->initWithOpacity(duration, opacity));
 }
 
 bool FadeTo::initWithOpacity(float duration, uint8_t opacity) {
@@ -257,7 +246,7 @@ void FadeTo::update(float t) {
 
 FadeIn* FadeIn::create(float duration) {
     auto* a = new FadeIn();
-    return finish(a, a->initWithOpacity(duration, 255));
+    return autoreleasedIf(a, a->initWithOpacity(duration, 255));
 }
 FadeIn* FadeIn::clone() const {
     return create(duration_);
@@ -272,7 +261,7 @@ void FadeIn::startWithTarget(Node* target) {
 
 FadeOut* FadeOut::create(float duration) {
     auto* a = new FadeOut();
-    return finish(a, a->initWithOpacity(duration, 0));
+    return autoreleasedIf(a, a->initWithOpacity(duration, 0));
 }
 FadeOut* FadeOut::clone() const {
     return create(duration_);
@@ -291,7 +280,7 @@ DelayTime* DelayTime::create(float duration) {
     auto* a = new DelayTime();
     bool ok = durationOk("DelayTime", duration);
     if (ok) a->initWithDuration(duration);
-    return finish(a, ok);
+    return autoreleasedIf(a, ok);
 }
 DelayTime* DelayTime::clone() const {
     return create(duration_);
@@ -304,7 +293,7 @@ DelayTime* DelayTime::reverse() const {
 
 BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
     auto* a = new BezierBy();
-    return finish(a, a->initWithConfig(duration, config));
+    return autoreleasedIf(a, a->initWithConfig(duration, config));
 }
 
 bool BezierBy::initWithConfig(float duration, const BezierConfig& config) {
@@ -343,7 +332,7 @@ BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
     auto* a = new BezierTo();
     bool ok = a->initWithConfig(duration, config);
     if (ok) a->absolute_ = config;
-    return finish(a, ok);
+    return autoreleasedIf(a, ok);
 }
 
 BezierTo* BezierTo::clone() const {
@@ -370,7 +359,7 @@ void BezierTo::update(float t) {
 
 TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action) {
     auto* a = new TargetedAction();
-    return finish(a, a->initWithTarget(target, action));
+    return autoreleasedIf(a, a->initWithTarget(target, action));
 }
 
 bool TargetedAction::initWithTarget(Node* target, FiniteTimeAction* action) {

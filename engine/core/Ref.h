@@ -50,6 +50,17 @@ T* createAutoreleased(Args&&... args) {
     return nullptr;
 }
 
+// Hands back `obj` autoreleased when its initialisation went well, else frees it.
+template <typename T>
+T* autoreleasedIf(T* obj, bool initialised) {
+    if (!initialised) {
+        delete obj;
+        return nullptr;
+    }
+    obj->autorelease();
+    return obj;
+}
+
 // Holds one reference for as long as it lives.
 template <typename T>
 class RefPtr {
