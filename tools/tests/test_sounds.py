@@ -2,6 +2,7 @@
 """Generates the sound recipes alone into a scratch folder and measures what they wrote."""
 
 import array
+import importlib.util
 import json
 import re
 import shutil
@@ -11,6 +12,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
+# Byte-code caches of the imported recipe would land in the scratch sources.
+sys.dont_write_bytecode = True
 TOOLS = Path(__file__).resolve().parent.parent
 ROOT = TOOLS.parent
 SUMMARY = re.compile(r"^(\d+) generated, (\d+) cached, (\d+) copied")
@@ -156,6 +159,20 @@ class Sounds(unittest.TestCase):
                 lengths.add(info["length"])
         # Different syllables come out at different lengths: the speaker read each one.
         self.assertGreater(len(lengths), 1)
+
+    def test_every_character_is_read_in_mandarin(self):
+        # A character that espeak-ng does not know comes out spelled in another language.
+        sys.path.insert(0, str(self.ws.sources))
+        spec = importlib.util.spec_from_file_location(
+            "sounds_recipe", self.ws.sources / "recipes" / "sounds.py")
+        recipe = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(recipe)
+        for ch in self.characters:
+            with self.subTest(character=ch):
+                phonemes = subprocess.run(["espeak-ng", "-v", recipe.VOICE, "-q", "-x", ch],
+                                          capture_output=True, text=True, check=True).stdout
+                self.assertTrue(phonemes.strip())
+                self.assertNotIn("(", phonemes)
 
     def test_added_character_rebuilds_only_the_pronunciations(self):
         ws = Workspace()
