@@ -11,7 +11,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from PIL import Image
+from PIL import Image, ImageChops, ImageStat
 
 TOOLS = Path(__file__).resolve().parent.parent
 ROOT = TOOLS.parent
@@ -80,27 +80,36 @@ class GeneratedTree(unittest.TestCase):
 
     def test_pictures_have_screen_sizes(self):
         for name, size in [("logo.png", (640, 960)), ("jiankangyouxigonggao.png", (640, 960)),
-                           ("snow.png", (32, 32))]:
+                           ("snow.png", (32, 32)), ("360Login_1/bg.png", (640, 960)),
+                           ("360Login_1/go.png", (400, 120)),
+                           ("360Login_1/go_on.png", (400, 120))]:
             with self.subTest(name=name), Image.open(self.res / name) as img:
                 self.assertEqual(img.size, size)
                 self.assertEqual(img.mode, "RGBA")
 
-    def test_intro_sheet_holds_four_full_screen_pages(self):
-        with open(self.res / "shuoming.plist", "rb") as f:
+    def test_pressed_sign_in_button_is_darker(self):
+        def brightness(name):
+            with Image.open(self.res / "360Login_1" / name) as img:
+                stat = ImageStat.Stat(img.convert("L"), mask=img.getchannel("A"))
+                return stat.mean[0]
+
+        self.assertLess(brightness("go_on.png"), brightness("go.png") - 5)
+
+    def load_sheet(self, plist):
+        """Checks a sheet's layout and returns {frame name: frame picture}."""
+        with open(self.res / plist, "rb") as f:
             sheet = plistlib.load(f)
         meta = sheet["metadata"]
         self.assertEqual(meta["format"], 2)
-        self.assertEqual(meta["textureFileName"], "shuoming.png")
+        self.assertEqual(meta["textureFileName"], plist.replace(".plist", ".png"))
         with Image.open(self.res / meta["textureFileName"]) as texture:
-            self.assertEqual(list(texture.size), rect(meta["size"]))
-            tw, th = texture.size
-        frames = sheet["frames"]
-        self.assertEqual(sorted(frames), [f"shuoming_0{i}.png" for i in range(1, 5)])
-        boxes = []
-        for name, f in frames.items():
+            texture.load()
+        self.assertEqual(list(texture.size), rect(meta["size"]))
+        tw, th = texture.size
+        pictures, boxes = {}, []
+        for name, f in sheet["frames"].items():
             with self.subTest(frame=name):
                 x, y, w, h = rect(f["frame"])
-                self.assertEqual((w, h), (640, 960))
                 self.assertLessEqual(x + w, tw)
                 self.assertLessEqual(y + h, th)
                 self.assertEqual(rect(f["sourceSize"]), [w, h])
@@ -108,10 +117,42 @@ class GeneratedTree(unittest.TestCase):
                 self.assertEqual(rect(f["offset"]), [0, 0])
                 self.assertIs(f["rotated"], False)
                 boxes.append((x, y, x + w, y + h))
+                pictures[name] = texture.crop((x, y, x + w, y + h))
         for i, a in enumerate(boxes):
             for b in boxes[i + 1:]:
                 overlap = a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
                 self.assertFalse(overlap, f"frames {a} and {b} overlap")
+        return pictures
+
+    def test_sheets_hold_their_frames(self):
+        sheets = [
+            ("shuoming.plist", {f"shuoming_0{i}.png": (640, 960) for i in range(1, 5)}),
+            ("win_tx.plist", {**{f"WIN_100{i:02d}.png": (300, 300) for i in range(8)},
+                              **{f"Xing_100{i:02d}.png": (120, 120) for i in range(1, 6)}}),
+        ]
+        for plist, expected in sheets:
+            with self.subTest(sheet=plist):
+                pictures = self.load_sheet(plist)
+                self.assertEqual({n: p.size for n, p in pictures.items()}, expected)
+
+    def test_victory_shine_turns_and_star_grows(self):
+        frames = self.load_sheet("win_tx.plist")
+        shine = [frames[f"WIN_100{i:02d}.png"] for i in range(8)]
+        for i, frame in enumerate(shine):
+            with self.subTest(frame=i):
+                alpha = frame.getchannel("A")
+                self.assertEqual(alpha.getpixel((0, 0)), 0)
+                self.assertGreater(alpha.getpixel((150, 150)), 200)
+                turned = ImageChops.difference(frame, shine[(i + 1) % len(shine)])
+                self.assertIsNotNone(turned.getbbox(), "two shine frames are the same")
+
+        def covered(name):
+            return sum(1 for v in frames[name].getchannel("A").getdata() if v > 128)
+
+        sizes = [covered(f"Xing_100{i:02d}.png") for i in range(1, 6)]
+        self.assertEqual(sizes[:3], sorted(sizes[:3]))
+        self.assertLess(sizes[0], sizes[4] / 4)
+        self.assertGreater(sizes[2], sizes[4])
 
     def test_snow_falls_down_forever_across_the_screen(self):
         with open(self.res / "snow.plist", "rb") as f:
