@@ -15,7 +15,6 @@ from pathlib import Path
 # Byte-code caches of the imported recipe would land in the scratch sources.
 sys.dont_write_bytecode = True
 TOOLS = Path(__file__).resolve().parent.parent
-ROOT = TOOLS.parent
 SUMMARY = re.compile(r"^(\d+) generated, (\d+) cached, (\d+) copied")
 
 # name: (shortest, longest) in seconds

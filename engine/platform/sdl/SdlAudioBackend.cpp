@@ -106,6 +106,10 @@ int SdlAudioBackend::startOnFreeChannel(Mix_Chunk* sound, bool loop) {
         int channel = Mix_PlayChannel(-1, sound, loop ? -1 : 0);
         if (channel >= 0) return channel;
         int have = static_cast<int>(started_.size());
+        if (Mix_Playing(-1) < have) {
+            Log::line("SdlAudioBackend: cannot play an effect: %s", Mix_GetError());
+            return -1;
+        }
         if (have >= kMaxChannels) {
             Log::line("SdlAudioBackend: all %d channels are busy", have);
             return -1;
@@ -113,7 +117,7 @@ int SdlAudioBackend::startOnFreeChannel(Mix_Chunk* sound, bool loop) {
         // Every channel is busy: open more rather than drop the sound.
         int now = Mix_AllocateChannels(std::min(have * 2, kMaxChannels));
         if (now <= have) {
-            Log::line("SdlAudioBackend: cannot play an effect: %s", Mix_GetError());
+            Log::line("SdlAudioBackend: cannot open more channels: %s", Mix_GetError());
             return -1;
         }
         started_.resize(static_cast<size_t>(now), 0);
