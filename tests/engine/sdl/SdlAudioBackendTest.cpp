@@ -154,12 +154,21 @@ TEST_F(SdlAudioTest, AllEffectsPauseResumeAndStopTogether) {
     for (unsigned h : {a, b, c}) EXPECT_FALSE(sdl_->effectPlaying(h));
 }
 
-TEST_F(SdlAudioTest, MoreEffectsThanChannelsStillPlay) {
+TEST_F(SdlAudioTest, MoreEffectsThanChannelsStillPlayUpToTheMixersLimit) {
     std::set<unsigned> handles;
     for (int i = 0; i < 40; ++i) handles.insert(audio()->playEffect("shijian.ogg", true));
     EXPECT_EQ(handles.size(), 40u);
     EXPECT_EQ(handles.count(0u), 0u);
     for (unsigned h : handles) EXPECT_TRUE(sdl_->effectPlaying(h));
+
+    // A handle has room for 255 channels; past that a sound is refused, once per try.
+    while (handles.size() < 255) handles.insert(audio()->playEffect("chumo.ogg", true));
+    EXPECT_EQ(handles.count(0u), 0u);
+    EXPECT_TRUE(Log::recent().empty());
+    EXPECT_EQ(audio()->playEffect("pt_y.ogg", true), 0u);
+    EXPECT_EQ(Log::recent().size(), 1u);
+    audio()->stopEffect(*handles.begin());
+    EXPECT_NE(audio()->playEffect("pt_y.ogg", true), 0u);
 }
 
 TEST_F(SdlAudioTest, MissingOrBrokenFilesLogOneLineAndChangeNothing) {
