@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
@@ -29,6 +33,7 @@ class LoginLayoutTest : public ::testing::Test {
         d->reset();
         d->setFrameSize({640, 960});
         d->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
+        previousScale = d->getContentScaleFactor();
         d->setContentScaleFactor(2);
         FileUtils::getInstance()->setResourceRoot(SPROUT_RESOURCES);
         FileUtils::getInstance()->setSearchPaths({"GameResHD"});
@@ -39,11 +44,15 @@ class LoginLayoutTest : public ::testing::Test {
     }
     void TearDown() override {
         Director::getInstance()->reset();
+        // Other suites measure pictures in pixels; the reset leaves the scale alone.
+        Director::getInstance()->setContentScaleFactor(previousScale);
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
         TextureCache::getInstance()->removeAllTextures();
     }
 
     Scene* scene = nullptr;
     Widget* root = nullptr;
+    float previousScale = 1;
 };
 
 TEST_F(LoginLayoutTest, LoadsWithEveryPicture) {
@@ -100,6 +109,28 @@ TEST_F(LoginLayoutTest, GoButtonTakesATapAndShowsItsPressedPicture) {
     uitest::touches()->touchesBegan({{1, {160, 300}}});
     uitest::touches()->touchesEnded({{1, {160, 300}}});
     EXPECT_TRUE(events.seen.empty());
+}
+
+// The screen loads the victory effects' sheet when it is built.
+TEST_F(LoginLayoutTest, EffectsSheetHoldsShineAndStarFrames) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("win_tx.plist"));
+    struct Case {
+        const char* pattern;
+        int first, last;
+        Size points;
+    };
+    for (const Case& c :
+         {Case{"WIN_100%02d.png", 0, 7, {150, 150}}, Case{"Xing_100%02d.png", 1, 5, {60, 60}}}) {
+        for (int i = c.first; i <= c.last; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, c.pattern, i);
+            SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+            ASSERT_NE(f, nullptr) << name;
+            EXPECT_EQ(f->getOriginalSize(), c.points) << name;
+        }
+    }
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("WIN_10008.png"), nullptr);
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("Xing_10000.png"), nullptr);
 }
 
 }  // namespace
