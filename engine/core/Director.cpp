@@ -179,12 +179,21 @@ void Director::reset() {
     keyDispatcher_.removeAll();
     accelDispatcher_.removeAll();
     scheduler_->unscheduleAll();
+    scheduler_->clearMainThreadQueue();
     actionManager_ = std::make_unique<ActionManager>();
     scheduler_->scheduleUpdate([this](float dt) { actionManager_->update(dt); }, actionManager_.get(),
                                INT_MIN, false);
     paused_ = false;
     ended_ = false;
     animating_ = true;
+    // Back to the frame a new director starts with, so one test's screen set-up does not leak
+    // into the next.
+    frameSize_ = {640, 960};
+    designSize_ = {640, 960};
+    policy_ = ResolutionPolicy::ShowAll;
+    contentScale_ = 1;
+    interval_ = 1.0 / 60;
+    updateViewport();
     totalTime_ = 0;
     frames_ = 0;
     AutoreleasePool::instance().drain();

@@ -83,6 +83,11 @@ void Scheduler::purgeRemoved() {
     updates_.remove_if([](const Update& u) { return u.removed; });
 }
 
+void Scheduler::clearMainThreadQueue() {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.clear();
+}
+
 size_t Scheduler::timerCount() const {
     return std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.removed; });
 }

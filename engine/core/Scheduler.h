@@ -54,6 +54,8 @@ public:
     void performInMainThread(std::function<void()> fn);
     // Runs the queued calls; the director calls this every frame, paused or not.
     void runMainThreadQueue();
+    // Drops the queued calls without running them.
+    void clearMainThreadQueue();
 
     size_t timerCount() const;
 
