@@ -186,14 +186,6 @@ void Director::reset() {
     paused_ = false;
     ended_ = false;
     animating_ = true;
-    // Back to the frame a new director starts with, so one test's screen set-up does not leak
-    // into the next.
-    frameSize_ = {640, 960};
-    designSize_ = {640, 960};
-    policy_ = ResolutionPolicy::ShowAll;
-    contentScale_ = 1;
-    interval_ = 1.0 / 60;
-    updateViewport();
     totalTime_ = 0;
     frames_ = 0;
     AutoreleasePool::instance().drain();

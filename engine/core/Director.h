@@ -96,8 +96,8 @@ public:
     double getTotalTime() const { return totalTime_; }
     unsigned long getFrameCount() const { return frames_; }
 
-    // Tears every scene down, empties scheduler, actions and input, and puts the frame back to
-    // its starting values; for tests and exit.
+    // Tears every scene down and empties scheduler, actions, queued calls and input; the frame
+    // settings stay. For tests and exit.
     void reset();
 
 private:
