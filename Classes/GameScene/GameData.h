@@ -178,6 +178,12 @@ class GameData {
     // Reloads the gates from key "lv" of "SmallGame.xml".
     void readXml_lv();
 
+    // The save files in the writable directory (SaveFiles.h): "Login.dat" holding lastUserName
+    // and, for a usable name, the account file named by it. Failures leave the records and the
+    // files as they were and log one line.
+    void LoginSaveDataFile();
+    void LoginLoadDataFile();
+
     // The records by field name, as the test driver's `state` command prints them.
     Json::Value toJson() const;
     // Writes one field from text: "RoleData.level", "WorldRegion.2.stage",

@@ -1,0 +1,121 @@
+#include "Requests.h"
+
+#include <cstdio>
+#include <map>
+
+#include "protocol/Envelope.h"
+
+namespace {
+
+using Members = std::map<std::string, std::string>;
+
+std::string number(long value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%ld", value);
+    return text;
+}
+
+// The members every game-server request carries.
+Members gameRequest(const char* id, int roleId, long tt, std::string_view key) {
+    return {{"id", id}, {"key", std::string(key)}, {"p1", number(roleId)}, {"tt", number(tt)}};
+}
+
+}  // namespace
+
+std::string puzzleCode(int regionIndex) {
+    char text[24];
+    std::snprintf(text, sizeof text, "pt%04d", regionIndex + 1001);
+    return text;
+}
+
+std::string regionChapterKey(int regionIndex) {
+    char text[24];
+    std::snprintf(text, sizeof text, "DGK100%d", regionIndex + 1);
+    return text;
+}
+
+std::string Request1004(std::string_view platformText, long tt) {
+    return writeEnvelope({{"id", "1004"}, {"p1", std::string(platformText)}, {"tt", number(tt)}});
+}
+
+std::string Request2000(std::string_view accountName, long tt, std::string_view key) {
+    return writeEnvelope({{"id", "2000"},
+                          {"key", std::string(key)},
+                          {"p1", std::string(accountName)},
+                          {"p2", kRequestClientVersion},
+                          {"tt", number(tt)}});
+}
+
+std::string Request2001(long accountId, std::string_view nickName, int sex, long tt,
+                        std::string_view key) {
+    return writeEnvelope({{"id", "2001"},
+                          {"key", std::string(key)},
+                          {"p1", number(accountId)},
+                          {"p2", std::string(nickName)},
+                          {"p3", number(sex)},
+                          {"tt", number(tt)}});
+}
+
+std::string Request2100(int roleId, std::string_view checkPointKey, long tt, std::string_view key) {
+    Members m = gameRequest("2100", roleId, tt, key);
+    m["p2"] = checkPointKey;
+    return writeEnvelope(m);
+}
+
+std::string Request2101(int roleId, std::string_view checkPointKey, bool won,
+                        std::optional<long> seconds, const std::vector<int>& shownIds, long tt,
+                        std::string_view key) {
+    Members m = gameRequest("2101", roleId, tt, key);
+    m["p2"] = checkPointKey;
+    m["p3"] = won ? "1" : "0";
+    m["p4"] = seconds ? number(*seconds) : "";
+    m["p5"] = "1";
+    if (won) {
+        std::string ids;
+        for (int id : shownIds) {
+            if (!ids.empty()) ids += ',';
+            ids += number(id);
+        }
+        m["p6"] = ids;
+    }
+    return writeEnvelope(m);
+}
+
+std::string Request2110(int roleId, int gameId, long tt, std::string_view key) {
+    Members m = gameRequest("2110", roleId, tt, key);
+    m["p2"] = number(gameId);
+    return writeEnvelope(m);
+}
+
+std::string Request2111(int roleId, int gameId, int score, long tt, std::string_view key) {
+    Members m = gameRequest("2111", roleId, tt, key);
+    m["p2"] = number(gameId);
+    m["p3"] = "1," + number(score);
+    return writeEnvelope(m);
+}
+
+std::string Request2120(int roleId, int regionIndex, long tt, std::string_view key) {
+    Members m = gameRequest("2120", roleId, tt, key);
+    m["p2"] = puzzleCode(regionIndex);
+    return writeEnvelope(m);
+}
+
+std::string Request2052(int roleId, int regionIndex, long tt, std::string_view key) {
+    Members m = gameRequest("2052", roleId, tt, key);
+    m["p2"] = regionChapterKey(regionIndex);
+    return writeEnvelope(m);
+}
+
+std::string Request2121(int roleId, int regionIndex, long tt, std::string_view key) {
+    Members m = gameRequest("2121", roleId, tt, key);
+    m["p2"] = puzzleCode(regionIndex);
+    m["p3"] = "1";
+    return writeEnvelope(m);
+}
+
+std::string Request3000(int roleId, int item, int worldCharId, long tt, std::string_view key) {
+    Members m = gameRequest("3000", roleId, tt, key);
+    m["p2"] = number(item);
+    if (item == kItemWorldChar) m["p3"] = number(worldCharId);
+    return writeEnvelope(m);
+}

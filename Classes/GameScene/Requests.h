@@ -1,0 +1,50 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The request catalogue: one builder per request code, each returning the exact body bytes to
+// post (see writeEnvelope). Numbers are written as decimal text; `tt` is
+// GameData::GetCurrentTime() and `key` the session key. Only 1004 goes to the login server and
+// carries no key.
+
+// Platform sign-in: the Java side's sign-in text, passed on unchanged.
+std::string Request1004(std::string_view platformText, long tt);
+// Game sign-in with the account name of the 1004 reply and the client version.
+std::string Request2000(std::string_view accountName, long tt, std::string_view key);
+// Role creation; sex 1 boy, 0 girl.
+std::string Request2001(long accountId, std::string_view nickName, int sex, long tt,
+                        std::string_view key);
+// Start of an adventure checkpoint ("ZGK%d" key).
+std::string Request2100(int roleId, std::string_view checkPointKey, long tt, std::string_view key);
+// End of an adventure checkpoint. `seconds` is the time used, none when the player quits from
+// the pause box. After a win "p6" lists the ids of the characters shown during play, joined by
+// commas; it is not sent otherwise.
+std::string Request2101(int roleId, std::string_view checkPointKey, bool won,
+                        std::optional<long> seconds, const std::vector<int>& shownIds, long tt,
+                        std::string_view key);
+// Start of an arena drill or a parent-child game.
+std::string Request2110(int roleId, int gameId, long tt, std::string_view key);
+// Result of an arena drill, a Schulte table or a duel.
+std::string Request2111(int roleId, int gameId, int score, long tt, std::string_view key);
+// Entering world region 0..4: puzzle code "pt1001" ... "pt1005".
+std::string Request2120(int roleId, int regionIndex, long tt, std::string_view key);
+// The character states of world region 0..4: chapter key "DGK1001" ... "DGK1005".
+std::string Request2052(int roleId, int regionIndex, long tt, std::string_view key);
+// A finished jigsaw of world region 0..4.
+std::string Request2121(int roleId, int regionIndex, long tt, std::string_view key);
+// A purchase with fruit. Item 1001 (a world character) also sends the character's id.
+std::string Request3000(int roleId, int item, int worldCharId, long tt, std::string_view key);
+
+// Sent with the game sign-in; a server that needs a newer client refuses with "p2" 2009.
+constexpr const char* kRequestClientVersion = "1.2";
+
+// The item codes of request 3000.
+constexpr int kItemWorldChar = 1001;
+constexpr int kItemClearAll = 2001;
+constexpr int kItemHappiness = 3001;
+
+// The puzzle code and chapter key of a world region.
+std::string puzzleCode(int regionIndex);
+std::string regionChapterKey(int regionIndex);

@@ -1,0 +1,81 @@
+#include "Envelope.h"
+
+#include <climits>
+#include <memory>
+
+std::string writeEnvelope(const std::map<std::string, std::string>& members) {
+    Json::Value object(Json::objectValue);
+    for (const auto& [name, value] : members) object[name] = value;
+    Json::Value array(Json::arrayValue);
+    array.append(object);
+
+    // jsoncpp keeps object members sorted by name. With emitUTF8 it copies bytes >= 0x80 as
+    // they are instead of \u-escaping them, so GB2312 text from the Java side goes out unchanged.
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, array) + "\n";
+}
+
+namespace {
+const Json::CharReaderBuilder& replyReaderSettings() {
+    static const Json::CharReaderBuilder builder = [] {
+        Json::CharReaderBuilder b;
+        b["collectComments"] = false;
+        b["allowComments"] = false;
+        b["failIfExtra"] = true;
+        return b;
+    }();
+    return builder;
+}
+}  // namespace
+
+bool parseReply(const std::string& body, Json::Value& out) {
+    std::unique_ptr<Json::CharReader> reader(replyReaderSettings().newCharReader());
+    Json::Value value;
+    std::string errors;
+    const char* begin = body.data();
+    if (!reader->parse(begin, begin + body.size(), &value, &errors)) return false;
+    if (!value.isObject()) return false;
+    out = std::move(value);
+    return true;
+}
+
+std::string memberText(const Json::Value& reply, const char* member) {
+    if (!reply.isObject()) return "";
+    const Json::Value* value = reply.find(member, member + std::char_traits<char>::length(member));
+    if (!value) return "";
+    switch (value->type()) {
+        case Json::stringValue:
+        case Json::intValue:
+        case Json::uintValue:
+        case Json::realValue:
+        case Json::booleanValue:
+            return value->asString();
+        default:
+            return "";
+    }
+}
+
+int replyCode(std::string_view text) {
+    size_t i = 0;
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (i < text.size() && blank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) break;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+Reply readReply(const std::string& body) {
+    Reply reply;
+    reply.valid = parseReply(body, reply.root);
+    return reply;
+}

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "protocol/Envelope.h"
+
+namespace {
+
+TEST(EnvelopeTest, MembersAreSortedByteWiseWithOneFinalLineFeed) {
+    // Upper case sorts before lower case and "p10" before "p2": plain byte order.
+    std::string body = writeEnvelope(
+        {{"tt", "9"}, {"p2", "b"}, {"p10", "c"}, {"id", "1"}, {"Z", ""}, {"key", "k"}});
+    EXPECT_EQ(
+        body,
+        "[{\"Z\":\"\",\"id\":\"1\",\"key\":\"k\",\"p10\":\"c\",\"p2\":\"b\",\"tt\":\"9\"}]\n");
+}
+
+TEST(EnvelopeTest, RepliesThatAreNotOneObjectAreRefused) {
+    const char* refused[] = {"",
+                             "   ",
+                             "not json",
+                             "[{\"p1\":\"1\"}]",
+                             "\"p1\"",
+                             "1",
+                             "null",
+                             "{\"p1\":\"1\"} extra",
+                             "{\"p1\":\"1\"",
+                             "{\"p1\":\"1\"}{}"};
+    for (const char* body : refused) {
+        Json::Value out("untouched");
+        EXPECT_FALSE(parseReply(body, out)) << body;
+        EXPECT_EQ(out.asString(), "untouched") << body;
+    }
+}
+
+TEST(EnvelopeTest, ObjectRepliesKeepTheirBytes) {
+    Json::Value out;
+    // GB2312 for "小明" is not UTF-8; it must still come through unchanged.
+    std::string body = "{\"id\":\"2000\",\"p1\":\"01\",\"p3\":\"\xD0\xA1\xC3\xF7\"}\n";
+    ASSERT_TRUE(parseReply(body, out));
+    EXPECT_EQ(memberText(out, "p3"), "\xD0\xA1\xC3\xF7");
+
+    Reply reply = readReply(body);
+    EXPECT_TRUE(reply.valid);
+    EXPECT_EQ(reply.code(), 1);
+    EXPECT_TRUE(reply.succeeded());
+
+    Reply broken = readReply("<html>");
+    EXPECT_FALSE(broken.valid);
+    EXPECT_EQ(broken.text("p1"), "");
+    EXPECT_FALSE(broken.succeeded());
+}
+
+TEST(EnvelopeTest, MembersOfEveryKindReadAsText) {
+    Json::Value reply;
+    ASSERT_TRUE(parseReply(R"({"s":"1,2,","i":-7,"u":4000000000,"r":1.5,"t":true,"f":false,)"
+                           R"("n":null,"a":["1"],"o":{"p1":"1"},"e":""})",
+                           reply));
+    const std::pair<const char*, const char*> cases[] = {
+        {"s", "1,2,"}, {"i", "-7"},    {"u", "4000000000"}, {"r", "1.5"},
+        {"t", "true"}, {"f", "false"}, {"n", ""},           {"a", ""},
+        {"o", ""},     {"e", ""},      {"absent", ""},
+    };
+    for (auto [member, text] : cases) EXPECT_EQ(memberText(reply, member), text) << member;
+
+    Json::Value array(Json::arrayValue);
+    array.append("x");
+    EXPECT_EQ(memberText(array, "p1"), "");
+    EXPECT_EQ(memberText(Json::Value("text"), "p1"), "");
+}
+
+TEST(EnvelopeTest, ReplyCodeReadsLeadingDecimalDigits) {
+    const std::pair<const char*, int> cases[] = {
+        {"1", 1},
+        {"01", 1},
+        {"0", 0},
+        {"", 0},
+        {"x1", 0},
+        {" 7", 7},
+        {"-3", -3},
+        {"+2", 2},
+        {"12abc", 12},
+        {"2009", 2009},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+    };
+    for (auto [text, code] : cases) EXPECT_EQ(replyCode(text), code) << text;
+}
+
+}  // namespace
