@@ -1,0 +1,154 @@
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/platform/Http.h"
+
+namespace engine {
+namespace {
+struct Transfer {
+    std::string body;
+    bool tooLarge = false;
+    const std::atomic<bool>* abort = nullptr;
+};
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    if (t->body.size() + n > CurlTransport::kMaxReplyBytes) {
+        t->tooLarge = true;
+        return 0;  // curl ends the exchange with a write error
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    return t->abort->load() ? 1 : 0;
+}
+
+long milliseconds(double seconds) {
+    return std::max(1L, static_cast<long>(std::lround(seconds * 1000)));
+}
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+}  // namespace
+
+CurlTransport::CurlTransport() {
+    initCurlOnce();
+}
+
+CurlTransport::~CurlTransport() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    abort_ = true;
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void CurlTransport::start(HttpExchange exchange, Done done) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back({std::move(exchange), std::move(done)});
+    ++open_;
+    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    wake_.notify_one();
+}
+
+size_t CurlTransport::openCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return open_;
+}
+
+bool CurlTransport::waitIdle(double seconds) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto limit = std::chrono::duration<double>(std::max(0.0, seconds));
+    return idle_.wait_for(lock, limit, [this] { return open_ == 0; });
+}
+
+void CurlTransport::run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        HttpResponse response;
+        if (abort_) {
+            response.error = "cancelled";
+        } else {
+            response = perform(job.exchange);
+        }
+        // Handed over before the count drops, so that a waiter that sees nothing open finds
+        // every reply already queued.
+        job.done(job.exchange.id, std::move(response));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --open_;
+        }
+        idle_.notify_all();
+    }
+}
+
+HttpResponse CurlTransport::perform(const HttpExchange& ex) {
+    HttpResponse r;
+    CURL* h = curl_easy_init();
+    if (!h) {
+        r.error = "cannot start an HTTP exchange";
+        return r;
+    }
+    Transfer transfer;
+    transfer.abort = &abort_;
+    char errors[CURL_ERROR_SIZE] = {0};
+    std::string url = "http://" + ex.url + "/";
+    // Without this curl holds back bodies over 1 KiB for a "100 Continue" the servers never send.
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(h, CURLOPT_PROXY, "");
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, ex.body.data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(ex.body.size()));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(ex.connectTimeout));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, milliseconds(ex.totalTimeout));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errors);
+
+    CURLcode code = curl_easy_perform(h);
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &r.status);
+    r.body = std::move(transfer.body);
+    if (code != CURLE_OK) {
+        if (transfer.tooLarge) {
+            r.error = "reply larger than " + std::to_string(kMaxReplyBytes) + " bytes";
+        } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+            r.error = "cancelled";
+        } else {
+            r.error = errors[0] ? errors : curl_easy_strerror(code);
+        }
+    } else if (r.status != 200) {
+        r.error = "HTTP status " + std::to_string(r.status);
+    } else {
+        r.succeed = true;
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(h);
+    return r;
+}
+
+}  // namespace engine
