@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer) in a
+# build folder of their own and runs each for a bounded time, starting from the seed corpus in
+# tests/fuzz/corpus/<target>/. A crash, a sanitizer report or a leak fails the run.
+# Usage: scripts/fuzz.sh [SECONDS per target, default 30] [BUILD_DIR, default build-fuzz]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-30}"
+build="${2:-build-fuzz}"
+targets=(fuzz_replies fuzz_savefiles)
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DSPROUT_FUZZ=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPROUT_BUILD_TESTS=OFF -DSPROUT_BUILD_BENCH=OFF
+cmake --build "$build" --target "${targets[@]}"
+
+for target in "${targets[@]}"; do
+    # New inputs go to a working corpus in the build folder; the committed seeds stay as they are.
+    work="$build/corpus/$target"
+    mkdir -p "$work"
+    echo "== $target for ${seconds}s"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "$build/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+        -artifact_prefix="$build/" -print_final_stats=1 "$work" "tests/fuzz/corpus/$target"
+done
