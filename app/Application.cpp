@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "NetCommands.h"
 #include "PlatformCommands.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Audio.h"
@@ -17,6 +18,7 @@ Application::Application(const Options& options) : options_(options) {}
 Application::~Application() {
     Director::getInstance()->setRenderer(nullptr);
     Director::getInstance()->reset();
+    shutdownNetwork();
 }
 
 bool Application::start() {
@@ -35,6 +37,7 @@ bool Application::start() {
 
     AudioEngine::getInstance()->reset();
     installPlatformSide(options_);
+    installNetwork(options_);
 
     Director* director = Director::getInstance();
     director->setFrameSize(options_.frame);
@@ -50,7 +53,10 @@ void Application::step() {
 void Application::advance(double seconds) {
     double interval = Director::getInstance()->getAnimationInterval();
     long frames = static_cast<long>(std::ceil(seconds / interval - 1e-6));
-    for (long i = 0; i < frames && !Director::getInstance()->hasEnded(); ++i) step();
+    for (long i = 0; i < frames && !Director::getInstance()->hasEnded(); ++i) {
+        waitForNetwork();
+        step();
+    }
 }
 
 bool Application::saveScreenshot(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include "Application.h"
 #include "GameScene/GameData.h"
+#include "NetCommands.h"
 #include "NodeQuery.h"
 #include "PlatformCommands.h"
 #include "engine/core/Director.h"
@@ -96,6 +97,7 @@ ScriptDriver::ScriptDriver(Application& app, std::ostream& out) : app_(app), out
         {"expect-state", bind(&ScriptDriver::cmdExpectState)},
     };
     addPlatformCommands(*this);
+    addNetCommands(*this);
 }
 
 std::string ScriptDriver::restAfterFirst() const {

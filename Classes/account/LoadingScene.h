@@ -1,0 +1,29 @@
+#pragma once
+#include "GameScene.h"
+
+namespace engine {
+class Action;
+namespace ui {
+class TouchGroup;
+}
+}  // namespace engine
+
+// The busy overlay: a dimmed backdrop with a looping animation that claims every touch, so
+// nothing under it reacts while a request is out. Its own timers and those below keep running.
+class LoadingScene : public GameScene {
+  public:
+    static constexpr int kTouchPriority = -129;
+    static constexpr float kFrameSeconds = 0.05f;
+
+    static LoadingScene* create();
+    ~LoadingScene() override;
+    bool init() override;
+    std::string typeName() const override { return "LoadingScene"; }
+
+    void registerWithTouchDispatcher() override;
+    bool touchBegan(engine::Touch* touch) override { return true; }
+
+    engine::ui::TouchGroup* m_pUILayer = nullptr;
+    // The whole loop, kept for the life of the layer; the sprite runs a copy.
+    engine::Action* m_pLoading = nullptr;
+};
