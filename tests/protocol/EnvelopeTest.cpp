@@ -45,6 +45,10 @@ TEST(EnvelopeTest, ObjectRepliesKeepTheirBytes) {
     EXPECT_EQ(reply.code(), 1);
     EXPECT_TRUE(reply.succeeded());
 
+    std::string huge(1 << 20, '7');
+    ASSERT_TRUE(parseReply("{\"p4\":\"" + huge + "\"}", out));
+    EXPECT_EQ(memberText(out, "p4"), huge);
+
     Reply broken = readReply("<html>");
     EXPECT_FALSE(broken.valid);
     EXPECT_EQ(broken.text("p1"), "");
