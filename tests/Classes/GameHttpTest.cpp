@@ -49,6 +49,7 @@ class Probe : public GameScene {
     }
     void ResultMessage(Node* target, HttpResponse* response) {
         ++replies;
+        ++handled;
         EXPECT_EQ(target, this);
         began = GameHttp::BeginReply(response, reply);
     }
@@ -57,8 +58,10 @@ class Probe : public GameScene {
     bool began = false;
     Json::Value reply;
     static int alive;
+    static int handled;  // replies handled by any probe, also one freed since
 };
 int Probe::alive = 0;
+int Probe::handled = 0;
 
 Node* overlay() {
     return Director::getInstance()->getRunningScene()->getChildByTag(3000);
@@ -200,6 +203,7 @@ TEST_F(GameHttpTest, FailedExchangesEndTheRequestQuietly) {
 }
 
 TEST_F(GameHttpTest, ReplyForAReplacedScreenIsDropped) {
+    Probe::handled = 0;
     Probe* first = showProbe();
     first->send("[{\"id\":\"2100\"}]\n");
     Scene* next = Scene::create();
@@ -214,11 +218,10 @@ TEST_F(GameHttpTest, ReplyForAReplacedScreenIsDropped) {
 
     fake->replyOldest("{\"p1\":\"1\"}");
     step();
-    EXPECT_EQ(first->replies + second->replies, 0);
+    EXPECT_EQ(Probe::handled, 0);
+    EXPECT_EQ(Probe::alive, 1) << "the first screen goes with its reply";
     EXPECT_TRUE(Log::contains("dropped"));
     EXPECT_NE(overlay(), nullptr) << "the second screen's own request is still out";
-    step();
-    EXPECT_EQ(Probe::alive, 1);
 
     fake->replyOldest("{\"p1\":\"1\"}");
     step();
