@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "protocol/Envelope.h"
 
 using namespace engine;
 
@@ -126,35 +127,17 @@ bool GameHttp::BeginReply(HttpResponse* response, Json::Value& reply) {
     }
     Log::line("response %ld %s: %s", response->status, response->label.c_str(),
               response->body.c_str());
-    Json::CharReaderBuilder builder;
-    builder["failIfExtra"] = true;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value parsed;
-    std::string errors;
-    const char* begin = response->body.data();
-    if (reader->parse(begin, begin + response->body.size(), &parsed, &errors) && parsed.isObject())
-        reply = std::move(parsed);
+    // Anything but a JSON object reads as an empty reply, whose "p1" means failure.
+    parseReply(response->body, reply);
     return true;
 }
 
 int GameHttp::ReplyCode(const Json::Value& reply) {
-    return textToInt(ReplyText(reply, "p1"));
+    return replyCode(ReplyText(reply, "p1"));
 }
 
 std::string GameHttp::ReplyText(const Json::Value& reply, const char* member) {
-    if (!reply.isObject() || !member) return "";
-    const Json::Value& v = reply[member];
-    switch (v.type()) {
-        case Json::stringValue:
-        case Json::intValue:
-        case Json::uintValue:
-        case Json::realValue:
-        case Json::booleanValue:
-            return v.asString();
-        default:
-            return "";
-    }
+    return member ? memberText(reply, member) : "";
 }
 
 bool GameHttp::isServerAddress(const std::string& address) {
