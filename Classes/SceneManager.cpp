@@ -1,6 +1,7 @@
 #include "SceneManager.h"
 
 #include "GameScene/GameData.h"
+#include "account/GameLogins.h"
 #include "account/LogoScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
@@ -145,5 +146,5 @@ void SceneManager::GoShiJieWords() {
 }
 void SceneManager::Go360Login() {
     prepare(0);
-    notBuilt("GameLogins");
+    GoLayer(GameLogins::create(), 0);
 }

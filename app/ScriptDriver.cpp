@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Application.h"
+#include "GameScene.h"
 #include "GameScene/GameData.h"
 #include "NetCommands.h"
 #include "NodeQuery.h"
@@ -35,10 +36,16 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
+// Boxes over a screen are game layers or the engine's message box; the layers that hold a
+// screen's widgets are part of the screen.
+bool isOverlay(Node* n) {
+    return dynamic_cast<GameScene*>(n) || dynamic_cast<MessageBoxLayer*>(n);
+}
+
 void collectLayers(Node* n, Json::Value& into, Node* skip) {
     if (!n->isVisible()) return;
     for (Node* c : n->getChildren()) {
-        if (c != skip && dynamic_cast<Layer*>(c)) into.append(c->typeName());
+        if (c != skip && isOverlay(c)) into.append(c->typeName());
         collectLayers(c, into, skip);
     }
 }

@@ -5,7 +5,6 @@
 #include "account/LogoScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Log.h"
 #include "support/GameTestEnv.h"
 
 using namespace engine;
@@ -47,9 +46,9 @@ TEST_F(LogoSceneTest, ShowsLogoThenNoticeThenOpensSignIn) {
     EXPECT_EQ(screen->getChildren().back()->describePicture(), "jiankangyouxigonggao.png");
 
     advance(0.9);
-    EXPECT_FALSE(Log::contains("GameLogins"));
+    EXPECT_EQ(screenName(), "LogoScene");
     advance(0.1);
-    EXPECT_TRUE(Log::contains("the GameLogins screen is not built yet"));
+    EXPECT_EQ(screenName(), "GameLogins");
 }
 
 TEST_F(LogoSceneTest, TouchesAreClaimedAndChangeNothing) {
@@ -62,8 +61,8 @@ TEST_F(LogoSceneTest, TouchesAreClaimedAndChangeNothing) {
     }
     EXPECT_EQ(below.began, 0);
     EXPECT_EQ(pictureCount(runningScreen()), 2u);
-    EXPECT_FALSE(Log::contains("GameLogins"));
+    EXPECT_EQ(screenName(), "LogoScene");
     advance(1.05);
-    EXPECT_TRUE(Log::contains("GameLogins"));
+    EXPECT_EQ(screenName(), "GameLogins");
     Director::getInstance()->getTouchDispatcher()->removeDelegate(&below);
 }

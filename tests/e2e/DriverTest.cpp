@@ -87,11 +87,13 @@ TEST(Driver, LogoThenHealthNoticeThenSignIn) {
         "tap-at 160 240\n"
         "advance 0.2\n"
         "tree\n"
-        "advance 0.95\n"
+        "advance 0.85\n"
         "expect-screen LogoScene\n"
-        "state\n");
+        "state\n"
+        "advance 0.1\n"
+        "expect-screen GameLogins\n");
     ASSERT_EQ(r.status, 0) << (r.raw.empty() ? "" : r.raw.back());
-    ASSERT_EQ(r.lines.size(), 9u);
+    ASSERT_EQ(r.lines.size(), 11u);
     EXPECT_EQ(r.lines[0]["screen"].asString(), "LogoScene");
     EXPECT_EQ(r.lines[0]["cmd"].asString(), "screen");
     auto pictures = [](const Json::Value& tree) {

@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+#include "GameScene.h"
+#include "GameScene/PlatformLoginReceiver.h"
+
+namespace engine {
+struct HttpResponse;
+namespace ui {
+class TouchGroup;
+}
+}  // namespace engine
+
+// The platform sign-in: one button asks the Java side to sign the player in; its answer is
+// exchanged at the login server (1004) and then at the game server (2000), which sends the
+// role. A player with a role hears the intro; one without creates a role.
+class GameLogins : public GameScene, public PlatformLoginReceiver {
+  public:
+    static GameLogins* create();
+    GameLogins();
+    bool init() override;
+    std::string typeName() const override { return "GameLogins"; }
+
+    void Game_back(engine::Ref* sender);
+    void gologin(const std::string& text) override;
+    void goGame(float dt);
+    void Game_goGame(float dt);
+    void Game_shuoming(float dt);
+    void ResultServerLogin(engine::Node* node, engine::HttpResponse* response);
+    void ResultGameLogin(engine::Node* node, engine::HttpResponse* response);
+
+    void registerWithTouchDispatcher() override;
+    bool touchBegan(engine::Touch* touch) override;
+    void touchMoved(engine::Touch* touch) override;
+    void touchEnded(engine::Touch* touch) override;
+    void touchCancelled(engine::Touch* touch) override;
+
+    bool pressed() const { return pressed_; }
+    const std::string& platformText() const { return platformText_; }
+
+  private:
+    engine::ui::TouchGroup* ui_ = nullptr;
+    bool pressed_ = false;
+    std::string platformText_;
+};
