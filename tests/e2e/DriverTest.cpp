@@ -1,82 +1,9 @@
 #include <gtest/gtest.h>
-#include <json/json.h>
-#include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
-namespace {
-struct GameRun {
-    int status = -1;
-    std::vector<Json::Value> lines;
-    std::vector<std::string> raw;
-};
-
-std::string tempDir() {
-    char tmpl[] = "/tmp/sprout-e2e-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return d ? d : "/tmp";
-}
-
-// Runs the game binary headless on `script`; each stdout line parsed as JSON.
-GameRun runGame(const std::string& script, const std::string& extra = "") {
-    static const std::string dir = tempDir();
-    std::string scriptPath = dir + "/script.txt";
-    std::ofstream(scriptPath) << script;
-    std::string cmd = std::string(SPROUT_BIN) + " --headless --writable " + dir + "/w --script " +
-                      scriptPath + " " + extra + " 2>/dev/null";
-    GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[1 << 16];
-    std::string out;
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    size_t start = 0;
-    while (start < out.size()) {
-        size_t end = out.find('\n', start);
-        if (end == std::string::npos) end = out.size();
-        std::string line = out.substr(start, end - start);
-        start = end + 1;
-        if (line.empty()) continue;
-        r.raw.push_back(line);
-        Json::Value v;
-        Json::CharReaderBuilder b;
-        std::string errs;
-        std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-        if (reader->parse(line.data(), line.data() + line.size(), &v, &errs))
-            r.lines.push_back(v);
-        else
-            r.lines.push_back(Json::Value("unparsable: " + line));
-    }
-    return r;
-}
-
-bool pngSize(const std::string& path, unsigned& w, unsigned& h) {
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    w = png_get_image_width(png, info);
-    h = png_get_image_height(png, info);
-    png_destroy_read_struct(&png, &info, nullptr);
-    fclose(f);
-    return true;
-}
-}  // namespace
+#include "support/GameRun.h"
 
 TEST(Driver, LogoThenHealthNoticeThenSignIn) {
     GameRun r = runGame(
@@ -92,7 +19,7 @@ TEST(Driver, LogoThenHealthNoticeThenSignIn) {
         "state\n"
         "advance 0.1\n"
         "expect-screen GameLogins\n");
-    ASSERT_EQ(r.status, 0) << (r.raw.empty() ? "" : r.raw.back());
+    ASSERT_EQ(r.status, 0) << r.last();
     ASSERT_EQ(r.lines.size(), 11u);
     EXPECT_EQ(r.lines[0]["screen"].asString(), "LogoScene");
     EXPECT_EQ(r.lines[0]["cmd"].asString(), "screen");
@@ -148,7 +75,7 @@ TEST(Driver, FrameOptionsReachTheState) {
 }
 
 TEST(Driver, ScreenshotIsTheFrameSize) {
-    std::string file = tempDir() + "/shot.png";
+    std::string file = makeTempDir() + "/shot.png";
     GameRun r = runGame("advance 2.1\nscreenshot " + file + "\n", "--frame 1080x1920");
     ASSERT_EQ(r.status, 0);
     unsigned w = 0, h = 0;
@@ -184,5 +111,5 @@ TEST(Driver, SetWritesStateFields) {
     GameRun r = runGame(
         "set RoleData.level 9\nset RoleData.nickName 小明\nexpect-state RoleData.level 9\n"
         "expect-state RoleData.nickName 小明\n");
-    EXPECT_EQ(r.status, 0) << (r.raw.empty() ? "" : r.raw.back());
+    EXPECT_EQ(r.status, 0) << r.last();
 }
