@@ -9,6 +9,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/sdl/SdlAudioBackend.h"
 #include "engine/render/SoftwareRenderer.h"
 
 using namespace engine;
@@ -36,6 +37,9 @@ bool Application::start() {
     Device::setKind(options_.device);
 
     AudioEngine::getInstance()->reset();
+    // A window plays real sound; headless runs and scripts keep the recording backend.
+    if (!options_.headless && options_.script.empty())
+        AudioEngine::getInstance()->setBackend(std::make_unique<SdlAudioBackend>());
     installPlatformSide(options_);
     installNetwork(options_);
 
