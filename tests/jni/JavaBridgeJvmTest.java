@@ -40,8 +40,9 @@ public class JavaBridgeJvmTest {
 
         pressGo();
         pressGo();
-        check("pressing the sign-in button calls go360login once",
-                SmS.calls.equals(List.of("go360login")));
+        check("the sign-in screen asks for the version and pressing its button twice calls "
+                        + "go360login once: " + SmS.calls,
+                SmS.calls.equals(List.of("getVersion", "go360login")));
 
         String login = "小明的登录";
         SmS.Setlogin(login);

@@ -1,57 +1,26 @@
-// Test hooks for the JVM test: they stand where the sign-in screen and the driver would, and
-// show the Java side what the game received.
+// Test hooks for the JVM test: they open the real sign-in screen, press its button as a finger
+// would, and show the Java side what the game received.
 #include <jni.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "GameScene.h"
 #include "GameScene/GameData.h"
 #include "GameScene/JavaBridge.h"
 #include "GameScene/JavaBridgeJni.h"
-#include "GameScene/PlatformLoginReceiver.h"
 #include "SceneManager.h"
+#include "account/GameLogins.h"
 #include "engine/core/Director.h"
-#include "engine/ui/Menu.h"
-#include "engine/ui/MenuItem.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/ui/UIHelper.h"
 
 using namespace engine;
 
 namespace {
-// A sign-in screen reduced to what the bridge needs: a "go" button that asks for the platform's
-// sign-in once, and the text handed back.
-class SignInProbe : public GameScene, public PlatformLoginReceiver {
-  public:
-    static SignInProbe* create() { return createAutoreleased<SignInProbe>(); }
-    std::string typeName() const override { return "SignInProbe"; }
-    bool init() override {
-        if (!GameScene::init()) return false;
-        go_ = MenuItem::create([this](Ref*) {
-            if (pressed_) return;
-            pressed_ = true;
-            go360Login();
-        });
-        go_->setName("go");
-        go_->setContentSize({120, 40});
-        go_->setAnchorPoint({0.5f, 0.5f});
-        addChild(Menu::create(go_));
-        return true;
-    }
-    void gologin(const std::string& text) override {
-        received_ = text;
-        hasText_ = true;
-    }
-    MenuItem* go() const { return go_; }
-    const std::string* received() const { return hasText_ ? &received_ : nullptr; }
-
-  private:
-    MenuItem* go_ = nullptr;
-    bool pressed_ = false;
-    bool hasText_ = false;
-    std::string received_;
-};
-
-SignInProbe*& probe() {
-    static SignInProbe* p = nullptr;
+GameLogins*& probe() {
+    static GameLogins* p = nullptr;
     return p;
 }
 
@@ -77,15 +46,22 @@ JNIEXPORT void JNICALL Java_JavaBridgeJvmTest_showSignInScreen(JNIEnv*, jclass) 
     d->reset();
     d->setFrameSize({640, 960});
     d->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
-    SignInProbe* screen = SignInProbe::create();
-    screen->retain();  // the hooks look at it until the process ends
-    probe() = screen;
-    SceneManager::SharedSceneManager()->GoLayer(screen, 0);
+    d->setContentScaleFactor(2);
+    FileUtils::getInstance()->setResourceRoot(SPROUT_RESOURCES);
+    FileUtils::getInstance()->setSearchPaths({"GameResHD"});
+    char dir[] = "/tmp/sprout-jni-XXXXXX";
+    if (mkdtemp(dir)) FileUtils::getInstance()->setWritablePath(dir);
+    SceneManager::SharedSceneManager()->Go360Login();
     frame();
+    auto* screen = dynamic_cast<GameLogins*>(
+        Director::getInstance()->getRunningScene()->getChildren().front());
+    if (screen) screen->retain();  // the hooks look at it until the process ends
+    probe() = screen;
 }
 
 JNIEXPORT void JNICALL Java_JavaBridgeJvmTest_pressGo(JNIEnv*, jclass) {
-    MenuItem* go = probe()->go();
+    Node* go = ui::helper::seekWidgetByName(probe(), "go");
+    if (!go) return;
     Vec2 centre =
         go->convertToWorldSpace({go->getContentSize().width / 2, go->getContentSize().height / 2});
     auto* touches = Director::getInstance()->getTouchDispatcher();
@@ -99,8 +75,9 @@ JNIEXPORT void JNICALL Java_JavaBridgeJvmTest_step(JNIEnv*, jclass) {
 }
 
 JNIEXPORT jbyteArray JNICALL Java_JavaBridgeJvmTest_receivedText(JNIEnv* env, jclass) {
-    const std::string* text = probe()->received();
-    return text ? bytes(env, *text) : nullptr;
+    // The sign-in screen keeps the platform's text from the moment it arrives.
+    if (!probe() || !probe()->isScheduled("goGame")) return nullptr;
+    return bytes(env, probe()->platformText());
 }
 
 JNIEXPORT jbyteArray JNICALL Java_JavaBridgeJvmTest_appVersion(JNIEnv* env, jclass) {
