@@ -18,7 +18,16 @@ for target in "${targets[@]}"; do
     work="$build/corpus/$target"
     mkdir -p "$work"
     echo "== $target for ${seconds}s"
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    log="$build/$target.log"
+    # The run's own progress lines go to a log; a failure shows its end.
+    if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$build/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-        -artifact_prefix="$build/" -print_final_stats=1 "$work" "tests/fuzz/corpus/$target"
+        -artifact_prefix="$build/" -print_final_stats=1 "$work" "tests/fuzz/corpus/$target" \
+        >"$log" 2>&1; then
+        tail -n 60 "$log"
+        echo "== $target FAILED"
+        exit 1
+    fi
+    grep -E '^stat::(number_of_executed_units|new_units_added)' "$log" || true
 done
