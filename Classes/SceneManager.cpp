@@ -3,6 +3,7 @@
 #include "GameScene/GameData.h"
 #include "account/GameLogins.h"
 #include "account/LogoScene.h"
+#include "account/Role_Sele_Scene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -90,7 +91,7 @@ void SceneManager::GoGame8() {
 }
 void SceneManager::GoRoleSele() {
     prepare(21);
-    notBuilt("Role_Sele_Scene");
+    GoLayer(Role_Sele_Scene::create(), 0);
 }
 void SceneManager::GoQinZi1() {
     prepare(23);

@@ -1,0 +1,170 @@
+#include "account/Role_Sele_Scene.h"
+
+#include "GameMenu.h"
+#include "GameScene/FixedText.h"
+#include "GameScene/GameData.h"
+#include "GameScene/GameHttp.h"
+#include "GameScene/JavaBridge.h"
+#include "GameScene/Replies.h"
+#include "GameScene/Requests.h"
+#include "SceneManager.h"
+#include "engine/core/Director.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/TextField.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kFrameDelay = 0.05f;
+constexpr int kBoyFrames = 13;
+constexpr int kGirlFrames = 14;
+constexpr int kPlayOnce = 2;
+const Color3B kPressedTint{190, 190, 190};
+const char* const kSheet = "role_create.plist";
+
+// A picture button: the frame as it is, and a darker copy while pressed.
+MenuItemSprite* addFrameButton(GameMenu* menu, const char* frame, GameMenuCallback callback,
+                               const Vec2& position) {
+    Sprite* normal = Sprite::createWithSpriteFrameName(frame);
+    Sprite* pressed = Sprite::createWithSpriteFrameName(frame);
+    if (!normal || !pressed) return nullptr;
+    pressed->setColor(kPressedTint);
+    return menu->SetMenuItemSprite(normal, pressed, std::move(callback), position, {0.5f, 0.5f},
+                                   -1);
+}
+}  // namespace
+
+Role_Sele_Scene* Role_Sele_Scene::create() {
+    return createAutoreleased<Role_Sele_Scene>();
+}
+
+Role_Sele_Scene::~Role_Sele_Scene() {
+    if (boyAnimation_) boyAnimation_->release();
+    if (girlAnimation_) girlAnimation_->release();
+}
+
+bool Role_Sele_Scene::init() {
+    if (!GameScene::init()) return false;
+    return GameInit();
+}
+
+bool Role_Sele_Scene::GameInit() {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    const float w = winSize.width;
+
+    if (Sprite* bg = AddSprite("", "sel_bj.png", this, 0, -1, Vec2(0, 0)))
+        bg->setAnchorPoint({0, 0});
+
+    nickname_ = ui::TextField::create("", "黑体", 12);
+    if (!nickname_) return false;
+    nickname_->setName("nickname");
+    nickname_->setBackground("name_bj.png", ui::TextureResType::Plist);
+    nickname_->setTextColor({255, 255, 255});
+    nickname_->setMaxLengthEnabled(true);
+    nickname_->setMaxLength(kNicknameLength);
+    nickname_->setAnchorPoint({0, 0});
+    nickname_->setPosition(GameData::CountDevicePos(Vec2(135, 86)));
+    addChild(nickname_, kNicknameZ, kNicknameTag);
+
+    GameMenu* menu = GameMenu::node();
+    if (!menu) return false;
+    menu->setPosition(Vec2(0, 0));
+    addChild(menu, 1);
+    addFrameButton(
+        menu, "nan.png", [this](Ref* s) { Game_select1(s); },
+        Vec2(w / 2 - GameData::CountDevicePos(60.0f), GameData::CountDevicePos(145.0f)));
+    addFrameButton(
+        menu, "nv.png", [this](Ref* s) { Game_select2(s); },
+        Vec2(w / 2 + GameData::CountDevicePos(60.0f), GameData::CountDevicePos(145.0f)));
+    addFrameButton(
+        menu, "create.png", [this](Ref* s) { Game_select4(s); },
+        Vec2(w / 2, GameData::CountDevicePos(42.0f)));
+
+    figure_ =
+        AddSprite("", "1110001.png", this, 2, kFigureTag,
+                  Vec2(w / 2 + GameData::CountDevicePos(2.0f), GameData::CountDevicePos(270.0f)));
+
+    boyAnimation_ = SetNormalAction("", "11100", 0, kBoyFrames, kPlayOnce, kFrameDelay, false);
+    girlAnimation_ = SetNormalAction("", "22200", 0, kGirlFrames, kPlayOnce, kFrameDelay, false);
+    if (figure_ && boyAnimation_) figure_->runAction(boyAnimation_->clone());
+    sex_ = 1;
+    return true;
+}
+
+void Role_Sele_Scene::showFigure(Action* animation, int sex) {
+    if (figure_) {
+        figure_->stopAllActions();
+        if (animation) figure_->runAction(animation->clone());
+        figure_->setScale(1.0f);
+    }
+    sex_ = sex;
+    GameData::SharedGameData()->role->sex = sex;
+}
+
+void Role_Sele_Scene::Game_select1(Ref*) {
+    showFigure(boyAnimation_, 1);
+}
+
+void Role_Sele_Scene::Game_select2(Ref*) {
+    showFigure(girlAnimation_, 0);
+}
+
+void Role_Sele_Scene::Game_select4(Ref*) {
+    GameData* data = GameData::SharedGameData();
+    const std::string& typed = nickname_->getText();
+    copyFixed(data->role->nickName, typed);
+    std::string body = Request2001(data->account->accountId, typed, sex_, data->GetCurrentTime(),
+                                   data->account->serverKey);
+    GameHttp::sharedGameHttp()->PostHttp(
+        data->account->gameServerHost, data->account->gameServerPort, this, body,
+        [this](Node* n, HttpResponse* r) { ResultRoleSele(n, r); });
+}
+
+void Role_Sele_Scene::ResultRoleSele(Node*, HttpResponse* response) {
+    Json::Value reply;
+    if (!GameHttp::BeginReply(response, reply)) return;
+    if (GameHttp::ReplyCode(reply) != 1) {
+        SetAlert("提示", "信息错误", 0);
+        return;
+    }
+    readRoleList(GameHttp::ReplyText(reply, "p3"), *GameData::SharedGameData()->role, false);
+    SceneManager::SharedSceneManager()->GoMenu();
+}
+
+void Role_Sele_Scene::keyBackClicked() {
+    quitgame();
+}
+
+void Role_Sele_Scene::touchesBegan(const std::vector<Touch*>& touches) {
+    RefPtr<Role_Sele_Scene> self(this);
+    for (Touch* t : touches) {
+        bool onBox = nickname_->canTakeTouches() && nickname_->hitTest(t->getLocation());
+        if (onBox) {
+            boxTouches_.insert(t->getID());
+            nickname_->onTouchBegan(t);
+        } else {
+            nickname_->detachWithIME();
+        }
+    }
+}
+
+void Role_Sele_Scene::touchesMoved(const std::vector<Touch*>& touches) {
+    for (Touch* t : touches)
+        if (boxTouches_.count(t->getID())) nickname_->onTouchMoved(t);
+}
+
+void Role_Sele_Scene::touchesEnded(const std::vector<Touch*>& touches) {
+    RefPtr<Role_Sele_Scene> self(this);
+    for (Touch* t : touches) {
+        if (!boxTouches_.erase(t->getID())) continue;
+        nickname_->onTouchEnded(t);
+    }
+}
+
+void Role_Sele_Scene::touchesCancelled(const std::vector<Touch*>& touches) {
+    for (Touch* t : touches) {
+        if (!boxTouches_.erase(t->getID())) continue;
+        nickname_->onTouchCancelled(t);
+    }
+}
