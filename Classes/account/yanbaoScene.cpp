@@ -1,0 +1,78 @@
+#include "account/yanbaoScene.h"
+
+#include "GameScene/GameData.h"
+#include "SceneManager.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kAheadOfMenus = -129;
+constexpr float kFrameDelay = 0.05f;
+constexpr float kEndScale = 0.3f;
+const char* const kSheet = "yanbao.plist";
+}  // namespace
+
+yanbaoScene* yanbaoScene::create() {
+    return createAutoreleased<yanbaoScene>();
+}
+
+yanbaoScene::~yanbaoScene() {
+    if (walk_) walk_->release();
+}
+
+bool yanbaoScene::init() {
+    if (!GameScene::init()) return false;
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    takeTouchesOneByOne(kAheadOfMenus);
+    type_ = kNone;
+
+    if (Sprite* picture = AddSprite("", "shilibaohu.png", this, 0, -1, Vec2(0, 0)))
+        picture->setAnchorPoint({0, 0});
+
+    walk_ = SetNormalAction("", "pangxie00", 1, kFrameDelay, false);
+    Sprite* crab =
+        AddSprite("", "pangxie0001.png", this, 1, kCrabTag, GameData::CountDevicePos(Vec2(25, 75)));
+    if (!crab) return true;
+    if (walk_) crab->runAction(walk_->clone());
+    // The walk and the shrinking run together; the mode opens when both are over.
+    FiniteTimeAction* away =
+        Spawn::create(MoveBy::create(kWalkTime, GameData::CountDevicePos(Vec2(190, 300))),
+                      ScaleTo::create(kWalkTime, kEndScale));
+    crab->runAction(Sequence::create(away, CallFunc::create([this] { toGame(); })));
+    return true;
+}
+
+void yanbaoScene::registerWithTouchDispatcher() {
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kAheadOfMenus, true);
+}
+
+bool yanbaoScene::touchBegan(Touch*) {
+    return true;
+}
+
+void yanbaoScene::toGame() {
+    SceneManager* router = SceneManager::SharedSceneManager();
+    switch (type_) {
+        case kReactionList:
+            router->GoKuangChanglist();
+            break;
+        case kDuelList:
+            router->GoQinZiList();
+            break;
+        case kCheckPoints:
+            router->GoSmallCheckPoints();
+            break;
+        case kMemoryList:
+            router->GoKuangChanglistjy();
+            break;
+        case kWorld:
+            router->GoShiJieEnter();
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include "GameScene.h"
+
+// The eye-rest reminder shown before a game mode opens: a full-screen picture with a crab that
+// walks away across it for five seconds, swallowing every touch meanwhile. When the walk ends
+// the mode chosen through settype opens; with no valid type the reminder simply stays.
+class yanbaoScene : public GameScene {
+  public:
+    // Where the reminder leads.
+    enum Destination {
+        kNone = 0,
+        kReactionList = 1,
+        kDuelList = 2,
+        kCheckPoints = 3,
+        kMemoryList = 4,
+        kWorld = 5,
+    };
+    static constexpr int kCrabTag = 10;
+    static constexpr float kWalkTime = 5.0f;
+
+    static yanbaoScene* create();
+    ~yanbaoScene() override;
+    bool init() override;
+    std::string typeName() const override { return "yanbaoScene"; }
+
+    void settype(int type) { type_ = type; }
+    int gettype() const { return type_; }
+    void toGame();
+
+    void registerWithTouchDispatcher() override;
+    bool touchBegan(engine::Touch* touch) override;
+
+  private:
+    int type_ = kNone;
+    engine::Action* walk_ = nullptr;
+};
