@@ -1,0 +1,46 @@
+#pragma once
+#include "GameScene.h"
+
+namespace engine::ui {
+class TouchGroup;
+class Widget;
+}  // namespace engine::ui
+
+// The tip window: tells the player why something is locked and offers to go where the missing
+// value is earned. It swallows every touch and hands them to its own buttons only.
+class tipWindows : public GameScene {
+  public:
+    // What the window explains; its confirm button leads to where that is earned.
+    enum Type {
+        kPlain = 0,       // confirm closes the window
+        kLevel = 1,       // role level too low: the chapter map
+        kMemory = 2,      // memory too low: the memory drill list
+        kReaction = 3,    // reaction too low: the reaction drill list
+        kNewChapter = 4,  // a new chapter was reached: the world entry, and no close button
+        kCharacters = 5,  // too few learned characters: the world entry
+    };
+
+    static tipWindows* create();
+    bool init() override;
+    std::string typeName() const override { return "tipWindows"; }
+
+    // Shows the role's head and the picture of the type.
+    void setWindowsTpe(int type);
+    int getWindowsType() const { return windowsType_; }
+
+    void okCallback(engine::Ref* sender);
+    void closeCallback(engine::Ref* sender);
+
+    void registerWithTouchDispatcher() override;
+    bool touchBegan(engine::Touch* touch) override;
+    void touchMoved(engine::Touch* touch) override;
+    void touchEnded(engine::Touch* touch) override;
+    void touchCancelled(engine::Touch* touch) override;
+
+    engine::ui::Widget* widget(const std::string& name) const;
+
+  private:
+    engine::ui::TouchGroup* ui_ = nullptr;
+    engine::ui::Widget* root_ = nullptr;
+    int windowsType_ = kPlain;
+};
