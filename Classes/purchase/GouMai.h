@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Layer.h"
+
+namespace engine {
+struct HttpResponse;
+namespace ui {
+class TouchGroup;
+class Widget;
+}  // namespace ui
+}  // namespace engine
+
+// The purchase dialog, opened when the player cannot afford something. RoleData.purchaseKind,
+// set by the opener just before, picks the form: 1 fruit is short (OK only closes), 2 a world
+// character, 3 a happiness refill for 10 fruit (request 3000, item 3001). It claims every touch
+// and hands them to its own buttons, so nothing under it reacts.
+class GouMai : public engine::Layer {
+  public:
+    enum Kind { kFruitShort = 1, kWorld = 2, kHappiness = 3 };
+    static constexpr int kRefillPrice = 10;
+    // Where the fruit form goes when it replaces the happiness form.
+    static constexpr int kReplacementZ = 7000;
+    static constexpr int kReplacementTag = 7000;
+    // The status bar, refreshed after a refill.
+    static constexpr int kStatusBarTag = 4567;
+
+    static GouMai* create();
+    bool init() override;
+    std::string typeName() const override { return "GouMai"; }
+
+    void okCallback(engine::Ref* sender);
+    void btcloseCallback(engine::Ref* sender);
+    void ResultGamekaixin(engine::Node* node, engine::HttpResponse* response);
+
+    void registerWithTouchDispatcher() override;
+    bool touchBegan(engine::Touch* touch) override;
+    void touchMoved(engine::Touch* touch) override;
+    void touchEnded(engine::Touch* touch) override;
+    void touchCancelled(engine::Touch* touch) override;
+
+    engine::ui::Widget* widget(const std::string& name) const;
+
+  private:
+    engine::ui::TouchGroup* ui_ = nullptr;
+    engine::ui::Widget* root_ = nullptr;
+};
