@@ -9,7 +9,19 @@ constexpr float kPadding = 4;
 bool continuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
+TextField::KeyboardHook& keyboardHook() {
+    static TextField::KeyboardHook hook;
+    return hook;
+}
 }  // namespace
+
+void TextField::setKeyboardHook(KeyboardHook hook) {
+    keyboardHook() = std::move(hook);
+}
+
+TextField::~TextField() {
+    if (attached_ && keyboardHook()) keyboardHook()(this, false);
+}
 
 TextField* TextField::create() {
     return createAutoreleased<TextField>();
@@ -160,12 +172,14 @@ void TextField::fire(TextFieldEventType type) {
 void TextField::attachWithIME() {
     if (attached_) return;
     attached_ = true;
+    if (keyboardHook()) keyboardHook()(this, true);
     fire(TextFieldEventType::AttachWithIME);
 }
 
 void TextField::detachWithIME() {
     if (!attached_) return;
     attached_ = false;
+    if (keyboardHook()) keyboardHook()(this, false);
     fire(TextFieldEventType::DetachWithIME);
 }
 

@@ -50,6 +50,10 @@ class TextField : public Widget {
     void attachWithIME();
     void detachWithIME();
     bool isAttachedWithIME() const { return attached_; }
+    // Told when an edit box opens (true) or closes (false) its keyboard, so that the platform
+    // can show one and route typing to that box; a box that dies open reports its close.
+    using KeyboardHook = std::function<void(TextField*, bool open)>;
+    static void setKeyboardHook(KeyboardHook hook);
     void addEventListenerTextField(TextFieldEventListener listener) {
         fieldListener_ = std::move(listener);
     }
@@ -60,6 +64,7 @@ class TextField : public Widget {
     static size_t utf8Length(const std::string& text);
 
     TextField() = default;
+    ~TextField() override;
 
   protected:
     void onSizeChanged() override;

@@ -1,0 +1,266 @@
+#include "engine/platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Director.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+// A texture's copy on the SDL side, kept in Texture2D::backendHandle.
+struct SdlRenderer::Upload {
+    SdlRenderer* owner = nullptr;
+    Texture2D* texture = nullptr;
+    SDL_Texture* sdl = nullptr;  // null when the upload failed for this generation
+    int width = 0, height = 0;
+    uint64_t generation = 0;
+};
+
+void releaseUpload(void* handle) {
+    auto* u = static_cast<SdlRenderer::Upload*>(handle);
+    u->owner->dropUpload(u);
+}
+
+namespace {
+
+bool sameVertex(const Vertex& a, const Vertex& b) {
+    return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.uv.x == b.uv.x && a.uv.y == b.uv.y &&
+           std::memcmp(&a.color, &b.color, sizeof(Color4B)) == 0;
+}
+
+SDL_BlendMode sdlBlend(BlendMode b) {
+    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* sdl, Filter filter) : sdl_(sdl), filter_(filter) {
+    Texture2D::setBackendHandleReleaser(releaseUpload);
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+    mapState();
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (Upload* u : live_) {
+        u->texture->backendHandle = nullptr;
+        if (u->sdl) SDL_DestroyTexture(u->sdl);
+        delete u;
+    }
+}
+
+void SdlRenderer::dropUpload(Upload* u) {
+    live_.erase(u);
+    if (u->sdl && batchTexture_ == u->sdl) {
+        flush();
+        batchTexture_ = nullptr;
+    }
+    if (u->sdl) SDL_DestroyTexture(u->sdl);
+    delete u;
+}
+
+void SdlRenderer::mapState() {
+    Director* d = Director::getInstance();
+    Size frame = d->getFrameSize();
+    width_ = std::max(1, static_cast<int>(std::lround(frame.width)));
+    height_ = std::max(1, static_cast<int>(std::lround(frame.height)));
+    Rect vp = d->getViewport();
+    scaleX_ = d->getScaleX();
+    scaleY_ = d->getScaleY();
+    originX_ = vp.origin.x;
+    originY_ = vp.origin.y;
+}
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    mapState();
+    clips_.clear();
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(sdl_);
+    vertices_.clear();
+    indices_.clear();
+    haveLastTriangle_ = false;
+    batchTexture_ = nullptr;
+    batchTextured_ = false;
+    calls_ = 0;
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    if (!clips_.empty()) {
+        Log::line("SdlRenderer: %zu clip rectangles left open at the end of a frame",
+                  clips_.size());
+        clips_.clear();
+        SDL_RenderSetClipRect(sdl_, nullptr);
+    }
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture) {
+    auto* t = const_cast<Texture2D*>(texture);
+    auto* u = static_cast<Upload*>(t->backendHandle);
+    if (u && u->owner != this) {
+        // Drawn before by another SDL renderer: its copy is of no use here.
+        t->backendHandle = nullptr;
+        u->owner->dropUpload(u);
+        u = nullptr;
+    }
+    if (u && u->generation == t->generation()) return u->sdl;
+    const Image& image = t->image();
+    if (!u) {
+        u = new Upload;
+        u->owner = this;
+        u->texture = t;
+        t->backendHandle = u;
+        live_.insert(u);
+    }
+    u->generation = t->generation();
+    t->backendGeneration = u->generation;
+    if (u->sdl && (u->width != image.width() || u->height != image.height())) {
+        if (batchTexture_ == u->sdl) flush();
+        SDL_DestroyTexture(u->sdl);
+        u->sdl = nullptr;
+    }
+    if (!u->sdl) {
+        u->sdl = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                   image.width(), image.height());
+        if (!u->sdl) {
+            Log::line("SdlRenderer: cannot upload the %dx%d picture \"%s\": %s", image.width(),
+                      image.height(), t->getPath().c_str(), SDL_GetError());
+            return nullptr;
+        }
+        u->width = image.width();
+        u->height = image.height();
+        SDL_SetTextureScaleMode(
+            u->sdl, filter_ == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    } else if (batchTexture_ == u->sdl) {
+        flush();
+    }
+    SDL_UpdateTexture(u->sdl, nullptr, image.data(), image.width() * 4);
+    ++uploads_;
+    return u->sdl;
+}
+
+void SdlRenderer::flush() {
+    haveLastTriangle_ = false;
+    if (vertices_.empty()) return;
+    if (batchTextured_) {
+        SDL_SetTextureBlendMode(batchTexture_, sdlBlend(batchBlend_));
+    } else {
+        SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(batchBlend_));
+    }
+    SDL_RenderGeometry(sdl_, batchTextured_ ? batchTexture_ : nullptr, vertices_.data(),
+                       static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++calls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t count,
+                                BlendMode blend) {
+    if (!vertices || count < 3) return;
+    if (!clips_.empty()) {
+        const PixelRect& c = clips_.back();
+        if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
+    }
+    SDL_Texture* sdlTexture = nullptr;
+    float invW = 1, invH = 1;
+    if (texture) {
+        if (texture->image().empty()) return;
+        sdlTexture = textureFor(texture);
+        if (!sdlTexture) return;
+        invW = 1.0f / static_cast<float>(texture->getPixelsWide());
+        invH = 1.0f / static_cast<float>(texture->getPixelsHigh());
+    }
+    if (sdlTexture != batchTexture_ || (texture != nullptr) != batchTextured_ ||
+        blend != batchBlend_) {
+        flush();
+        batchTexture_ = sdlTexture;
+        batchTextured_ = texture != nullptr;
+        batchBlend_ = blend;
+    }
+    auto toSdl = [&](const Vertex& v) {
+        return SDL_Vertex{{originX_ + v.pos.x * scaleX_, height_ - (originY_ + v.pos.y * scaleY_)},
+                          {v.color.r, v.color.g, v.color.b, v.color.a},
+                          {v.uv.x * invW, v.uv.y * invH}};
+    };
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        const Vertex* tri = vertices + i;
+        int base = static_cast<int>(vertices_.size());
+        // The second half of a quad (c, b, d after a, b, c) needs only its new corner.
+        if (haveLastTriangle_ && sameVertex(tri[0], lastTriangle_[2]) &&
+            sameVertex(tri[1], lastTriangle_[1])) {
+            vertices_.push_back(toSdl(tri[2]));
+            indices_.insert(indices_.end(), {base - 1, base - 2, base});
+            haveLastTriangle_ = false;
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            vertices_.push_back(toSdl(tri[k]));
+            indices_.push_back(base + k);
+            lastTriangle_[k] = tri[k];
+        }
+        haveLastTriangle_ = true;
+    }
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        return;
+    }
+    const PixelRect& c = clips_.back();
+    SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+    if (r.w > 0 && r.h > 0) SDL_RenderSetClipRect(sdl_, &r);
+}
+
+void SdlRenderer::pushClip(const Rect& r) {
+    flush();
+    PixelRect p{static_cast<int>(std::lround(originX_ + r.minX() * scaleX_)),
+                static_cast<int>(std::lround(height_ - (originY_ + r.maxY() * scaleY_))),
+                static_cast<int>(std::lround(originX_ + r.maxX() * scaleX_)),
+                static_cast<int>(std::lround(height_ - (originY_ + r.minY() * scaleY_)))};
+    PixelRect cur = clips_.empty() ? PixelRect{0, 0, width_, height_} : clips_.back();
+    p.x0 = std::max(p.x0, cur.x0);
+    p.y0 = std::max(p.y0, cur.y0);
+    p.x1 = std::max(p.x0, std::min(p.x1, cur.x1));
+    p.y1 = std::max(p.y0, std::min(p.y1, cur.y1));
+    clips_.push_back(p);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) {
+        Log::line("SdlRenderer: popClip without a clip ignored");
+        return;
+    }
+    flush();
+    clips_.pop_back();
+    applyClip();
+}
+
+bool SdlRenderer::readPixels(Image& out) const {
+    SDL_Rect vp;
+    float sx = 1, sy = 1;
+    SDL_RenderGetViewport(sdl_, &vp);
+    SDL_RenderGetScale(sdl_, &sx, &sy);
+    int w = static_cast<int>(std::lround(vp.w * sx));
+    int h = static_cast<int>(std::lround(vp.h * sy));
+    if (w <= 0 || h <= 0) return false;
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) {
+        Log::line("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
+        return false;
+    }
+    return out.initWithRawData(w, h, std::move(px));
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    Image image;
+    return readPixels(image) && image.savePNG(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstddef>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Renderer.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+// Draws through an SDL_Renderer whose coordinate space is the director's frame in pixels (the
+// window sets a logical size of the frame; a render target or surface is made frame-sized).
+// Design points map to pixels through the director's viewport and scale, read at each frame's
+// start, exactly as SoftwareRenderer maps them.
+//
+// Textures are uploaded on first use and kept in the texture's backend handle; a texture whose
+// pixels changed (a new generation) is uploaded again. Consecutive triangles with the same
+// texture, blending and clip go to SDL in one SDL_RenderGeometry call; quads drawn as two
+// triangles sharing an edge are sent as four indexed corners.
+class SdlRenderer : public Renderer {
+  public:
+    enum class Filter { Nearest, Linear };
+
+    // `sdl` stays owned by the caller and must outlive this renderer.
+    explicit SdlRenderer(SDL_Renderer* sdl, Filter filter = Filter::Nearest);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(Color4B clear) override;
+    // Sends what is batched; presenting is left to the caller.
+    void endFrame() override;
+    void drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t count,
+                       BlendMode blend = BlendMode::Alpha) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+    // The current target, read back; call it before presenting.
+    bool saveScreenshot(const std::string& path) override;
+    bool readPixels(Image& out) const;
+
+    SDL_Renderer* sdl() const { return sdl_; }
+    // SDL_RenderGeometry calls in the frame so far.
+    size_t geometryCalls() const { return calls_; }
+    // Texture uploads since this renderer was made, re-uploads included.
+    size_t uploads() const { return uploads_; }
+
+  private:
+    struct Upload;
+    struct PixelRect {
+        int x0, y0, x1, y1;  // half-open, y from the top
+    };
+    friend void releaseUpload(void* handle);
+
+    void mapState();
+    SDL_Texture* textureFor(const Texture2D* texture);
+    void dropUpload(Upload* upload);
+    void flush();
+    void applyClip();
+
+    SDL_Renderer* sdl_;
+    Filter filter_;
+    int width_ = 0, height_ = 0;
+    float scaleX_ = 1, scaleY_ = 1;
+    float originX_ = 0, originY_ = 0;
+    std::vector<PixelRect> clips_;
+    std::unordered_set<Upload*> live_;
+
+    // The batch being gathered.
+    SDL_Texture* batchTexture_ = nullptr;
+    bool batchTextured_ = false;
+    BlendMode batchBlend_ = BlendMode::Alpha;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    Vertex lastTriangle_[3] = {};
+    bool haveLastTriangle_ = false;
+
+    size_t calls_ = 0;
+    size_t uploads_ = 0;
+};
+
+}  // namespace engine
