@@ -194,7 +194,18 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
         if (haveLastTriangle_ && sameVertex(tri[0], lastTriangle_[2]) &&
             sameVertex(tri[1], lastTriangle_[1])) {
             vertices_.push_back(toSdl(tri[2]));
-            indices_.insert(indices_.end(), {base - 1, base - 2, base});
+            const Vertex &a = lastTriangle_[0], &b = lastTriangle_[1];
+            if (std::fabs(b.uv.x - a.uv.x) < std::fabs(b.uv.y - a.uv.y)) {
+                // The picture is turned a quarter against the quad (a rotated sheet frame).
+                // SDL's software renderer copies a quad split along this diagonal as a
+                // rectangle and would flip such a picture instead of turning it; split along
+                // the other diagonal.
+                indices_.resize(indices_.size() - 3);
+                indices_.insert(indices_.end(),
+                                {base - 3, base - 2, base, base - 3, base, base - 1});
+            } else {
+                indices_.insert(indices_.end(), {base - 1, base - 2, base});
+            }
             haveLastTriangle_ = false;
             continue;
         }
