@@ -115,4 +115,22 @@ TEST_F(TextFieldTest, TapOpensTheKeyboard) {
     EXPECT_EQ(events, (std::vector<F>{F::AttachWithIME}));
 }
 
+TEST_F(TextFieldTest, TheKeyboardHookHearsOpeningAndClosingOnce) {
+    std::vector<std::pair<TextField*, bool>> heard;
+    TextField::setKeyboardHook([&](TextField* f, bool open) { heard.emplace_back(f, open); });
+    field->attachWithIME();
+    field->attachWithIME();
+    field->insertText("好\n");
+    field->detachWithIME();
+    TextField* other = TextField::create();
+    other->retain();
+    other->attachWithIME();
+    // A box that dies with its keyboard open says so.
+    other->release();
+    AutoreleasePool::instance().drain();
+    TextField::setKeyboardHook(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::pair<TextField*, bool>>{
+                         {field, true}, {field, false}, {other, true}, {other, false}}));
+}
+
 }  // namespace
