@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "GameScene.h"
+#include "hub/RoleDataView.h"
+
+namespace engine::ui {
+class TouchGroup;
+class Widget;
+}  // namespace engine::ui
+
+class MenuLayer;
+
+// The status bar along the top of the hub, the chapter map and the checkpoint list: the role's
+// level, happiness and head. The head and the button beside it open the role panel. Whoever
+// shows the bar gives it tag 4567, by which the purchase dialog finds it to refresh it.
+class MainMenuScene : public GameScene, public RoleDataView {
+  public:
+    static constexpr int kTag = 4567;
+    static constexpr int kPanelZ = 2;
+
+    static MainMenuScene* create();
+    bool init() override;
+    std::string typeName() const override { return "MainMenuScene"; }
+
+    // Reads the level, happiness and sex from GameData again.
+    void setRoleData() override;
+    // Opens the role panel over the bar.
+    void Game_role(engine::Ref* sender);
+
+    engine::ui::Widget* widget(const std::string& name) const;
+    // The open role panel, if any.
+    MenuLayer* panel() const;
+
+  private:
+    engine::ui::TouchGroup* ui_ = nullptr;
+    engine::ui::Widget* root_ = nullptr;
+};

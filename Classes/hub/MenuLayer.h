@@ -1,0 +1,45 @@
+#pragma once
+#include <initializer_list>
+#include <string>
+
+#include "GameScene.h"
+
+namespace engine::ui {
+class TouchGroup;
+class Widget;
+}  // namespace engine::ui
+
+// The role panel: every value of the role, with three tabs (attributes, backpack, treasure
+// map), a share button and a close button. It swallows every touch and hands them to its own
+// widgets only. It reads GameData once, when it is built.
+class MenuLayer : public GameScene {
+  public:
+    static constexpr float kOpenScale = 0.3f;
+    static constexpr float kOpenTime = 0.2f;
+
+    static MenuLayer* create();
+    bool init() override;
+    std::string typeName() const override { return "MenuLayer"; }
+
+    void Game_shuxing(engine::Ref* sender);
+    void Game_beibao(engine::Ref* sender);
+    void Game_baotu(engine::Ref* sender);
+    void Game_fenxiang(engine::Ref* sender);
+    void Game_back(engine::Ref* sender);
+
+    void registerWithTouchDispatcher() override;
+    bool touchBegan(engine::Touch* touch) override;
+    void touchMoved(engine::Touch* touch) override;
+    void touchEnded(engine::Touch* touch) override;
+    void touchCancelled(engine::Touch* touch) override;
+
+    engine::ui::Widget* widget(const std::string& name) const;
+    engine::ui::Widget* root() const { return root_; }
+
+  private:
+    void showRole();
+    void show(std::initializer_list<const char*> names, bool visible);
+
+    engine::ui::TouchGroup* ui_ = nullptr;
+    engine::ui::Widget* root_ = nullptr;
+};

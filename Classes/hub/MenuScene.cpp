@@ -1,0 +1,245 @@
+#include "hub/MenuScene.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "GameMenu.h"
+#include "GameScene/GameData.h"
+#include "GameScene/JavaBridge.h"
+#include "SceneManager.h"
+#include "account/yanbaoScene.h"
+#include "engine/core/Actions.h"
+#include "engine/platform/Audio.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "hub/MainMenuScene.h"
+
+using namespace engine;
+
+namespace {
+const char* const kSheet = "menumain.plist";
+const char* const kTouchSound = "chumo.mp3";
+const Vec2 kCentre{0.5f, 0.5f};
+
+constexpr float kCloudScale = 2.0f;
+constexpr float kCloudDrop = 200;  // below the top of the window
+constexpr float kCloudTime = 30;
+constexpr float kDecorationScale = 1.5f;
+constexpr float kDecorationDelay = 0.2f;
+constexpr float kDecorationRest = 5;
+constexpr int kPlayOnce = 2;
+constexpr float kBobHeight = 2;
+constexpr float kBobTime = 0.5f;
+constexpr float kRiseHeight = 20;
+constexpr float kRiseTime = 1.5f;
+constexpr float kFlyTime = 2;
+constexpr float kFlyScale = 1.4f;
+const Vec2 kFlyBy{100, -120};
+
+// A mode button: its pictures, where it sits on the map, and the gate that opens it.
+struct ModeButton {
+    const char* normal;
+    const char* disabled;
+    Vec2 position;
+    int32_t LevelGates::*gate;
+    void (MenuScene::*press)(Ref*);
+};
+const ModeButton kModeButtons[] = {
+    {"main_fanying.png",
+     "main_fanying1.png",
+     {147, 253},
+     &LevelGates::reactionLv,
+     &MenuScene::Game_fanying},
+    {"jingji.png", "jingji1.png", {290, 375}, &LevelGates::duelLv, &MenuScene::Game_jingji},
+    {"main_jiyi.png", "main_jiyi1.png", {195, 330}, &LevelGates::memoryLv, &MenuScene::Game_jiyi},
+    {"main_shijie.png",
+     "main_shijie1.png",
+     {90, 195},
+     &LevelGates::worldLv,
+     &MenuScene::Game_shijie},
+};
+const Vec2 kAirshipAt{180, 110};
+const Vec2 kLocks[] = {{402, 440}, {472, 390}, {562, 340}};
+
+Sprite* frame(const char* name) {
+    return Sprite::createWithSpriteFrameName(name);
+}
+
+// Scripts tap a button by the stem of its picture.
+void nameAfter(Node* item, const std::string& picture) {
+    if (item) item->setName(picture.substr(0, picture.rfind('.')));
+}
+
+void touchSound() {
+    GameData::SharedGameData()->GamePlayEffect(kTouchSound, false);
+}
+}  // namespace
+
+MenuScene* MenuScene::create() {
+    return createAutoreleased<MenuScene>();
+}
+
+MenuScene::~MenuScene() {
+    if (decorationAnimation_) decorationAnimation_->release();
+}
+
+bool MenuScene::init() {
+    if (!GameScene::init()) return false;
+    AudioEngine::getInstance()->pauseAllEffects();
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+
+    // Without the map there is nothing to put the buttons on.
+    map_ = AddSprite("", "menunj.png", this, 0, kMapTag, Vec2(0, 0));
+    if (!map_) return false;
+    map_->setAnchorPoint({0, 0});
+
+    addCloud();
+    addDecoration();
+    addButtons();
+
+    statusBar_ = MainMenuScene::create();
+    if (statusBar_) addChild(statusBar_, kStatusBarZ, kStatusBarTag);
+
+    GameData::SharedGameData()->GamePlayMusic("bg.mp3", true);
+    return true;
+}
+
+void MenuScene::addCloud() {
+    cloud_ = frame("menu_yun.png");
+    if (!cloud_) return;
+    cloud_->setFlipX(true);
+    cloud_->setScale(kCloudScale);
+    cloud_->setAnchorPoint({1, 0.5f});
+    Vec2 start(0, winSize.height - GameData::CountDevicePos(kCloudDrop));
+    cloud_->setPosition(start);
+    map_->addChild(cloud_, 1);
+    // From just off the left edge to past the far end of a map two windows wide.
+    float travel = 2 * winSize.width + cloud_->getContentSize().width * kCloudScale;
+    auto* drift =
+        Sequence::create(MoveBy::create(kCloudTime, Vec2(travel, 0)), Place::create(start));
+    cloud_->runAction(RepeatForever::create(drift));
+}
+
+void MenuScene::addDecoration() {
+    decoration_ = frame("5440001.png");
+    if (!decoration_) return;
+    decoration_->setScale(kDecorationScale);
+    decoration_->setPosition(GameData::CountDevicePos(Vec2(320, 200)));
+    map_->addChild(decoration_, 2);
+    decorationAnimation_ = SetNormalAction(kSheet, "54400", kPlayOnce, kDecorationDelay, false);
+    auto* play = dynamic_cast<FiniteTimeAction*>(decorationAnimation_);
+    if (!play) return;
+    auto* once = Sequence::create(static_cast<FiniteTimeAction*>(play->clone()),
+                                  DelayTime::create(kDecorationRest));
+    decoration_->runAction(RepeatForever::create(once));
+}
+
+void MenuScene::addButtons() {
+    menu_ = GameMenu::node();
+    if (!menu_) return;
+    menu_->setPosition(Vec2(0, 0));
+    map_->addChild(menu_, 3);
+
+    const RoleData* role = GameData::SharedGameData()->role;
+    const LevelGates* gates = GameData::SharedGameData()->gates;
+    for (const ModeButton& b : kModeButtons) {
+        Sprite* normal = frame(b.normal);
+        Sprite* pressed = frame(b.normal);
+        Sprite* disabled = frame(b.disabled);
+        if (!normal || !pressed) continue;
+        auto press = b.press;
+        MenuItem* item = menu_->SetMenuItemSprite(
+            normal, pressed, disabled, [this, press](Ref* s) { (this->*press)(s); },
+            GameData::CountDevicePos(b.position), kCentre, -1);
+        nameAfter(item, b.normal);
+        if (item) item->setEnabled(role->level >= gates->*b.gate);
+    }
+
+    Sprite* ship = frame("chuzheng.png");
+    Sprite* shipPressed = frame("chuzheng.png");
+    if (ship && shipPressed) {
+        airship_ = menu_->SetMenuItemSprite(
+            ship, shipPressed, [this](Ref* s) { Game_chuzheng(s); },
+            GameData::CountDevicePos(kAirshipAt), kCentre, -1);
+        nameAfter(airship_, "chuzheng.png");
+        float bob = GameData::CountDevicePos(kBobHeight);
+        auto* upDown = Sequence::create(MoveBy::create(kBobTime, Vec2(0, bob)),
+                                        MoveBy::create(kBobTime, Vec2(0, -bob)));
+        airship_->runAction(RepeatForever::create(upDown));
+    }
+
+    for (const Vec2& at : kLocks) {
+        Sprite* lock = frame("suo.png");
+        Sprite* lockPressed = frame("suo.png");
+        if (!lock || !lockPressed) continue;
+        nameAfter(
+            menu_->SetMenuItemSprite(lock, lockPressed, GameData::CountDevicePos(at), kCentre, -1),
+            "suo.png");
+    }
+}
+
+void MenuScene::openReminder(int mode) {
+    touchSound();
+    yanbaoScene* reminder = yanbaoScene::create();
+    if (!reminder) return;
+    addChild(reminder, kReminderZ);
+    reminder->settype(mode);
+}
+
+void MenuScene::Game_fanying(Ref*) {
+    openReminder(yanbaoScene::kReactionList);
+}
+void MenuScene::Game_jingji(Ref*) {
+    openReminder(yanbaoScene::kDuelList);
+}
+void MenuScene::Game_jiyi(Ref*) {
+    openReminder(yanbaoScene::kMemoryList);
+}
+void MenuScene::Game_shijie(Ref*) {
+    openReminder(yanbaoScene::kWorld);
+}
+
+void MenuScene::Game_chuzheng(Ref*) {
+    touchSound();
+    if (!airship_) return;
+    airship_->setEnabled(false);
+    // The bob would bend the flight path.
+    airship_->stopAllActions();
+    auto* rise = MoveBy::create(kRiseTime, Vec2(0, GameData::CountDevicePos(kRiseHeight)));
+    auto* away = Spawn::create(MoveBy::create(kFlyTime, GameData::CountDevicePos(kFlyBy)),
+                               ScaleTo::create(kFlyTime, kFlyScale));
+    auto* land = CallFunc::create([] { SceneManager::SharedSceneManager()->GoBigCheckPoints(); });
+    airship_->runAction(Sequence::create(rise, away, land));
+}
+
+void MenuScene::keyBackClicked() {
+    quitgame();
+}
+
+void MenuScene::touchesBegan(const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    for (Touch* t : touches) fingers_.insert(t->getID());
+    lastX_ = touches.front()->getLocation().x;
+}
+
+void MenuScene::touchesMoved(const std::vector<Touch*>& touches) {
+    if (fingers_.size() != 1 || touches.size() != 1 || !map_) return;
+    float x = touches.front()->getLocation().x;
+    float d = x - lastX_;
+    // Small moves are kept for later, so that a slow drag still adds up.
+    if (std::abs(d) <= 1) return;
+    float mapWidth = map_->getContentSize().width * map_->getScaleX();
+    float moved = map_->getPositionX() + d;
+    // Held to the map's edges; a map no wider than the window stays put.
+    moved = std::min(0.0f, std::max(moved, winSize.width - mapWidth));
+    map_->setPositionX(moved);
+    lastX_ = x;
+}
+
+void MenuScene::touchesEnded(const std::vector<Touch*>& touches) {
+    for (Touch* t : touches) fingers_.erase(t->getID());
+}
+
+void MenuScene::touchesCancelled(const std::vector<Touch*>& touches) {
+    touchesEnded(touches);
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include <set>
+#include <string>
+
+#include "GameScene.h"
+
+namespace engine {
+class MenuItem;
+class Sprite;
+}  // namespace engine
+
+class GameMenu;
+class MainMenuScene;
+
+// The hub: a picture map the player scrolls sideways, with the mode buttons on it (each opens
+// behind its level gate), the airship that flies off to the chapter map, a drifting cloud and
+// the status bar. The back key asks the Java side to quit.
+class MenuScene : public GameScene {
+  public:
+    static constexpr int kMapTag = 5001;
+    static constexpr int kStatusBarTag = 4567;
+    static constexpr int kStatusBarZ = 2;
+    static constexpr int kReminderZ = 3000;
+
+    static MenuScene* create();
+    ~MenuScene() override;
+    bool init() override;
+    std::string typeName() const override { return "MenuScene"; }
+
+    // The mode buttons: the eye-rest reminder with the mode (reaction 1, competition 2,
+    // memory 4, world 5), which then opens the mode's screen.
+    void Game_fanying(engine::Ref* sender);
+    void Game_jingji(engine::Ref* sender);
+    void Game_jiyi(engine::Ref* sender);
+    void Game_shijie(engine::Ref* sender);
+    // The airship: one flight, then the chapter map.
+    void Game_chuzheng(engine::Ref* sender);
+
+    void keyBackClicked() override;
+    void touchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void touchesMoved(const std::vector<engine::Touch*>& touches) override;
+    void touchesEnded(const std::vector<engine::Touch*>& touches) override;
+    void touchesCancelled(const std::vector<engine::Touch*>& touches) override;
+
+    engine::Sprite* map() const { return map_; }
+    GameMenu* menu() const { return menu_; }
+    engine::Sprite* cloud() const { return cloud_; }
+    engine::Sprite* decoration() const { return decoration_; }
+    engine::MenuItem* airship() const { return airship_; }
+    MainMenuScene* statusBar() const { return statusBar_; }
+
+  private:
+    void addCloud();
+    void addDecoration();
+    void addButtons();
+    void openReminder(int mode);
+
+    engine::Sprite* map_ = nullptr;
+    engine::Sprite* cloud_ = nullptr;
+    engine::Sprite* decoration_ = nullptr;
+    GameMenu* menu_ = nullptr;
+    engine::MenuItem* airship_ = nullptr;
+    MainMenuScene* statusBar_ = nullptr;
+    engine::Action* decorationAnimation_ = nullptr;
+    float lastX_ = 0;
+    // Fingers down on the map; it scrolls only under a single one.
+    std::set<int> fingers_;
+};
