@@ -1,0 +1,131 @@
+#include "Config.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+
+#include "Log.h"
+
+namespace server {
+
+namespace {
+
+// The text of an element as the game's reader gathers it: its text nodes joined as written.
+std::string elementText(const tinyxml2::XMLElement* element) {
+    std::string text;
+    for (const tinyxml2::XMLNode* n = element->FirstChild(); n; n = n->NextSibling()) {
+        if (const tinyxml2::XMLText* t = n->ToText()) text += t->Value();
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> commaItems(const std::string& text) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
+        items.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return items;
+}
+
+int64_t leadingInt64(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
+                               text[i] == '\r' || text[i] == '\f' || text[i] == '\v'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        int digit = text[i] - '0';
+        if (value > (INT64_MAX - digit) / 10) return negative ? INT64_MIN : INT64_MAX;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+std::string Config::fileKey(const std::string& file) {
+    static const std::string prefix = "GameResHD/";
+    if (file.compare(0, prefix.size(), prefix) == 0) return file.substr(prefix.size());
+    return file;
+}
+
+bool Config::loadText(const std::string& file, const std::string& xml) {
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS || !doc.RootElement()) {
+        log::line("configuration " + file +
+                  " does not parse: " + (doc.ErrorStr() ? doc.ErrorStr() : "no root element"));
+        return false;
+    }
+    std::map<std::string, std::string> table;
+    for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement(); e;
+         e = e->NextSiblingElement()) {
+        std::string text = elementText(e);
+        if (!text.empty()) table[e->Name()] = text;
+    }
+    files_[fileKey(file)] = std::move(table);
+    return true;
+}
+
+bool Config::load(const std::string& resourcesDir, std::string& error) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(resourcesDir) / "GameResHD";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        error = "no folder " + dir.string();
+        return false;
+    }
+    int loaded = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
+        std::FILE* f = std::fopen(entry.path().c_str(), "rb");
+        if (!f) continue;
+        std::string xml;
+        char buf[8192];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) xml.append(buf, n);
+        std::fclose(f);
+        if (loadText(entry.path().filename().string(), xml)) ++loaded;
+    }
+    if (loaded == 0) {
+        error = "no configuration file in " + dir.string();
+        return false;
+    }
+    return true;
+}
+
+std::string Config::get(const std::string& file, const std::string& key) const {
+    auto f = files_.find(fileKey(file));
+    if (f == files_.end()) return "";
+    auto k = f->second.find(key);
+    return k == f->second.end() ? "" : k->second;
+}
+
+bool Config::has(const std::string& file, const std::string& key) const {
+    auto f = files_.find(fileKey(file));
+    return f != files_.end() && f->second.count(key) > 0;
+}
+
+int Config::getInt(const std::string& file, const std::string& key, int fallback) const {
+    if (!has(file, key)) return fallback;
+    return static_cast<int>(std::clamp<int64_t>(leadingInt64(get(file, key)), INT_MIN, INT_MAX));
+}
+
+std::vector<std::string> Config::list(const std::string& file, const std::string& key) const {
+    return commaItems(get(file, key));
+}
+
+std::vector<int> Config::intList(const std::string& file, const std::string& key) const {
+    std::vector<int> values;
+    for (const std::string& item : list(file, key)) {
+        values.push_back(
+            static_cast<int>(std::clamp<int64_t>(leadingInt64(item), INT_MIN, INT_MAX)));
+    }
+    return values;
+}
+
+}  // namespace server

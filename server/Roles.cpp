@@ -1,0 +1,111 @@
+#include "Roles.h"
+
+#include <algorithm>
+
+#include "Config.h"
+#include "db/Database.h"
+
+namespace server {
+
+namespace {
+
+constexpr int kDefaultRefillSeconds = 600;
+
+int refillSeconds(const Config& config) {
+    return std::max(1, config.serverInt("kaixinRefillSeconds", kDefaultRefillSeconds));
+}
+
+int asInt(const Row& row, const char* column) {
+    return static_cast<int>(row.getInt(column));
+}
+
+}  // namespace
+
+std::string roleList(const RoleRecord& r) {
+    std::string out;
+    auto add = [&out](const std::string& item) {
+        out += item;
+        out += ',';
+    };
+    add(std::to_string(r.roleId));
+    add(r.nickName);
+    for (int v : {r.sex, r.exp, r.kaixinzhi, r.expMax, r.kaixinzhiMax, r.level, r.zuonao, r.younao,
+                  r.shuli, r.wenyi, r.jiaoliu, r.jiyi, r.shiziliang, r.fruit, r.checkPointId}) {
+        add(std::to_string(v));
+    }
+    add(r.puzzleProgress);
+    return out;
+}
+
+void refillHappiness(Transaction& tx, const Config& config, int64_t roleId, int64_t now) {
+    // One statement, judged on the stored row: the clock advances by the whole periods that
+    // were turned into points, or to `now` when the role reaches its maximum.
+    tx.exec(
+        "UPDATE roles SET "
+        "kaixinzhi = MIN(kaixinzhi_max, kaixinzhi + (?1 - kaixin_at) / ?2), "
+        "kaixin_at = CASE WHEN kaixinzhi + (?1 - kaixin_at) / ?2 >= kaixinzhi_max THEN ?1 "
+        "ELSE kaixin_at + ((?1 - kaixin_at) / ?2) * ?2 END "
+        "WHERE role_id = ?3 AND kaixinzhi < kaixinzhi_max AND ?1 - kaixin_at >= ?2",
+        {now, int64_t{refillSeconds(config)}, roleId});
+}
+
+std::optional<RoleRecord> loadRole(Transaction& tx, const Config& config, int64_t roleId,
+                                   int64_t now) {
+    refillHappiness(tx, config, roleId, now);
+    std::optional<Row> row = tx.queryOne(
+        "SELECT role_id, account_id, nickname, sex, exp, kaixinzhi, exp_max, kaixinzhi_max, "
+        "level, zuonao, younao, shuli, wenyi, jiaoliu, jiyi, shiziliang, fruit, check_point_id, "
+        "puzzle_progress FROM roles WHERE role_id = ?",
+        {roleId});
+    if (!row) return std::nullopt;
+    RoleRecord r;
+    r.roleId = row->getInt("role_id");
+    r.accountId = row->getInt("account_id");
+    r.nickName = row->getText("nickname");
+    r.sex = asInt(*row, "sex");
+    r.exp = asInt(*row, "exp");
+    r.kaixinzhi = asInt(*row, "kaixinzhi");
+    r.expMax = asInt(*row, "exp_max");
+    r.kaixinzhiMax = asInt(*row, "kaixinzhi_max");
+    r.level = asInt(*row, "level");
+    r.zuonao = asInt(*row, "zuonao");
+    r.younao = asInt(*row, "younao");
+    r.shuli = asInt(*row, "shuli");
+    r.wenyi = asInt(*row, "wenyi");
+    r.jiaoliu = asInt(*row, "jiaoliu");
+    r.jiyi = asInt(*row, "jiyi");
+    r.shiziliang = asInt(*row, "shiziliang");
+    r.fruit = asInt(*row, "fruit");
+    r.checkPointId = asInt(*row, "check_point_id");
+    r.puzzleProgress = row->getText("puzzle_progress");
+    return r;
+}
+
+bool spendFruit(Transaction& tx, int64_t roleId, int price) {
+    if (price < 0) return false;
+    return tx.exec("UPDATE roles SET fruit = fruit - ?1 WHERE role_id = ?2 AND fruit >= ?1",
+                   {int64_t{price}, roleId}) == 1;
+}
+
+bool spendHappiness(Transaction& tx, const Config& config, int64_t roleId, int cost, int64_t now) {
+    if (cost < 0) return false;
+    refillHappiness(tx, config, roleId, now);
+    return tx.exec(
+               "UPDATE roles SET kaixinzhi = kaixinzhi - ?1, "
+               "kaixin_at = CASE WHEN kaixinzhi >= kaixinzhi_max THEN ?3 ELSE kaixin_at END "
+               "WHERE role_id = ?2 AND kaixinzhi >= ?1",
+               {int64_t{cost}, roleId, now}) == 1;
+}
+
+bool addFruit(Transaction& tx, int64_t roleId, int amount) {
+    if (amount < 0) return false;
+    return tx.exec("UPDATE roles SET fruit = fruit + ?1 WHERE role_id = ?2",
+                   {int64_t{amount}, roleId}) == 1;
+}
+
+bool fillHappiness(Transaction& tx, int64_t roleId, int64_t now) {
+    return tx.exec("UPDATE roles SET kaixinzhi = kaixinzhi_max, kaixin_at = ?1 WHERE role_id = ?2",
+                   {now, roleId}) == 1;
+}
+
+}  // namespace server

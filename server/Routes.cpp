@@ -1,0 +1,11 @@
+#include "Handlers.h"
+
+namespace server {
+
+// The one place where every request code gets its handler.
+void registerAllHandlers(Router& router, const SignInSettings& signIn) {
+    registerAccountHandlers(router, signIn);
+    registerPurchaseHandlers(router);
+}
+
+}  // namespace server

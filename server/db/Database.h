@@ -1,0 +1,74 @@
+// The store behind the server: a database hands out transactions, and every request works in
+// exactly one. The interface is small so that another engine (PostgreSQL) can stand behind it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace server {
+
+using Value = std::variant<std::nullptr_t, int64_t, double, std::string>;
+using Params = std::vector<Value>;
+
+// One result row; columns are found by position or by name.
+class Row {
+  public:
+    Row() = default;
+    Row(std::shared_ptr<const std::vector<std::string>> names, std::vector<Value> values)
+        : names_(std::move(names)), values_(std::move(values)) {}
+
+    size_t size() const { return values_.size(); }
+    // The column's index, or -1 when the row has no column of that name.
+    int column(std::string_view name) const;
+    const Value& at(size_t col) const;
+    bool isNull(size_t col) const;
+
+    // Integers as they are, reals truncated, texts by their leading decimal digits, null as 0;
+    // 0 for a column that does not exist.
+    int64_t getInt(size_t col) const;
+    int64_t getInt(std::string_view name) const;
+    // Texts as they are, numbers in decimal, null as "".
+    std::string getText(size_t col) const;
+    std::string getText(std::string_view name) const;
+
+  private:
+    std::shared_ptr<const std::vector<std::string>> names_;
+    std::vector<Value> values_;
+};
+
+// Statements use '?' placeholders bound in order from `params`. A statement that fails logs one
+// line and marks the transaction failed: later statements do nothing and commit() refuses, so a
+// handler need not check each call to stay all-or-nothing. Destroyed without a commit, the
+// transaction rolls back.
+class Transaction {
+  public:
+    virtual ~Transaction() = default;
+
+    // Rows changed, or -1 when the statement failed.
+    virtual int64_t exec(const std::string& sql, const Params& params = {}) = 0;
+    // All rows; empty when the statement failed.
+    virtual std::vector<Row> query(const std::string& sql, const Params& params = {}) = 0;
+    // The first row, or nothing.
+    virtual std::optional<Row> queryOne(const std::string& sql, const Params& params = {}) = 0;
+    // The row id of the last INSERT in this transaction.
+    virtual int64_t lastInsertId() = 0;
+    // True once the changes are durable. False, rolled back, when a statement failed earlier
+    // or the commit itself failed.
+    virtual bool commit() = 0;
+    virtual bool failed() const = 0;
+};
+
+class Database {
+  public:
+    virtual ~Database() = default;
+    // A write transaction (it takes the write lock at once, so two requests never interleave
+    // their read-then-update steps). Nothing when the store cannot start one.
+    virtual std::unique_ptr<Transaction> begin() = 0;
+};
+
+}  // namespace server

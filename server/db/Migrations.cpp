@@ -1,0 +1,112 @@
+#include "db/Migrations.h"
+
+#include <ctime>
+
+#include "Log.h"
+#include "db/Database.h"
+
+namespace server {
+
+// Versions 1-99 belong to the core (accounts, sessions, roles, purchases); 100 and up to the
+// game rules. Never edit a step that has shipped: add a new one.
+const std::vector<Migration>& migrations() {
+    static const std::vector<Migration> steps = {
+        {1, "accounts, sessions, roles, purchases", R"sql(
+CREATE TABLE accounts (
+    account_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL UNIQUE,
+    created_at INTEGER NOT NULL
+);
+CREATE TABLE sessions (
+    key_hash TEXT PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(account_id),
+    created_at INTEGER NOT NULL,
+    last_used INTEGER NOT NULL
+);
+CREATE INDEX sessions_by_last_used ON sessions(last_used);
+CREATE TABLE roles (
+    role_id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL UNIQUE REFERENCES accounts(account_id),
+    nickname TEXT NOT NULL,
+    sex INTEGER NOT NULL CHECK (sex IN (0, 1)),
+    exp INTEGER NOT NULL,
+    kaixinzhi INTEGER NOT NULL CHECK (kaixinzhi >= 0),
+    exp_max INTEGER NOT NULL,
+    kaixinzhi_max INTEGER NOT NULL,
+    kaixin_at INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    zuonao INTEGER NOT NULL,
+    younao INTEGER NOT NULL,
+    shuli INTEGER NOT NULL,
+    wenyi INTEGER NOT NULL,
+    jiaoliu INTEGER NOT NULL,
+    jiyi INTEGER NOT NULL,
+    shiziliang INTEGER NOT NULL,
+    fruit INTEGER NOT NULL CHECK (fruit >= 0),
+    check_point_id INTEGER NOT NULL,
+    puzzle_progress TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+);
+CREATE TABLE purchases (
+    purchase_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    role_id INTEGER NOT NULL REFERENCES roles(role_id),
+    item TEXT NOT NULL,
+    detail INTEGER NOT NULL DEFAULT 0,
+    price INTEGER NOT NULL CHECK (price >= 0),
+    fruit_after INTEGER NOT NULL CHECK (fruit_after >= 0),
+    client_tt TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX purchases_by_role ON purchases(role_id, item, detail);
+)sql"},
+    };
+    return steps;
+}
+
+int schemaVersion(Database& db) {
+    std::unique_ptr<Transaction> tx = db.begin();
+    if (!tx) return -1;
+    tx->exec(
+        "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY, "
+        "name TEXT NOT NULL, applied_at INTEGER NOT NULL)");
+    std::optional<Row> row = tx->queryOne("SELECT COALESCE(MAX(version), 0) FROM schema_version");
+    if (!row || !tx->commit()) return -1;
+    return static_cast<int>(row->getInt(size_t{0}));
+}
+
+bool migrate(Database& db, const std::vector<Migration>& steps) {
+    int current = schemaVersion(db);
+    if (current < 0) {
+        log::line("cannot read the schema version");
+        return false;
+    }
+    int last = 0;
+    for (const Migration& step : steps) {
+        if (step.version <= last) {
+            log::line("schema step " + std::to_string(step.version) + " is out of order");
+            return false;
+        }
+        last = step.version;
+    }
+    if (current > last) {
+        log::line("the database has schema version " + std::to_string(current) +
+                  ", newer than this server's " + std::to_string(last));
+        return false;
+    }
+    for (const Migration& step : steps) {
+        if (step.version <= current) continue;
+        std::unique_ptr<Transaction> tx = db.begin();
+        if (!tx) return false;
+        tx->exec(step.sql);
+        tx->exec("INSERT INTO schema_version (version, name, applied_at) VALUES (?, ?, ?)",
+                 {int64_t{step.version}, step.name, static_cast<int64_t>(std::time(nullptr))});
+        if (!tx->commit()) {
+            log::line("schema step " + std::to_string(step.version) + " (" + step.name +
+                      ") failed");
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace server

@@ -1,0 +1,269 @@
+#include "db/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <unordered_map>
+
+#include "Log.h"
+
+namespace server {
+
+struct SqliteConnection {
+    sqlite3* db = nullptr;
+    // Prepared once per connection: the same few statements run on every request.
+    std::unordered_map<std::string, sqlite3_stmt*> statements;
+
+    ~SqliteConnection() {
+        for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+};
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+
+bool bindAll(sqlite3_stmt* stmt, const Params& params) {
+    for (size_t i = 0; i < params.size(); ++i) {
+        int index = static_cast<int>(i) + 1;
+        int rc = SQLITE_OK;
+        const Value& v = params[i];
+        if (std::holds_alternative<std::nullptr_t>(v)) {
+            rc = sqlite3_bind_null(stmt, index);
+        } else if (auto n = std::get_if<int64_t>(&v)) {
+            rc = sqlite3_bind_int64(stmt, index, *n);
+        } else if (auto d = std::get_if<double>(&v)) {
+            rc = sqlite3_bind_double(stmt, index, *d);
+        } else {
+            const std::string& s = std::get<std::string>(v);
+            rc = sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()),
+                                   SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK) return false;
+    }
+    return true;
+}
+
+Value columnValue(sqlite3_stmt* stmt, int col) {
+    switch (sqlite3_column_type(stmt, col)) {
+        case SQLITE_INTEGER:
+            return static_cast<int64_t>(sqlite3_column_int64(stmt, col));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, col);
+        case SQLITE_NULL:
+            return nullptr;
+        default: {
+            const unsigned char* text = sqlite3_column_text(stmt, col);
+            int size = sqlite3_column_bytes(stmt, col);
+            return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+        }
+    }
+}
+
+}  // namespace
+
+class SqliteTransaction : public Transaction {
+  public:
+    SqliteTransaction(SqliteDatabase& owner, SqliteConnection* c,
+                      std::unique_lock<std::mutex> writeLock)
+        : owner_(owner), c_(c), writeLock_(std::move(writeLock)) {}
+
+    ~SqliteTransaction() override {
+        if (!done_) sqlite3_exec(c_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        owner_.release(c_);
+    }
+
+    int64_t exec(const std::string& sql, const Params& params) override {
+        int64_t changed = -1;
+        run(sql, params, nullptr, &changed);
+        return failed_ ? -1 : changed;
+    }
+
+    std::vector<Row> query(const std::string& sql, const Params& params) override {
+        std::vector<Row> rows;
+        run(sql, params, &rows, nullptr);
+        if (failed_) rows.clear();
+        return rows;
+    }
+
+    std::optional<Row> queryOne(const std::string& sql, const Params& params) override {
+        std::vector<Row> rows = query(sql, params);
+        if (rows.empty()) return std::nullopt;
+        return std::move(rows.front());
+    }
+
+    int64_t lastInsertId() override { return sqlite3_last_insert_rowid(c_->db); }
+
+    bool commit() override {
+        if (done_) return false;
+        done_ = true;
+        if (failed_) {
+            sqlite3_exec(c_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        if (sqlite3_exec(c_->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            log::line(std::string("commit failed: ") + sqlite3_errmsg(c_->db));
+            sqlite3_exec(c_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        return true;
+    }
+
+    bool failed() const override { return failed_; }
+
+  private:
+    void fail(const std::string& sql) {
+        failed_ = true;
+        std::string head = sql.substr(0, 80);
+        for (char& ch : head) {
+            if (ch == '\n') ch = ' ';
+        }
+        log::line(std::string("statement failed (") + sqlite3_errmsg(c_->db) + "): " + head);
+    }
+
+    sqlite3_stmt* prepared(const std::string& sql) {
+        auto found = c_->statements.find(sql);
+        if (found != c_->statements.end()) return found->second;
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(c_->db, sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail) !=
+            SQLITE_OK) {
+            return nullptr;
+        }
+        // Only single statements are kept; scripts (migrations) go through runScript.
+        if (tail && *tail) {
+            sqlite3_finalize(stmt);
+            return nullptr;
+        }
+        c_->statements.emplace(sql, stmt);
+        return stmt;
+    }
+
+    bool isScript(const std::string& sql) const {
+        size_t semi = sql.find(';');
+        return semi != std::string::npos &&
+               sql.find_first_not_of(" \t\r\n;", semi) != std::string::npos;
+    }
+
+    void run(const std::string& sql, const Params& params, std::vector<Row>* rows,
+             int64_t* changed) {
+        if (done_ || failed_) {
+            failed_ = true;
+            return;
+        }
+        if (params.empty() && isScript(sql)) {
+            char* message = nullptr;
+            if (sqlite3_exec(c_->db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+                sqlite3_free(message);
+                fail(sql);
+                return;
+            }
+            if (changed) *changed = sqlite3_changes(c_->db);
+            return;
+        }
+        sqlite3_stmt* stmt = prepared(sql);
+        if (!stmt) {
+            fail(sql);
+            return;
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (!bindAll(stmt, params)) {
+            fail(sql);
+            return;
+        }
+        std::shared_ptr<std::vector<std::string>> names;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (!rows) continue;
+            int count = sqlite3_column_count(stmt);
+            if (!names) {
+                names = std::make_shared<std::vector<std::string>>();
+                for (int i = 0; i < count; ++i) names->push_back(sqlite3_column_name(stmt, i));
+            }
+            std::vector<Value> values;
+            values.reserve(static_cast<size_t>(count));
+            for (int i = 0; i < count; ++i) values.push_back(columnValue(stmt, i));
+            rows->emplace_back(names, std::move(values));
+        }
+        if (rc != SQLITE_DONE) {
+            fail(sql);
+            sqlite3_reset(stmt);
+            return;
+        }
+        if (changed) *changed = sqlite3_changes(c_->db);
+        sqlite3_reset(stmt);
+    }
+
+    SqliteDatabase& owner_;
+    SqliteConnection* c_;
+    std::unique_lock<std::mutex> writeLock_;
+    bool failed_ = false;
+    bool done_ = false;
+};
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error) {
+    std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(path));
+    SqliteConnection* first = db->connect(error);
+    if (!first) return nullptr;
+    db->release(first);
+    return db;
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    for (SqliteConnection* c : idle_) delete c;
+}
+
+SqliteConnection* SqliteDatabase::connect(std::string& error) {
+    auto c = std::make_unique<SqliteConnection>();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path_.c_str(), &c->db, flags, nullptr) != SQLITE_OK) {
+        error = "cannot open " + path_ + ": " + (c->db ? sqlite3_errmsg(c->db) : "out of memory");
+        return nullptr;
+    }
+    sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
+    // Currency and progress live here: every commit reaches the disk before it is answered.
+    const char* setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;";
+    char* message = nullptr;
+    if (sqlite3_exec(c->db, setup, nullptr, nullptr, &message) != SQLITE_OK) {
+        error = "cannot set up " + path_ + ": " + (message ? message : sqlite3_errmsg(c->db));
+        sqlite3_free(message);
+        return nullptr;
+    }
+    return c.release();
+}
+
+SqliteConnection* SqliteDatabase::acquire(std::string& error) {
+    {
+        std::lock_guard<std::mutex> guard(poolLock_);
+        if (!idle_.empty()) {
+            SqliteConnection* c = idle_.back();
+            idle_.pop_back();
+            return c;
+        }
+    }
+    return connect(error);
+}
+
+void SqliteDatabase::release(SqliteConnection* connection) {
+    std::lock_guard<std::mutex> guard(poolLock_);
+    idle_.push_back(connection);
+}
+
+std::unique_ptr<Transaction> SqliteDatabase::begin() {
+    std::unique_lock<std::mutex> writeLock(writeLock_);
+    std::string error;
+    SqliteConnection* c = acquire(error);
+    if (!c) {
+        log::line("no database connection: " + error);
+        return nullptr;
+    }
+    if (sqlite3_exec(c->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        log::line(std::string("cannot begin a transaction: ") + sqlite3_errmsg(c->db));
+        release(c);
+        return nullptr;
+    }
+    return std::make_unique<SqliteTransaction>(*this, c, std::move(writeLock));
+}
+
+}  // namespace server
