@@ -1,0 +1,16 @@
+// The rules a role's nickname must meet: it travels inside comma lists and into a 32-byte
+// field of the client.
+#pragma once
+
+#include <string>
+
+namespace server {
+
+constexpr int kNicknameMostCharacters = 10;
+constexpr size_t kNicknameMostBytes = 31;
+
+// "" when the nickname is acceptable, else a short reason: not UTF-8, empty, more than 10
+// characters or 31 bytes, a control character, a comma, or nothing but spaces.
+std::string nicknameProblem(const std::string& nickname);
+
+}  // namespace server

@@ -1,0 +1,104 @@
+// Purchases with fruit (3000): the item codes of the game, prices from the configuration, a
+// conditional update that never takes the balance below zero, and a ledger row in the same
+// transaction.
+#include <optional>
+#include <string>
+
+#include "Config.h"
+#include "Handlers.h"
+#include "Roles.h"
+#include "db/Database.h"
+
+namespace server {
+
+namespace {
+
+constexpr int kRegions = 5;
+constexpr int kCharactersPerRegion = 100;
+
+// Extra time of a drill: its file and key, whose second-to-last item is the price.
+struct TimeItem {
+    const char* code;
+    const char* file;
+    const char* key;
+};
+constexpr TimeItem kTimeItems[] = {
+    {"4001", "kuangchang.xml", "BP1"},  // game 1001
+    {"4002", "kuangchang.xml", "BP3"},  // game 1002
+    {"4003", "shuerte.xml", "BP1"},     // game 1003, the Schulte table
+    {"5001", "kuangchang.xml", "BP2"},  // game 2001
+    {"5002", "kuangchang.xml", "BP4"},  // game 2002
+};
+
+std::optional<int> configuredPrice(const Config& config, const char* file, const char* key,
+                                   size_t fromEnd) {
+    std::vector<int> items = config.intList(file, key);
+    if (items.size() < fromEnd) return std::nullopt;
+    return items[items.size() - fromEnd];
+}
+
+int fruitOf(Transaction& tx, int64_t roleId) {
+    std::optional<Row> row = tx.queryOne("SELECT fruit FROM roles WHERE role_id = ?", {roleId});
+    return row ? static_cast<int>(row->getInt(size_t{0})) : 0;
+}
+
+Json::Value purchase(RequestContext& ctx) {
+    const std::string item = ctx.member("p2");
+    std::optional<int> price;
+    int64_t detail = 0;
+    bool refill = false;
+
+    if (item == "3001") {
+        refill = true;
+        price = ctx.config.serverInt("refillPrice", 10);
+        std::optional<RoleRecord> role = loadRole(ctx.tx, ctx.config, ctx.roleId, ctx.now);
+        if (!role) return ctx.refuse("no role");
+        if (role->kaixinzhi >= role->kaixinzhiMax) return ctx.refuse("happiness is full");
+    } else if (item == "2001") {
+        price = ctx.config.serverInt("clearAllPrice", 1);
+    } else if (item == "1001") {
+        std::optional<long long> id;
+        const std::string text = ctx.member("p3");
+        if (!text.empty() && text.size() <= 4 &&
+            text.find_first_not_of("0123456789") == std::string::npos) {
+            id = std::stoll(text);
+        }
+        if (!id || *id < 1 || *id > kRegions * kCharactersPerRegion) {
+            return ctx.refuse("no world character " + text);
+        }
+        detail = *id;
+        int region = static_cast<int>((*id - 1) / kCharactersPerRegion);
+        // "shijietiaojian.xml": name, start checkpoint, level, price in fruit.
+        std::vector<int> row =
+            ctx.config.intList("shijietiaojian.xml", "PINTU" + std::to_string(region + 1));
+        if (row.size() >= 4) price = row[3];
+        if (ctx.tx.queryOne("SELECT 1 FROM purchases WHERE role_id = ? AND item = '1001' AND "
+                            "detail = ?",
+                            {ctx.roleId, detail})) {
+            return ctx.refuse("world character " + text + " is owned already");
+        }
+    } else {
+        for (const TimeItem& t : kTimeItems) {
+            if (item == t.code) price = configuredPrice(ctx.config, t.file, t.key, 2);
+        }
+    }
+    if (!price) return ctx.refuse("no price for item '" + item + "'");
+    if (*price < 0) return ctx.refuse("a negative price for item " + item);
+    if (!spendFruit(ctx.tx, ctx.roleId, *price)) return ctx.refuse("fruit short for item " + item);
+    if (refill) fillHappiness(ctx.tx, ctx.roleId, ctx.now);
+
+    int fruit = fruitOf(ctx.tx, ctx.roleId);
+    ctx.tx.exec(
+        "INSERT INTO purchases (role_id, item, detail, price, fruit_after, client_tt, created_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {ctx.roleId, item, detail, int64_t{*price}, int64_t{fruit}, ctx.member("tt"), ctx.now});
+    return ok(ctx.code(), {{"p4", std::to_string(fruit)}});
+}
+
+}  // namespace
+
+void registerPurchaseHandlers(Router& router) {
+    router.add("3000", purchase, Access::GameKeyAndRole);
+}
+
+}  // namespace server

@@ -1,0 +1,114 @@
+// sprout-server: the reference login and game server.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "HttpServer.h"
+#include "Log.h"
+#include "protocol/PlatformToken.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: sprout-server [options]\n"
+    "  --host ADDR              address to listen on (127.0.0.1)\n"
+    "  --public-host HOST       game-server host handed out at sign-in (the listening address)\n"
+    "  --login-port N           login service port (28004; 0 picks one)\n"
+    "  --game-port N            game service port (28005; 0 picks one)\n"
+    "  --data DIR               database folder (~/.local/share/sprout-server)\n"
+    "  --resources DIR          the game's Resources folder (" SPROUT_DEFAULT_RESOURCES
+    ")\n"
+    "  --platform-secret FILE   secret of the platform's sign-in text, made when missing\n"
+    "                           (the game's default, ~/.local/share/sprout/platform-secret)\n"
+    "  --threads N              request threads per port (8)\n"
+    "  --rate R --burst B       per-client limit: R requests a second, bursts of B (50, 100);\n"
+    "                           --rate 0 turns it off\n";
+
+bool parseInt(const char* text, int& out, int low, int high) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!*text || *end || v < low || v > high) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    server::ServerOptions options;
+    options.resourcesDir = SPROUT_DEFAULT_RESOURCES;
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        if (flag == "--help" || flag == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "sprout-server: %s needs a value\n%s", flag.c_str(), kUsage);
+            return 2;
+        }
+        const char* value = argv[++i];
+        int n = 0;
+        bool good = true;
+        if (flag == "--host") {
+            options.host = value;
+        } else if (flag == "--public-host") {
+            options.publicHost = value;
+        } else if (flag == "--login-port") {
+            good = parseInt(value, options.loginPort, 0, 65535);
+        } else if (flag == "--game-port") {
+            good = parseInt(value, options.gamePort, 0, 65535);
+        } else if (flag == "--data") {
+            options.dataDir = value;
+        } else if (flag == "--resources") {
+            options.resourcesDir = value;
+        } else if (flag == "--platform-secret") {
+            options.platformSecretPath = value;
+        } else if (flag == "--threads") {
+            good = parseInt(value, options.threads, 1, 1024);
+        } else if (flag == "--rate") {
+            good = parseInt(value, n, 0, 1000000);
+            options.limits.ratePerSecond = n;
+        } else if (flag == "--burst") {
+            good = parseInt(value, n, 1, 1000000);
+            options.limits.burst = n;
+        } else {
+            std::fprintf(stderr, "sprout-server: unknown option %s\n%s", flag.c_str(), kUsage);
+            return 2;
+        }
+        if (!good) {
+            std::fprintf(stderr, "sprout-server: bad value for %s: %s\n", flag.c_str(), value);
+            return 2;
+        }
+    }
+
+    // Every thread started from here on inherits the blocked signals, so only sigwait sees
+    // them and the shutdown runs on this thread.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    server::HttpServer httpServer;
+    std::string error;
+    if (!httpServer.start(options, error)) {
+        server::log::line("cannot start: " + error);
+        return 1;
+    }
+    // One line on standard output for whoever started us (scripts, tests) to read the ports.
+    std::printf("listening login %s:%d game %s:%d\n", options.host.c_str(), httpServer.loginPort(),
+                options.host.c_str(), httpServer.gamePort());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server::log::line(std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
+    httpServer.stop();
+    return 0;
+}
