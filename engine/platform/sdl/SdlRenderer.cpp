@@ -39,6 +39,8 @@ SDL_BlendMode sdlBlend(BlendMode b) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* sdl, Filter filter) : sdl_(sdl), filter_(filter) {
     Texture2D::setBackendHandleReleaser(releaseUpload);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     vertices_.reserve(4096);
     indices_.reserve(6144);
     mapState();
@@ -193,13 +195,22 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
         // The second half of a quad (c, b, d after a, b, c) needs only its new corner.
         if (haveLastTriangle_ && sameVertex(tri[0], lastTriangle_[2]) &&
             sameVertex(tri[1], lastTriangle_[1])) {
-            vertices_.push_back(toSdl(tri[2]));
+            SDL_Vertex corner = toSdl(tri[2]);
+            if (software_ && texture && copyTurnedQuad(corner, tri[2])) {
+                haveLastTriangle_ = false;
+                continue;
+            }
+            vertices_.push_back(corner);
             const Vertex &a = lastTriangle_[0], &b = lastTriangle_[1];
-            if (std::fabs(b.uv.x - a.uv.x) < std::fabs(b.uv.y - a.uv.y)) {
-                // The picture is turned a quarter against the quad (a rotated sheet frame).
-                // SDL's software renderer copies a quad split along this diagonal as a
-                // rectangle and would flip such a picture instead of turning it; split along
-                // the other diagonal.
+            const SDL_Vertex &sa = vertices_[base - 3], &sb = vertices_[base - 2];
+            const bool sideRunsDown =
+                std::fabs(sb.position.x - sa.position.x) < std::fabs(sb.position.y - sa.position.y);
+            const bool textureRunsDown = std::fabs(b.uv.x - a.uv.x) < std::fabs(b.uv.y - a.uv.y);
+            if (sideRunsDown != textureRunsDown) {
+                // The picture is turned a quarter against the screen (a rotated sheet frame, a
+                // sprite turned by 90 degrees). SDL's software renderer copies a quad split
+                // along this diagonal as a rectangle and would flip such a picture instead of
+                // turning it; split along the other diagonal.
                 indices_.resize(indices_.size() - 3);
                 indices_.insert(indices_.end(),
                                 {base - 3, base - 2, base, base - 3, base, base - 1});
@@ -216,6 +227,60 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
         }
         haveLastTriangle_ = true;
     }
+}
+
+bool SdlRenderer::copyTurnedQuad(const SDL_Vertex& d, const Vertex& last) {
+    // The quad's first three corners (bottom-left, bottom-right, top-left) are the batch's
+    // last three vertices.
+    const size_t n = vertices_.size();
+    const SDL_Vertex &a = vertices_[n - 3], &b = vertices_[n - 2], &c = vertices_[n - 1];
+    const float exX = b.position.x - a.position.x, exY = b.position.y - a.position.y;
+    const float eyX = c.position.x - a.position.x, eyY = c.position.y - a.position.y;
+    // Upright quads are copied as rectangles by SDL itself, inside the batch.
+    if (std::fabs(exY) < 1e-3f && std::fabs(eyX) < 1e-3f) return false;
+    const float w = std::hypot(exX, exY), h = std::hypot(eyX, eyY);
+    if (w < 1e-3f || h < 1e-3f) return false;
+    if (std::fabs(exX * eyX + exY * eyY) > 1e-3f * w * h) return false;
+    if (std::fabs(b.position.x + eyX - d.position.x) > 0.05f ||
+        std::fabs(b.position.y + eyY - d.position.y) > 0.05f)
+        return false;
+    const Vertex &ta = lastTriangle_[0], &tb = lastTriangle_[1], &tc = lastTriangle_[2];
+    for (const Vertex* v : {&tb, &tc, &last})
+        if (std::memcmp(&v->color, &ta.color, sizeof(Color4B)) != 0) return false;
+    // The picture must run along the quad's sides, over whole texels.
+    if (std::fabs(tb.uv.y - ta.uv.y) > 1e-4f || std::fabs(tc.uv.x - ta.uv.x) > 1e-4f) return false;
+    const float u0 = std::min(ta.uv.x, tb.uv.x), u1 = std::max(ta.uv.x, tb.uv.x);
+    const float v0 = std::min(ta.uv.y, tc.uv.y), v1 = std::max(ta.uv.y, tc.uv.y);
+    for (float t : {u0, u1, v0, v1})
+        if (std::fabs(t - std::round(t)) > 1e-3f) return false;
+    if (u1 - u0 < 1 || v1 - v0 < 1) return false;
+
+    // Upright, a quad's upward side points up the screen and its texture rows run downward;
+    // either one reversed is a vertical flip.
+    const bool mirrored = exX * eyY - exY * eyX > 0;
+    const bool flipV = (tc.uv.y > ta.uv.y) != mirrored;
+    const bool flipH = tb.uv.x < ta.uv.x;
+    const double angle = std::atan2(exY, exX) * 180.0 / M_PI;
+    const float cx = (a.position.x + d.position.x) / 2, cy = (a.position.y + d.position.y) / 2;
+    const SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
+                       static_cast<int>(std::lround(u1 - u0)),
+                       static_cast<int>(std::lround(v1 - v0))};
+    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    const Color4B col = ta.color;
+
+    vertices_.resize(n - 3);
+    indices_.resize(indices_.size() - 3);
+    flush();
+    SDL_SetTextureBlendMode(batchTexture_, sdlBlend(batchBlend_));
+    SDL_SetTextureColorMod(batchTexture_, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(batchTexture_, col.a);
+    int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(sdl_, batchTexture_, &src, &dst, angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(batchTexture_, 255);
+    ++calls_;
+    return true;
 }
 
 void SdlRenderer::applyClip() {

@@ -19,7 +19,8 @@ namespace engine {
 // Textures are uploaded on first use and kept in the texture's backend handle; a texture whose
 // pixels changed (a new generation) is uploaded again. Consecutive triangles with the same
 // texture, blending and clip go to SDL in one SDL_RenderGeometry call; quads drawn as two
-// triangles sharing an edge are sent as four indexed corners.
+// triangles sharing an edge are sent as four indexed corners. On SDL's software renderer, whose
+// triangle filling is slow, a turned but undistorted picture is copied with SDL_RenderCopyEx.
 class SdlRenderer : public Renderer {
   public:
     enum class Filter { Nearest, Linear };
@@ -42,8 +43,8 @@ class SdlRenderer : public Renderer {
     bool readPixels(Image& out) const;
 
     SDL_Renderer* sdl() const { return sdl_; }
-    // SDL_RenderGeometry calls in the frame so far.
-    size_t geometryCalls() const { return calls_; }
+    // SDL drawing calls in the frame so far: geometry batches and single copies.
+    size_t drawCalls() const { return calls_; }
     // Texture uploads since this renderer was made, re-uploads included.
     size_t uploads() const { return uploads_; }
 
@@ -59,9 +60,13 @@ class SdlRenderer : public Renderer {
     void dropUpload(Upload* upload);
     void flush();
     void applyClip();
+    // Draws the quad whose last corner is `d` (the batch holding the other three) as one copy
+    // when it is a whole-texel picture turned on the screen; false leaves the batch as it was.
+    bool copyTurnedQuad(const SDL_Vertex& d, const Vertex& last);
 
     SDL_Renderer* sdl_;
     Filter filter_;
+    bool software_ = false;
     int width_ = 0, height_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
     float originX_ = 0, originY_ = 0;

@@ -161,6 +161,14 @@ TEST_F(SdlRendererTest, DrawsWhatTheSoftwareRendererDraws) {
              glow->setBlendMode(BlendMode::Additive);
              glow->setScale(1.8f);
              scene->addChild(glow);
+             Sprite* turnedFlipped = spriteAt(t, 280, 330);
+             turnedFlipped->setRotation(-50);
+             turnedFlipped->setFlipX(true);
+             scene->addChild(turnedFlipped);
+             Sprite* mirrored = spriteAt(t, 150, 170);
+             mirrored->setRotation(20);
+             mirrored->setScale(-1.2f, 1.2f);
+             scene->addChild(mirrored);
              Sprite* quarter = spriteAt(t, 60, 340);
              quarter->setRotation(90);
              quarter->setScale(1.5f);
@@ -267,7 +275,7 @@ TEST_F(SdlRendererTest, BatchesRunsOfOneTextureAndSplitsAtChanges) {
         sdl->beginFrame({0, 0, 0, 255});
         c.draw(*sdl);
         sdl->endFrame();
-        EXPECT_EQ(sdl->geometryCalls(), c.calls);
+        EXPECT_EQ(sdl->drawCalls(), c.calls);
     }
     EXPECT_EQ(sdl->uploads(), 2u);
 }
