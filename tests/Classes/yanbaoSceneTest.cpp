@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "account/yanbaoScene.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Sprite.h"
+#include "support/ScreenTestEnv.h"
+
+using namespace engine;
+
+class yanbaoSceneTest : public ScreenTestEnv {
+  protected:
+    yanbaoScene* remind(HostScreen* host, int type) {
+        yanbaoScene* r = yanbaoScene::create();
+        if (!r) return nullptr;
+        if (type >= 0) r->settype(type);
+        host->addChild(r, 3000);
+        return r;
+    }
+    Node* crab(yanbaoScene* r) { return r->getChildByTag(yanbaoScene::kCrabTag); }
+};
+
+TEST_F(yanbaoSceneTest, CrabWalksAwayForFiveSecondsThenTheModeOpens) {
+    struct Case {
+        int type;
+        int sceneId;  // after the walk; 0: unchanged
+        const char* screen;
+    };
+    const Case cases[] = {
+        {1, 0, "KuangChangList"},   {2, 0, "qinzilist"},   {3, 11, "SmallCheckPoints"},
+        {4, 0, "KuangChangListjy"}, {5, 0, "ShiJieEnter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        TearDown();
+        SetUp();
+        HostScreen* host = openHost();
+        GameData::SharedGameData()->sceneId = 2;
+        yanbaoScene* r = remind(host, c.type);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->gettype(), c.type);
+        std::string notBuilt = std::string("the ") + c.screen + " screen is not built yet";
+        advance(4.9);
+        EXPECT_FALSE(Log::contains(notBuilt));
+        advance(0.15);
+        EXPECT_TRUE(Log::contains(notBuilt));
+        EXPECT_EQ(GameData::SharedGameData()->sceneId, c.sceneId ? c.sceneId : 2);
+        // An entry whose screen is still to come leaves the current one in place.
+        advance(0.1);
+        EXPECT_EQ(screenName(), "HostScreen");
+    }
+}
+
+TEST_F(yanbaoSceneTest, PictureAndCrabWithItsWalk) {
+    HostScreen* host = openHost();
+    yanbaoScene* r = remind(host, 3);
+    Node* c = crab(r);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->describePicture().substr(0, 9), "pangxie00");
+    EXPECT_NEAR(c->getPositionX(), 25, 0.5);
+    EXPECT_NEAR(c->getPositionY(), 75, 0.5);
+    EXPECT_EQ(c->getScale(), 1.0f);
+    step();
+    Node* picture = nullptr;
+    for (Node* n : r->getChildren())
+        if (n->describePicture() == "shilibaohu.png") picture = n;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(picture->getPosition(), Vec2(0, 0));
+    // Halfway: half the way and half the shrinking, and the legs keep moving.
+    std::string before = c->describePicture();
+    advance(2.5 - 1.0 / 60);
+    EXPECT_NEAR(c->getPositionX(), 25 + 95, 0.01);
+    EXPECT_NEAR(c->getPositionY(), 75 + 150, 0.01);
+    EXPECT_NEAR(c->getScale(), 0.65, 0.001);
+    advance(0.05);
+    EXPECT_NE(c->describePicture(), before);
+    advance(2.6);
+    EXPECT_NEAR(c->getPositionX(), 215, 0.01);
+    EXPECT_NEAR(c->getPositionY(), 375, 0.01);
+    EXPECT_NEAR(c->getScale(), 0.3, 0.001);
+}
+
+TEST_F(yanbaoSceneTest, TheLargeTabletDoublesTheWalk) {
+    Device::setKind(DeviceKind::LargeTablet);
+    HostScreen* host = openHost();
+    yanbaoScene* r = remind(host, 0);
+    Node* c = crab(r);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->getPosition(), Vec2(50, 150));
+    advance(5.1);
+    EXPECT_NEAR(c->getPositionX(), 430, 0.01);
+    EXPECT_NEAR(c->getPositionY(), 750, 0.01);
+}
+
+TEST_F(yanbaoSceneTest, TapsNeitherSkipNorReachTheScreenBelow) {
+    HostScreen* host = openHost();
+    tap(160, 240);
+    ASSERT_EQ(host->presses, 1);
+    remind(host, 3);
+    for (int i = 0; i < 8; ++i) {
+        tap(40.0f * i, 60.0f * i);
+        advance(0.5);
+    }
+    EXPECT_EQ(host->presses, 1);
+    EXPECT_FALSE(Log::contains("not built yet"));
+    advance(1.1);
+    EXPECT_TRUE(Log::contains("the SmallCheckPoints screen is not built yet"));
+}
+
+TEST_F(yanbaoSceneTest, WithoutATypeItStaysAfterTheWalk) {
+    for (int type : {-1, 0, 6}) {
+        SCOPED_TRACE(type);
+        TearDown();
+        SetUp();
+        HostScreen* host = openHost();
+        yanbaoScene* r = remind(host, type);
+        EXPECT_EQ(r->gettype(), type < 0 ? 0 : type);
+        advance(6);
+        EXPECT_EQ(r->getParent(), host);
+        EXPECT_FALSE(Log::contains("not built yet"));
+        EXPECT_EQ(GameData::SharedGameData()->sceneId, 0);
+        tap(160, 240);
+        EXPECT_EQ(host->presses, 0);
+    }
+}
