@@ -11,6 +11,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Transitions.h"
+#include "hub/MenuScene.h"
 
 using namespace engine;
 
@@ -71,7 +72,7 @@ void SceneManager::GoLogo() {
 
 void SceneManager::GoMenu() {
     prepare(2);
-    notBuilt("MenuScene");
+    GoLayer(MenuScene::create(), 0);
 }
 void SceneManager::GoBigCheckPoints() {
     prepare(10);

@@ -61,8 +61,12 @@ const ModeButton kModeButtons[] = {
 const Vec2 kAirshipAt{180, 110};
 const Vec2 kLocks[] = {{402, 440}, {472, 390}, {562, 340}};
 
+// The map's pictures are frames of the hub's sheet; the buttons are pictures of their own.
 Sprite* frame(const char* name) {
     return Sprite::createWithSpriteFrameName(name);
+}
+Sprite* picture(const char* file) {
+    return Sprite::create(file);
 }
 
 // Scripts tap a button by the stem of its picture.
@@ -143,9 +147,9 @@ void MenuScene::addButtons() {
     const RoleData* role = GameData::SharedGameData()->role;
     const LevelGates* gates = GameData::SharedGameData()->gates;
     for (const ModeButton& b : kModeButtons) {
-        Sprite* normal = frame(b.normal);
-        Sprite* pressed = frame(b.normal);
-        Sprite* disabled = frame(b.disabled);
+        Sprite* normal = picture(b.normal);
+        Sprite* pressed = picture(b.normal);
+        Sprite* disabled = picture(b.disabled);
         if (!normal || !pressed) continue;
         auto press = b.press;
         MenuItem* item = menu_->SetMenuItemSprite(
@@ -155,8 +159,8 @@ void MenuScene::addButtons() {
         if (item) item->setEnabled(role->level >= gates->*b.gate);
     }
 
-    Sprite* ship = frame("chuzheng.png");
-    Sprite* shipPressed = frame("chuzheng.png");
+    Sprite* ship = picture("chuzheng.png");
+    Sprite* shipPressed = picture("chuzheng.png");
     if (ship && shipPressed) {
         airship_ = menu_->SetMenuItemSprite(
             ship, shipPressed, [this](Ref* s) { Game_chuzheng(s); },
@@ -169,8 +173,8 @@ void MenuScene::addButtons() {
     }
 
     for (const Vec2& at : kLocks) {
-        Sprite* lock = frame("suo.png");
-        Sprite* lockPressed = frame("suo.png");
+        Sprite* lock = picture("suo.png");
+        Sprite* lockPressed = picture("suo.png");
         if (!lock || !lockPressed) continue;
         nameAfter(
             menu_->SetMenuItemSprite(lock, lockPressed, GameData::CountDevicePos(at), kCentre, -1),

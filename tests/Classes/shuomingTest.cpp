@@ -71,7 +71,7 @@ TEST_F(ShuomingTest, PagesFollowTheirTimersThenTheHubOpens) {
     advance(24.9);
     EXPECT_FALSE(Log::contains("MenuScene"));
     advance(0.1);
-    EXPECT_TRUE(Log::contains("the MenuScene screen is not built yet"));
+    EXPECT_TRUE(Log::contains("enter MenuScene"));
     EXPECT_EQ(GameData::SharedGameData()->sceneId, 2);
 }
 
@@ -91,10 +91,11 @@ TEST_F(ShuomingTest, TouchOnAPageSkipsToTheHubOnce) {
     EXPECT_TRUE(stopped());
     EXPECT_FALSE(intro->skipArmed());
     step();
-    EXPECT_TRUE(Log::contains("the MenuScene screen is not built yet"));
+    EXPECT_TRUE(Log::contains("enter MenuScene"));
     Log::clearRecent();
     tap(160, 240);
     advance(30);
     EXPECT_FALSE(Log::contains("MenuScene"));
-    EXPECT_EQ(music().size(), 1u);  // no later page started its narration
+    // No later page started its narration; only the hub's own music followed.
+    EXPECT_EQ(music(), (std::vector<std::string>{"shuoming1.ogg once", "bg.ogg loop"}));
 }
