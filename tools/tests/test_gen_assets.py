@@ -87,6 +87,26 @@ class GeneratedTree(unittest.TestCase):
                 self.assertEqual(img.size, size)
                 self.assertEqual(img.mode, "RGBA")
 
+    def test_other_rows_fill_their_screens_with_the_whole_picture(self):
+        rows = [("resources_ipadhd", (1024, 768)), ("resources_iphonehd", (1136, 640)),
+                ("resources_iphone", (960, 640))]
+        for (folder, (width, height)), name in [(r, n) for r in rows
+                                                for n in ("logo.png", "jiankangyouxigonggao.png")]:
+            with self.subTest(folder=folder, name=name), \
+                    Image.open(self.ws.out / folder / name) as img, \
+                    Image.open(self.res / name) as phone:
+                self.assertEqual(img.size, (width, height))
+                self.assertEqual(img.getextrema()[3], (255, 255))
+                # The middle is the phone's picture scaled to the height; the sides are not
+                # bars.
+                fit = round(phone.width * height / phone.height)
+                left = (width - fit) // 2
+                middle = img.crop((left, 0, left + fit, height)).convert("RGB")
+                scaled = phone.resize((fit, height), Image.LANCZOS).convert("RGB")
+                self.assertLess(max(ImageStat.Stat(ImageChops.difference(middle, scaled)).mean), 2)
+                side = ImageStat.Stat(img.crop((0, 0, left, height)).convert("L"))
+                self.assertGreater(side.mean[0], 60)
+
     def test_pressed_sign_in_button_is_darker(self):
         def brightness(name):
             with Image.open(self.res / "360Login_1" / name) as img:
