@@ -3,6 +3,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/Widget.h"
+#include "hub/MainMenuScene.h"
 #include "hub/RoleDataView.h"
 #include "purchase/GouMai.h"
 #include "support/ScreenTestEnv.h"
@@ -90,6 +91,23 @@ TEST_F(GouMaiTest, TenFruitRequestARefillThatFillsHappinessAndRefreshesTheBar) {
     EXPECT_EQ(role()->purchaseKind, 0);
     EXPECT_EQ(host->getChildByTag(GouMai::kStatusBarTag), bar);
     for (Node* n : host->getChildren()) EXPECT_NE(n->typeName(), "GouMai");
+}
+
+TEST_F(GouMaiTest, ARefillOverTheHubRefreshesItsStatusBar) {
+    SceneManager::SharedSceneManager()->GoMenu();
+    step();
+    Node* hub = scene()->getChildren().front();
+    auto* bar = dynamic_cast<MainMenuScene*>(hub->getChildByTag(GouMai::kStatusBarTag));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->widget("kaixinzhi")->describeText(), "2/10");
+    role()->purchaseKind = GouMai::kHappiness;
+    GouMai* d = GouMai::create();
+    hub->addChild(d, 100);
+    step();
+    tapNode(d->widget("ok"));
+    answer(R"({"id":"3000","p1":"1","p4":"0"})");
+    EXPECT_EQ(bar->widget("kaixinzhi")->describeText(), "10/10");
+    EXPECT_EQ(d->getParent(), nullptr);
 }
 
 TEST_F(GouMaiTest, NineFruitTurnIntoTheFruitFormWithoutAClose) {

@@ -169,6 +169,8 @@ TEST_F(Role_Sele_SceneTest, SuccessReadsTheRoleListAndOpensTheHub) {
     EXPECT_EQ(role->fruit, 30);
     EXPECT_STREQ(role->puzzleProgress, "pt1001");
     EXPECT_EQ(GameData::SharedGameData()->sceneId, 2);
+    step();
+    EXPECT_EQ(screenName(), "MenuScene");
     EXPECT_TRUE(MessageBox::shown().empty());
 }
 
