@@ -196,7 +196,7 @@ def pill(w, h, label, colours, pressed=False, size=None, icon=None, radius=None)
 
 
 def round_button(d, colours, symbol, pressed=False):
-    """A round d x d button with a white symbol: "close" (a cross) or "back" (an arrow)."""
+    """A round d x d button with a white symbol: "close" (a cross) or "person"."""
     c = Canvas(d, d)
     r = d / 2 - 2
     cx = d / 2
@@ -216,9 +216,9 @@ def round_button(d, colours, symbol, pressed=False):
                      colours["edge"], r * 0.26)
             c.stroke([(cx + a[0] * s, cy + a[1] * s), (cx + b[0] * s, cy + b[1] * s)],
                      "#ffffff", r * 0.17)
-    elif symbol == "info":
-        c.circle(cx, cy - s * 0.85, r * 0.11, fill="#ffffff")
-        c.stroke([(cx, cy - s * 0.3), (cx, cy + s * 0.9)], "#ffffff", r * 0.2)
+    elif symbol == "person":
+        c.circle(cx, cy - s * 0.45, s * 0.5, fill="#ffffff")
+        c.pieslice(cx, cy + s * 1.0, s * 0.95, 180, 360, "#ffffff")
     return c.result()
 
 
@@ -261,7 +261,7 @@ def portrait(d, p, girl, ring=None):
     c.circle(r, r, r - 2, fill=ring)
     c.circle(r, r, r * 0.84, fill=k["ring_inner_girl"] if girl else k["ring_inner"])
     inner = Canvas(d, d)
-    head(inner, r, r * 1.18, r * 0.5, p, girl)
+    head(inner, r, r * 1.2, r * 0.56, p, girl)
     # Keep the head inside the inner disc.
     mask = Canvas(d, d)
     mask.circle(r, r, r * 0.84, fill="#ffffff")

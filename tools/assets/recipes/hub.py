@@ -55,9 +55,25 @@ def plaza(c, x, y, rx, ry, p, locked=False):
     c.ellipse(x, y - ry * 0.08, rx * 0.9, ry * 0.8, fill=top)
 
 
+def through(points, steps=24):
+    """A smooth line through every point (Catmull-Rom)."""
+    pts = [points[0]] + list(points) + [points[-1]]
+    out = []
+    for i in range(1, len(pts) - 2):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[i + 1], pts[i + 2]
+        for k in range(steps):
+            t = k / steps
+            out.append(tuple(
+                0.5 * (2 * p1[j] + (-p0[j] + p2[j]) * t + (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j])
+                       * t * t + (-p0[j] + 3 * p1[j] - 3 * p2[j] + p3[j]) * t ** 3)
+                for j in range(2)))
+    out.append(points[-1])
+    return out
+
+
 def dotted_path(c, points, p, width=34):
     m = p["map"]
-    line = bezier(points, 90)
+    line = through(points)
     c.stroke(line, m["path_edge"], width + 8)
     c.stroke(line, m["path"], width)
     for i in range(3, len(line) - 3, 6):
@@ -124,17 +140,11 @@ def hub_map(p):
     stops = {k: px(*v) for k, v in STOPS.items()}
     locks = [px(*v) for v in LOCKS]
     # One path runs from the airship's pad past every stop, over the bridge and into the mist.
-    route = [dock, stops["main_shijie"], stops["main_fanying"], stops["main_jiyi"],
-             stops["jingji"]]
-    for a, b in zip(route, route[1:]):
-        mx, my = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
-        bend = 40 if a[0] < b[0] else -40
-        dotted_path(c, [(a[0], a[1] + 40), (mx + bend, my + 30), (b[0], b[1] + 36)], p)
-    dotted_path(c, [(stops["jingji"][0], stops["jingji"][1] + 36), (660, 200), (735, 170)], p)
-    lock_route = [(735, 170), locks[0], locks[1], locks[2]]
-    for a, b in zip(lock_route, lock_route[1:]):
-        mx, my = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
-        dotted_path(c, [(a[0], a[1] + 40), (mx, my + 70), (b[0], b[1] + 40)], p, width=26)
+    route = [(dock[0], dock[1] + 30)] + [(x, y + 40) for x, y in
+                                         (stops[k] for k in ("main_shijie", "main_fanying",
+                                                             "main_jiyi", "jingji"))]
+    dotted_path(c, route + [(735, 170)], p)
+    dotted_path(c, [(735, 170)] + [(x, y + 40) for x, y in locks], p, width=26)
 
     for name, (x, y) in stops.items():
         plaza(c, x, y + 40, 86, 30, p)
@@ -167,17 +177,20 @@ def hub_map(p):
                           (620, 470, 7), (880, 640, 8), (1180, 640, 7), (960, 900, 6),
                           (60, 540, 7), (330, 600, 6), (700, 880, 7), (1130, 420, 6)])
     # Mist over the land still to come, thickest at the far right.
-    for x, y, w in [(860, 110, 200), (1010, 220, 180), (1180, 170, 220), (1240, 330, 160),
-                    (880, 300, 140)]:
+    for x, y, w in [(930, 60, 150), (1070, 150, 130), (1240, 210, 150), (980, 330, 130),
+                    (1230, 380, 110), (860, 230, 90)]:
         shapes.cloud(c, x, y, w, p)
     c.radial_glow(1100, 200, 300, m["fog"], 0.55)
     return c.result()
 
 
 def cloud_picture(p):
+    """The drifting cloud, a little see-through so the buttons it passes stay in view."""
     c = Canvas(160, 80)
     shapes.cloud(c, 80, 46, 150, p)
-    return c.result()
+    img = c.result()
+    img.putalpha(img.getchannel("A").point(lambda v: v * 215 // 255))
+    return img
 
 
 def windmill_frame(p, i):
@@ -277,9 +290,9 @@ def airship(p, t):
     c.shadow(lambda g: g.ellipse(100, 50, 88, 42, fill="#000000"), blur=4, offset=(0, 4),
              colour=(30, 60, 20, 60))
     # Tail fins, then the balloon with its stripes, then the basket on ropes.
-    for dy in (-1, 1):
-        c.polygon([(20, 50), (2, 50 + dy * 30), (16, 50 + dy * 30), (36, 50)],
-                  fill=kt["blue"]["bottom"])
+    c.polygon([(30, 44), (4, 14), (16, 12), (44, 38)], fill=kt["blue"]["bottom"])
+    c.polygon([(30, 56), (4, 86), (16, 88), (44, 62)], fill=kt["blue"]["bottom"])
+    c.polygon([(30, 44), (8, 20), (16, 18), (40, 40)], fill=kt["blue"]["top"])
     c.ellipse(100, 50, 88, 42, fill=kt["orange"]["bottom"])
     c.ellipse(100, 44, 82, 34, fill=kt["orange"]["top"])
     c.ellipse(100, 50, 30, 41, fill=mix(kt["orange"]["top"], "#ffffff", 0.25))
@@ -443,8 +456,8 @@ def build_bars(ctx):
     ctx.save_png(status_bar(p, texts["status_bar"]), "GameResHD/MainMenu_1/bar.png")
     ctx.save_png(kit.portrait(104, p, False), "GameResHD/MainMenu_1/man.png")
     ctx.save_png(kit.portrait(104, p, True), "GameResHD/MainMenu_1/woman.png")
-    ctx.save_png(kit.round_button(56, kt["orange"], "info"), "GameResHD/MainMenu_1/role_btn.png")
-    ctx.save_png(kit.round_button(56, kt["orange"], "info", True),
+    ctx.save_png(kit.round_button(56, kt["orange"], "person"), "GameResHD/MainMenu_1/role_btn.png")
+    ctx.save_png(kit.round_button(56, kt["orange"], "person", True),
                  "GameResHD/MainMenu_1/role_btn_on.png")
 
     ctx.save_png(panel_back(p, t), "GameResHD/hhlldd_1/bj.png")
