@@ -1,4 +1,5 @@
 #include "Handlers.h"
+#include "rules/Rules.h"
 
 namespace server {
 
@@ -6,6 +7,7 @@ namespace server {
 void registerAllHandlers(Router& router, const SignInSettings& signIn) {
     registerAccountHandlers(router, signIn);
     registerPurchaseHandlers(router);
+    rules::registerRulesHandlers(router);
 }
 
 }  // namespace server

@@ -59,6 +59,37 @@ CREATE TABLE purchases (
 );
 CREATE INDEX purchases_by_role ON purchases(role_id, item, detail);
 )sql"},
+        {100, "plays, character states, world regions", R"sql(
+CREATE TABLE plays (
+    play_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    role_id INTEGER NOT NULL REFERENCES roles(role_id),
+    kind INTEGER NOT NULL CHECK (kind IN (1, 2)),
+    game INTEGER NOT NULL,
+    state INTEGER NOT NULL CHECK (state IN (0, 1, 2)),
+    started_at INTEGER NOT NULL,
+    settled_at INTEGER,
+    won INTEGER NOT NULL DEFAULT 0,
+    seconds INTEGER,
+    stars INTEGER NOT NULL DEFAULT 0,
+    score INTEGER
+);
+CREATE UNIQUE INDEX plays_one_open ON plays(role_id) WHERE state = 0;
+CREATE INDEX plays_by_game ON plays(role_id, kind, game, state);
+CREATE TABLE role_characters (
+    role_id INTEGER NOT NULL REFERENCES roles(role_id),
+    char_id INTEGER NOT NULL CHECK (char_id BETWEEN 1 AND 500),
+    state INTEGER NOT NULL CHECK (state IN (1, 2)),
+    PRIMARY KEY (role_id, char_id)
+);
+CREATE TABLE world_regions (
+    role_id INTEGER NOT NULL REFERENCES roles(role_id),
+    region INTEGER NOT NULL CHECK (region BETWEEN 0 AND 4),
+    sets_done INTEGER NOT NULL DEFAULT 0,
+    reviews INTEGER NOT NULL DEFAULT 0,
+    current_set INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (role_id, region)
+);
+)sql"},
     };
     return steps;
 }
