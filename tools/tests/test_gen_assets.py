@@ -155,6 +155,53 @@ class GeneratedTree(unittest.TestCase):
                 pictures = self.load_sheet(plist)
                 self.assertEqual({n: p.size for n, p in pictures.items()}, expected)
 
+    def test_hub_and_account_sheets_hold_exactly_their_frames(self):
+        figure = (300, 380)
+        sheets = [
+            ("role_create.plist", {
+                "sel_bj.png": (640, 960), "name_bj.png": (280, 52), "nan.png": (192, 88),
+                "nv.png": (192, 88), "create.png": (240, 96),
+                **{f"11100{i:02d}.png": figure for i in range(1, 14)},
+                **{f"22200{i:02d}.png": figure for i in range(1, 15)}}),
+            ("yanbao.plist", {"shilibaohu.png": (640, 960),
+                              **{f"pangxie00{i:02d}.png": (120, 100) for i in range(1, 9)}}),
+            ("menumain.plist", {"menunj.png": (1280, 960), "menu_yun.png": (160, 80),
+                                **{f"54400{i:02d}.png": (120, 120) for i in range(8)}}),
+        ]
+        for plist, expected in sheets:
+            with self.subTest(sheet=plist):
+                pictures = self.load_sheet(plist)
+                self.assertEqual({n: p.size for n, p in pictures.items()}, expected)
+
+    def test_hub_and_box_pictures_have_twice_their_point_sizes(self):
+        mode = (132, 112)
+        sizes = {
+            **{f"{m}{s}.png": mode for m in ("main_fanying", "jingji", "main_jiyi", "main_shijie")
+               for s in ("", "1")},
+            "chuzheng.png": (200, 128), "suo.png": (96, 104),
+            "MainMenu_1/bar.png": (480, 88), "MainMenu_1/man.png": (104, 104),
+            "MainMenu_1/woman.png": (104, 104), "hhlldd_1/bj.png": (600, 840),
+            "hhlldd_1/man130.png": (130, 130), "hhlldd_1/woman130.png": (130, 130),
+            "hhlldd_1/lv02.png": (140, 20), "Menuback_1/back.png": (104, 80),
+            "TipWindows_1/bj.png": (540, 400), "TipWindows_1/nan.png": (140, 140),
+            "TipWindows_1/nv.png": (140, 140), "TipWindows_1/jiyi.png": (320, 192),
+            "goumai_1/bj_kx.png": (540, 400), "goumai_1/ok.png": (220, 84),
+        }
+        for name, size in sizes.items():
+            with self.subTest(name=name), Image.open(self.res / name) as img:
+                self.assertEqual(img.size, size)
+                self.assertEqual(img.mode, "RGBA")
+
+    def test_closed_modes_look_grey(self):
+        def colourfulness(name):
+            with Image.open(self.res / name) as img:
+                hsv = img.convert("RGB").convert("HSV")
+                return ImageStat.Stat(hsv.getchannel("S"), mask=img.getchannel("A")).mean[0]
+
+        for mode in ("main_fanying", "jingji", "main_jiyi", "main_shijie"):
+            with self.subTest(mode=mode):
+                self.assertLess(colourfulness(f"{mode}1.png"), colourfulness(f"{mode}.png") / 3)
+
     def test_victory_shine_turns_and_star_grows(self):
         frames = self.load_sheet("win_tx.plist")
         shine = [frames[f"WIN_100{i:02d}.png"] for i in range(8)]
