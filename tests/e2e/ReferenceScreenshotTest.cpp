@@ -1,0 +1,241 @@
+// Headless frames of a few fixed scenes against small reference pictures committed under
+// tests/fixtures/screenshots. Frames are shrunk by averaging before they are compared, with a
+// tolerance per channel and a small share of pixels allowed to differ, so that the references
+// stay small and survive the odd edge pixel.
+//
+// To rewrite the references after an intended change of the pictures or the drawing, run
+// scripts/update-screenshots.sh (it sets SPROUT_UPDATE_REFERENCES=1), then look at every one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Image.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Transitions.h"
+#include "support/GameRun.h"
+#include "support/GameTestEnv.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kTolerance = 12;
+constexpr double kAllowedShare = 0.02;
+
+bool updating() {
+    const char* v = getenv("SPROUT_UPDATE_REFERENCES");
+    return v && *v && std::string(v) != "0";
+}
+
+std::string referencePath(const std::string& name) {
+    return std::string(SPROUT_FIXTURES) + "/screenshots/" + name + ".png";
+}
+
+// Each pixel of the result is the average of the box of `src` that it covers.
+Image shrink(const Image& src, int w, int h) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int x0 = x * src.width() / w, x1 = std::max(x0 + 1, (x + 1) * src.width() / w);
+            int y0 = y * src.height() / h, y1 = std::max(y0 + 1, (y + 1) * src.height() / h);
+            unsigned sum[4] = {};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const uint8_t* p =
+                        src.data() + (static_cast<size_t>(sy) * src.width() + sx) * 4;
+                    for (int k = 0; k < 4; ++k) sum[k] += p[k];
+                }
+            unsigned n = static_cast<unsigned>((x1 - x0) * (y1 - y0));
+            for (int k = 0; k < 4; ++k)
+                px[(static_cast<size_t>(y) * w + x) * 4 + k] = static_cast<uint8_t>(sum[k] / n);
+        }
+    Image out;
+    out.initWithRawData(w, h, std::move(px));
+    return out;
+}
+
+// The share of pixels of the box (x, y, w, h) whose colour differs by more than `tolerance` in
+// any channel; 1 when the pictures differ in size.
+double differing(const Image& a, const Image& b, int tolerance, int x = 0, int y = 0, int w = -1,
+                 int h = -1) {
+    if (a.width() != b.width() || a.height() != b.height()) return 1;
+    if (w < 0) w = a.width();
+    if (h < 0) h = a.height();
+    size_t off = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+            uint32_t p = a.pixel(i, j), q = b.pixel(i, j);
+            for (int k = 0; k < 24; k += 8) {
+                int d = static_cast<int>((p >> k) & 0xFF) - static_cast<int>((q >> k) & 0xFF);
+                if (d > tolerance || -d > tolerance) {
+                    ++off;
+                    break;
+                }
+            }
+        }
+    return static_cast<double>(off) / (static_cast<double>(w) * h);
+}
+
+// Compares `frame`, shrunk to w x h, with the reference `name`, or rewrites the reference.
+void matchReference(const Image& frame, const std::string& name, int w, int h) {
+    Image small = shrink(frame, w, h);
+    std::string path = referencePath(name);
+    if (updating()) {
+        ASSERT_TRUE(small.savePNG(path)) << path;
+        printf("wrote %s\n", path.c_str());
+        return;
+    }
+    Image reference;
+    ASSERT_TRUE(reference.initWithFile(path)) << "no reference " << path;
+    EXPECT_LT(differing(small, reference, kTolerance), kAllowedShare) << name;
+}
+
+Image screenshot(const std::string& flags, double seconds) {
+    std::string file = makeTempDir("sprout-shot") + "/shot.png";
+    GameRun r =
+        runGame("advance " + std::to_string(seconds) + "\nscreenshot " + file + "\n", flags);
+    EXPECT_EQ(r.status, 0) << r.last();
+    Image image;
+    EXPECT_TRUE(image.initWithFile(file)) << file;
+    return image;
+}
+
+Image resourcePicture(const std::string& rel) {
+    Image image;
+    EXPECT_TRUE(image.initWithFile(std::string(SPROUT_RESOURCES) + "/" + rel)) << rel;
+    return image;
+}
+
+bool black(uint32_t pixel) {
+    return (pixel & 0xFFFFFF) == 0;
+}
+
+TEST(ReferenceScreenshot, PhoneStartScreensAreTheirPicturesFullScreen) {
+    struct Case {
+        const char* name;
+        double seconds;
+        const char* picture;
+    };
+    for (const Case& c : {Case{"logo", 0.1, "GameResHD/logo.png"},
+                          Case{"health_notice", 2.1, "GameResHD/jiankangyouxigonggao.png"}}) {
+        SCOPED_TRACE(c.name);
+        Image shot = screenshot("", c.seconds);
+        ASSERT_EQ(shot.width(), 640);
+        ASSERT_EQ(shot.height(), 960);
+        // At content scale 2 a 640x960 picture covers the 640x960 frame texel for pixel.
+        EXPECT_LT(differing(shot, resourcePicture(c.picture), 1), 0.001);
+        matchReference(shot, c.name, 160, 240);
+    }
+}
+
+TEST(ReferenceScreenshot, A16By9PhoneShowsBarsAboveAndBelow) {
+    Image shot = screenshot("--frame 1080x1920", 0.1);
+    ASSERT_EQ(shot.width(), 1080);
+    ASSERT_EQ(shot.height(), 1920);
+    // The design area is 320x480 at 3.375 pixels a point: 1620 rows, 150 rows of bar each side.
+    for (int x = 0; x < 1080; x += 7) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(black(shot.pixel(x, 0)) && black(shot.pixel(x, 149)));
+        EXPECT_TRUE(black(shot.pixel(x, 1770)) && black(shot.pixel(x, 1919)));
+        EXPECT_FALSE(black(shot.pixel(x, 150)));
+        EXPECT_FALSE(black(shot.pixel(x, 1769)));
+    }
+    matchReference(shot, "letterbox_16x9", 135, 240);
+}
+
+TEST(ReferenceScreenshot, LargeTabletFillsTheScreenCroppingTheOverflow) {
+    // 1024x768 design on a 1280x800 frame: scaled by 1.25 to fill the width, 80 rows cut off
+    // above and below, no bars anywhere.
+    Image shot = screenshot("--device large-tablet --frame 1280x800", 0.1);
+    ASSERT_EQ(shot.width(), 1280);
+    ASSERT_EQ(shot.height(), 800);
+    int blackEdge = 0;
+    for (int x = 0; x < 1280; ++x) blackEdge += black(shot.pixel(x, 0)) + black(shot.pixel(x, 799));
+    for (int y = 0; y < 800; ++y) blackEdge += black(shot.pixel(0, y)) + black(shot.pixel(1279, y));
+    EXPECT_EQ(blackEdge, 0);
+    // The frame's middle row is the picture's middle row, scaled.
+    Image picture = resourcePicture("resources_ipadhd/logo.png");
+    ASSERT_EQ(picture.width(), 1024);
+    Image row = shrink(shot, 256, 160), pictureRow = shrink(picture, 256, 192);
+    int matching = 0;
+    for (int x = 0; x < 256; ++x) {
+        uint32_t p = row.pixel(x, 80), q = pictureRow.pixel(x, 96);
+        bool near = true;
+        for (int k = 0; k < 24; k += 8)
+            near = near && std::abs(static_cast<int>((p >> k) & 0xFF) -
+                                    static_cast<int>((q >> k) & 0xFF)) <= 24;
+        matching += near;
+    }
+    EXPECT_GT(matching, 240);
+    matchReference(shot, "large_tablet", 160, 100);
+}
+
+// The two game-start transitions between two full-screen pictures, drawn headless.
+class TransitionScreenshot : public GameTestEnv {
+  protected:
+    static Scene* pictureScene(const char* file) {
+        Scene* scene = Scene::create();
+        Sprite* s = Sprite::create(file);
+        EXPECT_NE(s, nullptr) << file;
+        if (!s) return scene;
+        s->setAnchorPoint({0, 0});
+        s->setPosition(0, 0);
+        scene->addChild(s);
+        return scene;
+    }
+    Image frame() {
+        Director* d = Director::getInstance();
+        d->setRenderer(&renderer);
+        d->drawScene();
+        d->setRenderer(nullptr);
+        return renderer.surface();
+    }
+    SoftwareRenderer renderer;
+};
+
+TEST_F(TransitionScreenshot, TilesFadeTowardTheirCornerShowingBothScenesMidway) {
+    struct Case {
+        int code;
+        const char* name;
+        bool oldStaysBottomLeft;  // the corner the tiles fade toward keeps the old scene longest
+    };
+    for (const Case& c :
+         {Case{26, "transition26_mid", true}, Case{27, "transition27_mid", false}}) {
+        SCOPED_TRACE(c.name);
+        Director* d = Director::getInstance();
+        d->reset();
+        d->runWithScene(pictureScene("logo.png"));
+        step();
+        const Image before = frame();
+        d->replaceScene(createTransition(c.code, pictureScene("jiankangyouxigonggao.png")));
+        EXPECT_FLOAT_EQ(transitionDuration(c.code), 1.2f);
+        advance(0.6);
+        const Image mid = frame();
+        advance(0.7);
+        EXPECT_EQ(dynamic_cast<TransitionScene*>(d->getRunningScene()), nullptr);
+        const Image after = frame();
+        EXPECT_GT(differing(before, after, kTolerance), 0.5);
+
+        // A 120-pixel square in each corner: the old scene's in one, the new scene's in the
+        // other.
+        const int lowY = 960 - 120, rightX = 640 - 120;
+        double oldAtBottomLeft = differing(mid, before, kTolerance, 0, lowY, 120, 120);
+        double newAtTopRight = differing(mid, after, kTolerance, rightX, 0, 120, 120);
+        double oldAtTopRight = differing(mid, before, kTolerance, rightX, 0, 120, 120);
+        double newAtBottomLeft = differing(mid, after, kTolerance, 0, lowY, 120, 120);
+        if (c.oldStaysBottomLeft) {
+            EXPECT_LT(oldAtBottomLeft, 0.01);
+            EXPECT_LT(newAtTopRight, 0.01);
+        } else {
+            EXPECT_LT(oldAtTopRight, 0.01);
+            EXPECT_LT(newAtBottomLeft, 0.01);
+        }
+        matchReference(mid, c.name, 160, 240);
+    }
+}
+
+}  // namespace
