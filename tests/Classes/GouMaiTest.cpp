@@ -107,7 +107,7 @@ TEST_F(GouMaiTest, ARefillOverTheHubRefreshesItsStatusBar) {
     tapNode(d->widget("ok"));
     answer(R"({"id":"3000","p1":"1","p4":"0"})");
     EXPECT_EQ(bar->widget("kaixinzhi")->describeText(), "10/10");
-    EXPECT_EQ(d->getParent(), nullptr);
+    for (Node* n : hub->getChildren()) EXPECT_NE(n->typeName(), "GouMai");
 }
 
 TEST_F(GouMaiTest, NineFruitTurnIntoTheFruitFormWithoutAClose) {
