@@ -13,7 +13,9 @@ class RulesAdventure : public RulesHarness {
     Members lose(const std::string& key, const std::string& seconds) {
         return call("2101", {{"p2", key}, {"p3", "0"}, {"p4", seconds}, {"p5", "1"}});
     }
-    int64_t openPlays() { return count("SELECT COUNT(*) FROM plays WHERE state = 0"); }
+    int64_t openPlays() {
+        return count("SELECT COUNT(*) FROM plays WHERE state = 0 AND role_id = ?1", {roleId()});
+    }
 };
 
 TEST_F(RulesAdventure, StartChargesTheHappinessCostAndOpensAPlay) {
