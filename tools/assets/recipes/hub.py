@@ -194,7 +194,8 @@ def cloud_picture(p):
 
 
 def windmill_frame(p, i):
-    """The windmill on the map; eight frames turn its sails a quarter of the way round."""
+    """The windmill on the map; eight frames turn its sails half way round, where the two
+    colours of sails meet their own places again."""
     m = p["map"]
     c = Canvas(MILL, MILL)
     cx, hub_y = MILL / 2, 44
@@ -204,7 +205,7 @@ def windmill_frame(p, i):
     c.polygon([(cx - 18, hub_y + 4), (cx, hub_y - 14), (cx + 18, hub_y + 4)], fill=m["roof"])
     c.rrect(cx - 7, 94, cx + 7, 112, 4, fill=mix(m["roof"], "#000000", 0.3))
     c.circle(cx, 72, 5, fill=p["map"]["water"])
-    turn = i * 90 / MILL_FRAMES
+    turn = i * 180 / MILL_FRAMES
     for k in range(4):
         a = math.radians(turn + k * 90)
         ca, sa = math.cos(a), math.sin(a)
@@ -326,14 +327,14 @@ def status_bar(p, t):
              colour=(30, 50, 20, 80))
     c.rrect(40, 8, 476, 80, 36, fill="#ffffff")
     kit.gradient_fill(c, lambda g: g.rrect(46, 14, 470, 74, 30, fill="#ffffff"),
-                      [(0, kt["green"]["top"]), (1, kt["green"]["bottom"])], (46, 14, 470, 74))
+                      [(0, kt["blue"]["top"]), (1, kt["blue"]["bottom"])], (46, 14, 470, 74))
     c.rrect(70, 18, 440, 30, 6, fill=(255, 255, 255, 70))
     # A star before the level, a heart before the happiness points.
     kit.star_icon(c, 150, 44, 22, p)
     c.text(150, 47, t["level"], 13, kt["orange"]["edge"])
-    c.rrect(172, 26, 226, 62, 14, fill=(0, 60, 0, 60))
+    c.rrect(172, 26, 226, 62, 14, fill=(0, 40, 110, 70))
     kit.heart_icon(c, 262, 46, 20, p)
-    c.rrect(290, 26, 410, 62, 14, fill=(0, 60, 0, 60))
+    c.rrect(290, 26, 410, 62, 14, fill=(0, 40, 110, 70))
     return c.result()
 
 
@@ -348,17 +349,28 @@ def attribute_cell(p, key, label):
     marks = {"zuonao": "左", "younao": "右", "shuli": "数", "wenyi": "艺", "jiaoliu": "交",
              "jiyi": "记", "shiziliang": "字"}
     c = Canvas(264, 76)
-    c.rrect(2, 6, 262, 74, 30, fill=mix(kt["card_edge"], "#000000", 0.08))
-    c.rrect(2, 2, 262, 70, 30, fill="#ffffff")
+    c.rrect(2, 8, 262, 76, 30, fill=mix(kt["card_edge"], "#000000", 0.08))
+    c.rrect(2, 4, 262, 72, 30, fill="#ffffff")
     colour = colours[key]
 
     def mark(cc, x, y, r):
         cc.text(x, y - 1, marks[key], r * 1.05, "#ffffff", stroke=2,
                 stroke_fill=mix(colour, "#000000", 0.3))
 
-    kit.icon_disc(c, 36, 36, 28, colour, mark)
-    c.text(104, 36, label, 26, kt["text"])
-    c.rrect(146, 14, 254, 58, 20, fill=mix(kt["card"], kt["card_edge"], 0.35))
+    kit.icon_disc(c, 36, 37, 28, colour, mark)
+    c.text(104, 37, label, 26, kt["text"])
+    c.rrect(146, 16, 254, 60, 20, fill=mix(kt["card"], kt["card_edge"], 0.35))
+    return c.result()
+
+
+def cheer_cell(p, t):
+    """Fills the eighth place of the attributes: the sprout buddy cheering the child on."""
+    kt = p["kit"]
+    c = Canvas(264, 76)
+    c.rrect(2, 8, 262, 76, 30, fill=mix(kt["card_edge"], "#000000", 0.08))
+    c.rrect(2, 4, 262, 72, 30, fill=mix(kt["card"], p["leaf"]["light"], 0.25))
+    shapes.buddy(c, 40, 44, 18, p)
+    c.text(156, 37, t["cheer"], 26, p["leaf"]["dark"])
     return c.result()
 
 
@@ -472,6 +484,7 @@ def build_bars(ctx):
     ctx.save_png(exp_bar(p), "GameResHD/hhlldd_1/lv02.png")
     for key, label in t["attributes"].items():
         ctx.save_png(attribute_cell(p, key, label), f"GameResHD/hhlldd_1/sx_{key}.png")
+    ctx.save_png(cheer_cell(p, t), "GameResHD/hhlldd_1/sx_jiayou.png")
     ctx.save_png(backpack(p, t), "GameResHD/hhlldd_1/beibao.png")
     ctx.save_png(treasure_map(p, t), "GameResHD/hhlldd_1/baotu.png")
     ctx.save_png(fruit_tag(p, t), "GameResHD/hhlldd_1/lumo.png")
@@ -493,7 +506,7 @@ BAR_OUTPUTS = (
     + [f"GameResHD/hhlldd_1/{n}.png" for n in
        ["bj", "zhu_back", "zhu_back_on", "man130", "woman130", "lv02", "beibao", "baotu", "lumo",
         "fenxiang", "fenxiang_on"] + TABS + [t + "_on" for t in TABS]
-       + ["sx_" + a for a in ATTRIBUTES]]
+       + ["sx_" + a for a in ATTRIBUTES + ["jiayou"]]]
     + ["GameResHD/Menuback_1/back.png", "GameResHD/Menuback_1/back_on.png"])
 
 RECIPES = [
