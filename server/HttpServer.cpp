@@ -1,6 +1,8 @@
 #include "HttpServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -39,13 +41,38 @@ std::unique_ptr<httplib::Server> makeListener(const ServerOptions& options) {
     return listener;
 }
 
+// The library listens with a backlog of 5, fixed when it was built, and a burst of clients
+// beyond that sees its connections dropped. Listening again on the same socket only changes
+// the backlog, so find our socket by its port and do that.
+void widenBacklog(int port) {
+    for (int fd = 0; fd < 4096; ++fd) {
+        int accepting = 0;
+        socklen_t size = sizeof accepting;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &size) != 0 || !accepting)
+            continue;
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
+        int bound = address.ss_family == AF_INET
+                        ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
+                    : address.ss_family == AF_INET6
+                        ? ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port)
+                        : -1;
+        if (bound == port) ::listen(fd, SOMAXCONN);
+    }
+}
+
 bool bindListener(httplib::Server& listener, const std::string& host, int port, int& bound) {
     if (port == 0) {
         bound = listener.bind_to_any_port(host);
-        return bound > 0;
+    } else if (listener.bind_to_port(host, port)) {
+        bound = port;
+    } else {
+        bound = -1;
     }
-    bound = port;
-    return listener.bind_to_port(host, port);
+    if (bound <= 0) return false;
+    widenBacklog(bound);
+    return true;
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ bool contains(const std::string& text) {
     return false;
 }
 
+size_t lineCount() {
+    std::lock_guard<std::mutex> guard(lock());
+    return kept().size();
+}
+
 void clear() {
     std::lock_guard<std::mutex> guard(lock());
     kept().clear();

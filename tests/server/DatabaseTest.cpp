@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "Log.h"
+#include "ServerHarness.h"
+#include "db/Database.h"
+#include "db/Migrations.h"
+#include "db/SqliteDatabase.h"
+
+using namespace server;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log::setQuiet(true);
+        std::string error;
+        db = SqliteDatabase::open(dir.path() + "/t.db", error);
+        ASSERT_TRUE(db) << error;
+    }
+    int64_t count(const std::string& table) {
+        auto tx = db->begin();
+        return tx->queryOne("SELECT COUNT(*) FROM " + table)->getInt(size_t{0});
+    }
+
+    server_test::TempDir dir;
+    std::unique_ptr<SqliteDatabase> db;
+};
+
+}  // namespace
+
+TEST_F(DatabaseTest, BindsAndReadsEveryKindOfValue) {
+    auto tx = db->begin();
+    ASSERT_TRUE(tx);
+    tx->exec("CREATE TABLE t (a, b, c, d)");
+    EXPECT_EQ(tx->exec("INSERT INTO t VALUES (?, ?, ?, ?)",
+                       {nullptr, int64_t{-7}, 2.5, std::string("中文,\"q\"")}),
+              1);
+    EXPECT_EQ(tx->lastInsertId(), 1);
+    std::optional<Row> row = tx->queryOne("SELECT a, b, c, d FROM t");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->isNull(0));
+    EXPECT_EQ(row->getInt("b"), -7);
+    EXPECT_EQ(row->getInt("c"), 2);
+    EXPECT_EQ(row->getText("c"), "2.5");
+    EXPECT_EQ(row->getText("d"), "中文,\"q\"");
+    EXPECT_EQ(row->getText("a"), "");
+    EXPECT_EQ(row->getInt("nope"), 0);
+    EXPECT_FALSE(tx->queryOne("SELECT a FROM t WHERE b = 0"));
+    EXPECT_TRUE(tx->commit());
+}
+
+TEST_F(DatabaseTest, RollsBackUnlessCommitted) {
+    {
+        auto tx = db->begin();
+        tx->exec("CREATE TABLE t (a INTEGER)");
+        ASSERT_TRUE(tx->commit());
+    }
+    {
+        auto tx = db->begin();
+        tx->exec("INSERT INTO t VALUES (1)");
+    }
+    EXPECT_EQ(count("t"), 0);
+}
+
+TEST_F(DatabaseTest, AFailedStatementSpoilsTheTransaction) {
+    {
+        auto tx = db->begin();
+        tx->exec("CREATE TABLE t (a INTEGER CHECK (a >= 0))");
+        ASSERT_TRUE(tx->commit());
+    }
+    log::clear();
+    auto tx = db->begin();
+    EXPECT_EQ(tx->exec("INSERT INTO t VALUES (1)"), 1);
+    EXPECT_EQ(tx->exec("INSERT INTO t VALUES (-1)"), -1);
+    EXPECT_TRUE(log::contains("statement failed"));
+    EXPECT_TRUE(tx->failed());
+    // Later statements do nothing, and the commit refuses.
+    EXPECT_EQ(tx->exec("INSERT INTO t VALUES (2)"), -1);
+    EXPECT_TRUE(tx->query("SELECT a FROM t").empty());
+    EXPECT_FALSE(tx->commit());
+    tx.reset();
+    EXPECT_EQ(count("t"), 0);
+}
+
+TEST_F(DatabaseTest, ConnectionsUseTheWriteAheadLogAndFullSync) {
+    auto tx = db->begin();
+    EXPECT_EQ(tx->queryOne("PRAGMA journal_mode")->getText(size_t{0}), "wal");
+    EXPECT_EQ(tx->queryOne("PRAGMA synchronous")->getInt(size_t{0}), 2);  // FULL
+    EXPECT_EQ(tx->queryOne("PRAGMA foreign_keys")->getInt(size_t{0}), 1);
+}
+
+TEST_F(DatabaseTest, MigrationsRunOnceInOrder) {
+    std::vector<Migration> steps = {
+        {1, "one", "CREATE TABLE a (x); INSERT INTO a VALUES (1);"},
+        {2, "two", "CREATE TABLE b (x)"},
+    };
+    EXPECT_EQ(schemaVersion(*db), 0);
+    ASSERT_TRUE(migrate(*db, steps));
+    EXPECT_EQ(schemaVersion(*db), 2);
+    ASSERT_TRUE(migrate(*db, steps));  // nothing left to do
+    EXPECT_EQ(count("a"), 1);
+    EXPECT_EQ(count("schema_version"), 2);
+
+    // A failing step keeps the ones before it and records nothing of its own.
+    steps.push_back({3, "three", "CREATE TABLE c (x)"});
+    steps.push_back({4, "broken", "CREATE TABLE a (x)"});
+    EXPECT_FALSE(migrate(*db, steps));
+    EXPECT_EQ(schemaVersion(*db), 3);
+
+    // A list out of order, or older than the store, is refused.
+    EXPECT_FALSE(migrate(*db, {{2, "x", "SELECT 1"}, {1, "y", "SELECT 1"}}));
+    EXPECT_FALSE(migrate(*db, {{1, "one", "SELECT 1"}}));
+    EXPECT_TRUE(log::contains("newer than this server's"));
+}
+
+TEST_F(DatabaseTest, TheServerSchemaApplies) {
+    ASSERT_TRUE(migrate(*db));
+    EXPECT_EQ(schemaVersion(*db), migrations().back().version);
+    EXPECT_EQ(count("roles"), 0);
+    EXPECT_EQ(count("purchases"), 0);
+}

@@ -1,0 +1,134 @@
+#include "ServerHarness.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Log.h"
+#include "protocol/Envelope.h"
+#include "protocol/PlatformToken.h"
+
+namespace server_test {
+
+std::string Answer::operator[](const char* member) const {
+    const Json::Value& v = reply[member];
+    return v.isString() ? v.asString() : std::string("<absent>");
+}
+
+TempDir::TempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "sprout-server-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+Answer postTo(int port, const std::string& body) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(5, 0);
+    client.set_read_timeout(10, 0);
+    Answer answer;
+    httplib::Result result = client.Post("/", body, "application/json");
+    if (!result) {
+        answer.body = httplib::to_string(result.error());
+        return answer;
+    }
+    answer.status = result->status;
+    answer.body = result->body;
+    Json::Value parsed;
+    if (parseReply(answer.body, parsed)) answer.reply = parsed;
+    return answer;
+}
+
+server::ServiceLimits ServerHarness::looseLimits() {
+    server::ServiceLimits limits;
+    limits.ratePerSecond = 0;
+    return limits;
+}
+
+ServerHarness::ServerHarness(server::ServiceLimits limits) {
+    server::log::setQuiet(std::getenv("SPROUT_TEST_LOG") == nullptr);
+    dataDir_ = dir_.path() + "/data";
+    server::ServerOptions options;
+    options.loginPort = 0;
+    options.gamePort = 0;
+    options.dataDir = dataDir_;
+    options.resourcesDir = SPROUT_RESOURCES;
+    options.platformSecretPath = dir_.path() + "/platform-secret";
+    options.threads = 8;
+    options.limits = limits;
+    options.clockMs = [this] { return clockMs_.load(); };
+    std::string error;
+    started_ = server_.start(options, error);
+    EXPECT_TRUE(started_) << error;
+    std::string secretError;
+    loadPlatformSecret(options.platformSecretPath, secret_, secretError);
+}
+
+ServerHarness::~ServerHarness() {
+    server_.stop();
+}
+
+std::string ServerHarness::token(const std::string& account, int64_t life) const {
+    return makePlatformToken(account, nowSeconds() + life, secret_);
+}
+
+Answer ServerHarness::login(const Members& members) {
+    return postTo(loginPort(), writeEnvelope(members));
+}
+
+Answer ServerHarness::game(const Members& members) {
+    Members m = members;
+    m.emplace("tt", std::to_string(nowSeconds()));
+    return postTo(gamePort(), writeEnvelope(m));
+}
+
+std::string ServerHarness::signIn(const std::string& account) {
+    Answer a =
+        login({{"id", "1004"}, {"p1", token(account)}, {"tt", std::to_string(nowSeconds())}});
+    return a["p1"] == "1" ? a["p5"] : "";
+}
+
+ServerHarness::Player ServerHarness::newPlayer(const std::string& account,
+                                               const std::string& nickname) {
+    Player p;
+    p.account = account;
+    p.key = signIn(account);
+    Answer in = game({{"id", "2000"}, {"key", p.key}, {"p1", account}, {"p2", "1.2"}});
+    std::string number = in["p2"];
+    Answer made =
+        game({{"id", "2001"}, {"key", p.key}, {"p1", number}, {"p2", nickname}, {"p3", "0"}});
+    EXPECT_EQ(made["p1"], "1") << made.body;
+    p.roleId = std::atoll(number.c_str());
+    return p;
+}
+
+server::Database& ServerHarness::db() {
+    if (!db_) {
+        std::string error;
+        db_ = server::SqliteDatabase::open(dataDir_ + "/sprout.db", error);
+        EXPECT_TRUE(db_) << error;
+    }
+    return *db_;
+}
+
+int64_t ServerHarness::queryInt(const std::string& sql, const server::Params& params) {
+    std::unique_ptr<server::Transaction> tx = db().begin();
+    std::optional<server::Row> row = tx->queryOne(sql, params);
+    EXPECT_TRUE(row) << sql;
+    return row ? row->getInt(size_t{0}) : -1;
+}
+
+void ServerHarness::exec(const std::string& sql, const server::Params& params) {
+    std::unique_ptr<server::Transaction> tx = db().begin();
+    EXPECT_GE(tx->exec(sql, params), 0) << sql;
+    EXPECT_TRUE(tx->commit());
+}
+
+}  // namespace server_test
