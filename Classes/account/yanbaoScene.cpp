@@ -73,6 +73,9 @@ void yanbaoScene::toGame() {
             router->GoShiJieEnter();
             break;
         default:
-            break;
+            return;  // no destination: the reminder stays
     }
+    // A destination screen that is not built yet leaves the screen underneath in place; the
+    // reminder then steps aside so that screen can be used again.
+    if (!Director::getInstance()->getNextScene()) removeFromParent();
 }

@@ -45,9 +45,10 @@ TEST_F(yanbaoSceneTest, CrabWalksAwayForFiveSecondsThenTheModeOpens) {
         advance(0.15);
         EXPECT_TRUE(Log::contains(notBuilt));
         EXPECT_EQ(GameData::SharedGameData()->sceneId, c.sceneId ? c.sceneId : 2);
-        // An entry whose screen is still to come leaves the current one in place.
+        // An entry whose screen is still to come leaves the current one in place, usable.
         advance(0.1);
         EXPECT_EQ(screenName(), "HostScreen");
+        EXPECT_EQ(r->getParent(), nullptr);
     }
 }
 
