@@ -243,9 +243,10 @@ def icon_cards(c, cx, cy, r, p):
 
 
 def icon_family(c, cx, cy, r, p):
-    shapes.heart(c, cx, cy + r * 0.42, r * 0.7, "#ffffff", shine=False)
-    kit.head(c, cx - r * 0.34, cy + r * 0.02, r * 0.3, p, False)
-    kit.head(c, cx + r * 0.36, cy + r * 0.08, r * 0.26, p, True)
+    """A grown-up and a child cheek to cheek over a heart: games played together."""
+    shapes.heart(c, cx, cy + r * 0.5, r * 0.8, "#ffffff", shine=False)
+    kit.head(c, cx - r * 0.3, cy + r * 0.02, r * 0.34, p, True)
+    kit.head(c, cx + r * 0.34, cy + r * 0.16, r * 0.26, p, False)
 
 
 def icon_globe(c, cx, cy, r, p):
