@@ -1,0 +1,183 @@
+// The built server binary, killed with SIGKILL in the middle of a stream of purchases and
+// started again on the same data: what it answered is kept, nothing is half done or doubled.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <ctime>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "ServerHarness.h"
+#include "db/SqliteDatabase.h"
+#include "protocol/Envelope.h"
+#include "protocol/PlatformToken.h"
+
+using namespace server_test;
+
+namespace {
+
+// The server as a child process on free ports.
+struct Child {
+    pid_t pid = -1;
+    int loginPort = 0;
+    int gamePort = 0;
+};
+
+Child startServer(const std::string& dir) {
+    Child child;
+    int out[2];
+    if (pipe(out) != 0) return child;
+    std::string data = dir + "/data", secret = dir + "/platform-secret";
+    const char* argv[] = {
+        SPROUT_SERVER_BIN, "--login-port", "0",           "--game-port",    "0",
+        "--data",          data.c_str(),   "--resources", SPROUT_RESOURCES, "--platform-secret",
+        secret.c_str(),    "--rate",       "0",           nullptr};
+    child.pid = fork();
+    if (child.pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        if (!getenv("SPROUT_TEST_LOG")) {
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+        }
+        close(out[0]);
+        close(out[1]);
+        execv(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    close(out[1]);
+    // The first line names the ports; give up after 10 s.
+    std::string line;
+    pollfd p{out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
+        char buf[256];
+        ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        line.append(buf, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    std::sscanf(line.c_str(), "listening login %*[^:]:%d game %*[^:]:%d", &child.loginPort,
+                &child.gamePort);
+    return child;
+}
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+}  // namespace
+
+TEST(Durability, AKilledServerKeepsEveryAnsweredPurchaseWholeAndOnce) {
+    TempDir dir;
+    Child first = startServer(dir.path());
+    ASSERT_GT(first.gamePort, 0);
+    std::string secret, error;
+    ASSERT_TRUE(loadPlatformSecret(dir.path() + "/platform-secret", secret, error)) << error;
+
+    const std::string tt = std::to_string(std::time(nullptr));
+    Answer in = postTo(
+        first.loginPort,
+        writeEnvelope({{"id", "1004"},
+                       {"p1", makePlatformToken("desktop-kim", std::time(nullptr) + 600, secret)},
+                       {"tt", tt}}));
+    const std::string key = in["p5"];
+    Answer game = postTo(
+        first.gamePort,
+        writeEnvelope(
+            {{"id", "2000"}, {"key", key}, {"p1", "desktop-kim"}, {"p2", "1.2"}, {"tt", tt}}));
+    const std::string role = game["p2"];
+    ASSERT_EQ(postTo(first.gamePort, writeEnvelope({{"id", "2001"},
+                                                    {"key", key},
+                                                    {"p1", role},
+                                                    {"p2", "小金"},
+                                                    {"p3", "1"},
+                                                    {"tt", tt}}))["p1"],
+              "1");
+    constexpr int64_t kStart = 1'000'000;
+    std::unique_ptr<server::SqliteDatabase> db =
+        server::SqliteDatabase::open(dir.path() + "/data/sprout.db", error);
+    ASSERT_TRUE(db) << error;
+    {
+        auto tx = db->begin();
+        tx->exec("UPDATE roles SET fruit = ?", {kStart});
+        ASSERT_TRUE(tx->commit());
+    }
+
+    // Four clients buy one after another, each purchase named by its "tt", until the server
+    // goes away.
+    std::mutex lock;
+    std::condition_variable answeredMore;
+    std::set<std::string> answered;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 4; ++c) {
+        clients.emplace_back([&, c] {
+            for (int i = 0; i < 5000; ++i) {
+                std::string name = std::to_string(c) + "-" + std::to_string(i);
+                Answer a = postTo(first.gamePort, writeEnvelope({{"id", "3000"},
+                                                                 {"key", key},
+                                                                 {"p1", role},
+                                                                 {"p2", "2001"},
+                                                                 {"tt", name}}));
+                if (a.status != 200) return;
+                if (a["p1"] == "1") {
+                    std::lock_guard<std::mutex> guard(lock);
+                    answered.insert(name);
+                    answeredMore.notify_all();
+                }
+            }
+        });
+    }
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        answeredMore.wait_for(guard, std::chrono::seconds(20),
+                              [&] { return answered.size() >= 60; });
+        ASSERT_GE(answered.size(), 60u);
+    }
+    kill(first.pid, SIGKILL);
+    EXPECT_TRUE(WIFSIGNALED(waitFor(first.pid)));
+    for (std::thread& t : clients) t.join();
+
+    Child second = startServer(dir.path());
+    ASSERT_GT(second.gamePort, 0);
+    db = server::SqliteDatabase::open(dir.path() + "/data/sprout.db", error);
+    ASSERT_TRUE(db) << error;
+    int64_t fruit = 0;
+    {
+        auto tx = db->begin();
+        std::vector<server::Row> ledger =
+            tx->query("SELECT client_tt, price, fruit_after FROM purchases ORDER BY purchase_id");
+        fruit = tx->queryOne("SELECT fruit FROM roles")->getInt(size_t{0});
+        std::set<std::string> applied;
+        int64_t balance = kStart;
+        for (const server::Row& row : ledger) {
+            EXPECT_TRUE(applied.insert(row.getText("client_tt")).second)
+                << "twice: " << row.getText("client_tt");
+            EXPECT_GT(row.getInt("price"), 0);
+            balance -= row.getInt("price");
+            EXPECT_EQ(row.getInt("fruit_after"), balance);
+        }
+        for (const std::string& name : answered)
+            EXPECT_EQ(applied.count(name), 1u) << "lost: " << name;
+        EXPECT_GE(applied.size(), answered.size());
+        EXPECT_EQ(fruit, balance);
+    }
+
+    // The key lives in the store, so the restarted server still takes it.
+    Answer after =
+        postTo(second.gamePort,
+               writeEnvelope(
+                   {{"id", "3000"}, {"key", key}, {"p1", role}, {"p2", "2001"}, {"tt", "after"}}));
+    EXPECT_EQ(after["p1"], "1");
+    EXPECT_LT(std::stoll(after["p4"]), fruit);
+
+    kill(second.pid, SIGTERM);
+    int status = waitFor(second.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
