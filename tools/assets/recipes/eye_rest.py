@@ -45,7 +45,8 @@ def house(c, x, y, s, p):
     c.rrect(x - s * 0.4, y - s * 0.55, x + s * 0.4, y, s * 0.06, fill=m["wall"])
     c.polygon([(x - s * 0.55, y - s * 0.5), (x, y - s * 1.0), (x + s * 0.55, y - s * 0.5)],
               fill=m["roof"])
-    c.rrect(x - s * 0.12, y - s * 0.3, x + s * 0.12, y, s * 0.05, fill=mix(m["roof"], "#000000", 0.3))
+    door = mix(m["roof"], "#000000", 0.3)
+    c.rrect(x - s * 0.12, y - s * 0.3, x + s * 0.12, y, s * 0.05, fill=door)
 
 
 def backdrop(p, t):

@@ -64,8 +64,9 @@ def through(points, steps=24):
         for k in range(steps):
             t = k / steps
             out.append(tuple(
-                0.5 * (2 * p1[j] + (-p0[j] + p2[j]) * t + (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j])
-                       * t * t + (-p0[j] + 3 * p1[j] - 3 * p2[j] + p3[j]) * t ** 3)
+                0.5 * (2 * p1[j] + (-p0[j] + p2[j]) * t
+                       + (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j]) * t * t
+                       + (-p0[j] + 3 * p1[j] - 3 * p2[j] + p3[j]) * t ** 3)
                 for j in range(2)))
     out.append(points[-1])
     return out
@@ -161,6 +162,11 @@ def hub_map(p):
         c.stroke([(fx, y + 52), (fx, y - 30)], m["trunk"], 5)
         c.polygon([(fx, y - 30), (fx + 36, y - 18), (fx, y - 6)], fill=p["people"]["flag"])
 
+    # A grassy mound for the windmill the screen stands there.
+    x, y = px(*MILL_AT)
+    c.ellipse(x, y + 84, 96, 26, fill=mix(m["grass"][1], m["grass_dark"], 0.5))
+    c.ellipse(x, y + 78, 90, 22, fill=p["hill"]["far"])
+
     # Trees, cottages and flowers where no button sits.
     for x, y, s, r in [(60, 260, 70, True), (130, 300, 50, False), (40, 420, 80, True),
                        (470, 330, 60, True), (520, 360, 44, False), (420, 640, 56, True),
@@ -174,7 +180,7 @@ def hub_map(p):
     cottage(c, 90, 720, 60, p, roof=p["kit"]["blue"]["bottom"])
     cottage(c, 1000, 700, 70, p, roof=p["kit"]["pink"]["bottom"])
     shapes.flowers(c, p, [(230, 690, 8), (270, 720, 6), (470, 560, 7), (430, 180, 6),
-                          (620, 470, 7), (880, 640, 8), (1180, 640, 7), (960, 900, 6),
+                          (570, 520, 7), (880, 640, 8), (1180, 640, 7), (960, 900, 6),
                           (60, 540, 7), (330, 600, 6), (700, 880, 7), (1130, 420, 6)])
     # Mist over the land still to come, thickest at the far right.
     for x, y, w in [(930, 60, 150), (1070, 150, 130), (1240, 210, 150), (980, 330, 130),
