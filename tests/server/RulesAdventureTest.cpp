@@ -130,6 +130,7 @@ TEST_F(RulesAdventure, LevelsRiseWithGrowingExperienceNeeds) {
 TEST_F(RulesAdventure, SettlementNeedsAStartedUnsettledPlayOfThatCheckpoint) {
     createRole();
     EXPECT_EQ(win("ZGK1001", "25", ""), refused("2101"));
+    EXPECT_TRUE(log::contains("no started play"));
     EXPECT_EQ(lose("ZGK1001", ""), refused("2101"));
     start("ZGK1001");
     advance(30);

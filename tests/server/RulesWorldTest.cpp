@@ -50,7 +50,10 @@ TEST_F(RulesWorld, JigsawsTeachTheSetsInTurn) {
     createExplorer();
     EXPECT_EQ(enter(), (Members{{"id", "2120"}, {"p1", "1"}, {"p4", "0;" + ids(1)}}));
     EXPECT_EQ(finish(), (Members{{"id", "2121"}, {"p1", "1"}, {"p5", "10"}}));
-    EXPECT_EQ(states(), std::string(10, '2') + std::string(90, '0'));
+    EXPECT_EQ(
+        call("2052", {{"p2", "DGK1001"}}),
+        (Members{
+            {"id", "2052"}, {"p1", "1"}, {"p4", std::string(10, '2') + std::string(90, '0')}}));
     RoleRecord after = role();
     EXPECT_EQ(after.shiziliang, 10);
     EXPECT_EQ(after.puzzleProgress, "pt1001");
