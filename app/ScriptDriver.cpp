@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "Application.h"
-#include "GameScene.h"
+#include "BoxCommands.h"
 #include "GameScene/GameData.h"
 #include "NetCommands.h"
 #include "NodeQuery.h"
@@ -15,8 +15,10 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/TextField.h"
+#include "engine/ui/TouchGroup.h"
 
 using namespace engine;
 
@@ -36,10 +38,10 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
-// Boxes over a screen are game layers or the engine's message box; the layers that hold a
-// screen's widgets are part of the screen.
+// Boxes over a screen are the layers added to it; the layers that hold a screen's widgets and
+// menus are part of the screen.
 bool isOverlay(Node* n) {
-    return dynamic_cast<GameScene*>(n) || dynamic_cast<MessageBoxLayer*>(n);
+    return dynamic_cast<Layer*>(n) && !dynamic_cast<ui::TouchGroup*>(n) && !dynamic_cast<Menu*>(n);
 }
 
 void collectLayers(Node* n, Json::Value& into, Node* skip) {
@@ -105,6 +107,7 @@ ScriptDriver::ScriptDriver(Application& app, std::ostream& out) : app_(app), out
     };
     addPlatformCommands(*this);
     addNetCommands(*this);
+    addBoxCommands(*this);
 }
 
 std::string ScriptDriver::restAfterFirst() const {
