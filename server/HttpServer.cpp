@@ -31,6 +31,9 @@ std::unique_ptr<httplib::Server> makeListener(const ServerOptions& options) {
     };
     listener->set_payload_max_length(options.limits.bodyLimit);
     listener->set_keep_alive_max_count(1000);
+    // Headers and body go out in separate writes; without this each reply waits on a
+    // delayed acknowledgement.
+    listener->set_tcp_nodelay(true);
     listener->set_read_timeout(5, 0);
     listener->set_write_timeout(5, 0);
     // The library answers an oversized body itself; say so in the log like any refusal.

@@ -24,7 +24,8 @@ int sessionIdleSeconds(const Config& config);
 // Stores a new key for the account and returns it; "" on failure. Also drops keys that have
 // timed out, so the table does not grow without bound.
 std::string createSession(Transaction& tx, const Config& config, int64_t accountId, int64_t now);
-// The key's account when the key is live at `now`, which then counts as its last use.
+// The key's account when the key is live at `now`, which then counts as its last use (recorded
+// when the stored one is more than a tenth of the time-out, at most a minute, old).
 std::optional<int64_t> sessionAccount(Transaction& tx, const Config& config, const std::string& key,
                                       int64_t now);
 
