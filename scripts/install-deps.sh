@@ -14,4 +14,5 @@ $SUDO apt-get install -y --no-install-recommends \
     libcurl4-openssl-dev libsqlite3-dev libssl-dev openjdk-17-jdk-headless \
     python3 python3-pil fonts-noto-cjk fonts-dejavu-core \
     espeak-ng sox libsox-fmt-all vorbis-tools xvfb \
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev \
+    libcpp-httplib-dev wrk nginx-light

@@ -1,11 +1,8 @@
 // The built server binary, killed with SIGKILL in the middle of a stream of purchases and
 // started again on the same data: what it answered is kept, nothing is half done or doubled.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <condition_variable>
 #include <ctime>
@@ -20,63 +17,9 @@
 
 using namespace server_test;
 
-namespace {
-
-// The server as a child process on free ports.
-struct Child {
-    pid_t pid = -1;
-    int loginPort = 0;
-    int gamePort = 0;
-};
-
-Child startServer(const std::string& dir) {
-    Child child;
-    int out[2];
-    if (pipe(out) != 0) return child;
-    std::string data = dir + "/data", secret = dir + "/platform-secret";
-    const char* argv[] = {
-        SPROUT_SERVER_BIN, "--login-port", "0",           "--game-port",    "0",
-        "--data",          data.c_str(),   "--resources", SPROUT_RESOURCES, "--platform-secret",
-        secret.c_str(),    "--rate",       "0",           nullptr};
-    child.pid = fork();
-    if (child.pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        if (!getenv("SPROUT_TEST_LOG")) {
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDERR_FILENO);
-        }
-        close(out[0]);
-        close(out[1]);
-        execv(argv[0], const_cast<char* const*>(argv));
-        _exit(127);
-    }
-    close(out[1]);
-    // The first line names the ports; give up after 10 s.
-    std::string line;
-    pollfd p{out[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
-        char buf[256];
-        ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0) break;
-        line.append(buf, static_cast<size_t>(n));
-    }
-    close(out[0]);
-    std::sscanf(line.c_str(), "listening login %*[^:]:%d game %*[^:]:%d", &child.loginPort,
-                &child.gamePort);
-    return child;
-}
-
-int waitFor(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-}
-
-}  // namespace
-
 TEST(Durability, AKilledServerKeepsEveryAnsweredPurchaseWholeAndOnce) {
     TempDir dir;
-    Child first = startServer(dir.path());
+    ServerProcess first = startServerProcess(dir.path());
     ASSERT_GT(first.gamePort, 0);
     std::string secret, error;
     ASSERT_TRUE(loadPlatformSecret(dir.path() + "/platform-secret", secret, error)) << error;
@@ -141,10 +84,10 @@ TEST(Durability, AKilledServerKeepsEveryAnsweredPurchaseWholeAndOnce) {
         ASSERT_GE(answered.size(), 60u);
     }
     kill(first.pid, SIGKILL);
-    EXPECT_TRUE(WIFSIGNALED(waitFor(first.pid)));
+    EXPECT_TRUE(WIFSIGNALED(waitForExit(first.pid)));
     for (std::thread& t : clients) t.join();
 
-    Child second = startServer(dir.path());
+    ServerProcess second = startServerProcess(dir.path());
     ASSERT_GT(second.gamePort, 0);
     db = server::SqliteDatabase::open(dir.path() + "/data/sprout.db", error);
     ASSERT_TRUE(db) << error;
@@ -178,6 +121,6 @@ TEST(Durability, AKilledServerKeepsEveryAnsweredPurchaseWholeAndOnce) {
     EXPECT_LT(std::stoll(after["p4"]), fruit);
 
     kill(second.pid, SIGTERM);
-    int status = waitFor(second.pid);
+    int status = waitForExit(second.pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }

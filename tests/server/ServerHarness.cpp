@@ -1,8 +1,12 @@
 #include "ServerHarness.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +48,49 @@ Answer postTo(int port, const std::string& body) {
     Json::Value parsed;
     if (parseReply(answer.body, parsed)) answer.reply = parsed;
     return answer;
+}
+
+ServerProcess startServerProcess(const std::string& dir) {
+    ServerProcess child;
+    int out[2];
+    if (pipe(out) != 0) return child;
+    std::string data = dir + "/data", secret = dir + "/platform-secret";
+    const char* argv[] = {
+        SPROUT_SERVER_BIN, "--login-port", "0",           "--game-port",    "0",
+        "--data",          data.c_str(),   "--resources", SPROUT_RESOURCES, "--platform-secret",
+        secret.c_str(),    "--rate",       "0",           nullptr};
+    child.pid = fork();
+    if (child.pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        if (!getenv("SPROUT_TEST_LOG")) {
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+        }
+        close(out[0]);
+        close(out[1]);
+        execv(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    close(out[1]);
+    // The first line names the ports.
+    std::string line;
+    pollfd p{out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
+        char buf[256];
+        ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        line.append(buf, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    std::sscanf(line.c_str(), "listening login %*[^:]:%d game %*[^:]:%d", &child.loginPort,
+                &child.gamePort);
+    return child;
+}
+
+int waitForExit(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
 }
 
 server::ServiceLimits ServerHarness::looseLimits() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <json/json.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <cstdint>
@@ -38,6 +39,17 @@ class TempDir {
 
 // POSTs `body` to 127.0.0.1:port "/".
 Answer postTo(int port, const std::string& body);
+
+// The built server binary as a child process on free ports, its data and platform secret in
+// `dir`; pid -1 or ports 0 when it did not start within 10 s.
+struct ServerProcess {
+    pid_t pid = -1;
+    int loginPort = 0;
+    int gamePort = 0;
+};
+ServerProcess startServerProcess(const std::string& dir);
+// The child's wait status.
+int waitForExit(pid_t pid);
 
 class ServerHarness {
   public:
