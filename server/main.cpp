@@ -2,9 +2,11 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "HttpServer.h"
@@ -47,6 +49,13 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
+        static const char* const kFlags[] = {
+            "--host",      "--public-host",     "--login-port", "--game-port", "--data",
+            "--resources", "--platform-secret", "--threads",    "--rate",      "--burst"};
+        if (std::find(std::begin(kFlags), std::end(kFlags), flag) == std::end(kFlags)) {
+            std::fprintf(stderr, "sprout-server: unknown option %s\n%s", flag.c_str(), kUsage);
+            return 2;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "sprout-server: %s needs a value\n%s", flag.c_str(), kUsage);
             return 2;
@@ -76,9 +85,6 @@ int main(int argc, char** argv) {
         } else if (flag == "--burst") {
             good = parseInt(value, n, 1, 1000000);
             options.limits.burst = n;
-        } else {
-            std::fprintf(stderr, "sprout-server: unknown option %s\n%s", flag.c_str(), kUsage);
-            return 2;
         }
         if (!good) {
             std::fprintf(stderr, "sprout-server: bad value for %s: %s\n", flag.c_str(), value);
