@@ -22,6 +22,7 @@ struct SqliteConnection {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+constexpr size_t kMostStatements = 256;
 
 bool bindAll(sqlite3_stmt* stmt, const Params& params) {
     for (size_t i = 0; i < params.size(); ++i) {
@@ -134,6 +135,11 @@ class SqliteTransaction : public Transaction {
         if (tail && *tail) {
             sqlite3_finalize(stmt);
             return nullptr;
+        }
+        // A handler that writes values into its SQL would grow the cache without end.
+        if (c_->statements.size() >= kMostStatements) {
+            for (auto& [text, kept] : c_->statements) sqlite3_finalize(kept);
+            c_->statements.clear();
         }
         c_->statements.emplace(sql, stmt);
         return stmt;
