@@ -8,6 +8,7 @@
 #include "Handlers.h"
 #include "Roles.h"
 #include "db/Database.h"
+#include "rules/Characters.h"
 
 namespace server {
 
@@ -72,9 +73,8 @@ Json::Value purchase(RequestContext& ctx) {
         std::vector<int> row =
             ctx.config.intList("shijietiaojian.xml", "PINTU" + std::to_string(region + 1));
         if (row.size() >= 4) price = row[3];
-        if (ctx.tx.queryOne("SELECT 1 FROM purchases WHERE role_id = ? AND item = '1001' AND "
-                            "detail = ?",
-                            {ctx.roleId, detail})) {
+        // Owned already, whether bought or won in a checkpoint: never sold twice.
+        if (rules::characterState(ctx.tx, ctx.roleId, static_cast<int>(detail)) >= rules::kOwned) {
             return ctx.refuse("world character " + text + " is owned already");
         }
     } else {
@@ -86,6 +86,8 @@ Json::Value purchase(RequestContext& ctx) {
     if (*price < 0) return ctx.refuse("a negative price for item " + item);
     if (!spendFruit(ctx.tx, ctx.roleId, *price)) return ctx.refuse("fruit short for item " + item);
     if (refill) fillHappiness(ctx.tx, ctx.roleId, ctx.now);
+    if (item == "1001")
+        rules::raiseCharacter(ctx.tx, ctx.roleId, static_cast<int>(detail), rules::kOwned);
 
     int fruit = fruitOf(ctx.tx, ctx.roleId);
     ctx.tx.exec(

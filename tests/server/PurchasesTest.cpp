@@ -10,6 +10,7 @@
 #include "Log.h"
 #include "ServerHarness.h"
 #include "protocol/Envelope.h"
+#include "rules/Characters.h"
 
 using namespace server_test;
 
@@ -130,6 +131,20 @@ TEST_F(PurchaseTest, RefusesWhatCannotBeBought) {
     EXPECT_EQ(buy("1001", "77").body, R"({"id":"3000","p1":"0"})");  // owned already
     EXPECT_EQ(fruit(), 100 - configuredPrice("1001", "77"));
     EXPECT_EQ(h.queryInt("SELECT COUNT(*) FROM purchases"), 1);
+}
+
+TEST_F(PurchaseTest, ACharacterWonInACheckpointIsNotSoldAndABoughtOneIsOwned) {
+    setFruit(100);
+    {
+        auto tx = h.db().begin();
+        server::rules::raiseCharacter(*tx, amy.roleId, 7, server::rules::kOwned);
+        ASSERT_TRUE(tx->commit());
+    }
+    EXPECT_EQ(buy("1001", "7").body, R"({"id":"3000","p1":"0"})");
+    EXPECT_EQ(fruit(), 100);
+    EXPECT_EQ(buy("1001", "8")["p1"], "1");
+    auto tx = h.db().begin();
+    EXPECT_EQ(server::rules::characterState(*tx, amy.roleId, 8), server::rules::kOwned);
 }
 
 TEST_F(PurchaseTest, FiftyRacingPurchasesGetExactlyWhatTheBalanceCovers) {
