@@ -38,15 +38,15 @@ GameLogins::GameLogins() {
 
 bool GameLogins::init() {
     if (!GameScene::init()) return false;
-    takeTouchesOneByOne(kAheadOfMenus);
     GameData::SharedGameData()->LoginLoadDataFile();
     getVersion();
     pressed_ = false;
     ui_ = ui::TouchGroup::create();
     if (!ui_) return false;
     addChild(ui_);
-    // The screen takes every touch itself and hands it to the layout.
-    ui_->setTouchEnabled(false);
+    // Ahead of every menu, claiming every touch: nothing under the box reacts.
+    ui_->setTouchPriority(kAheadOfMenus);
+    ui_->setClaimsEveryTouch(true);
     if (ui::Widget* root = ui::LayoutReader::widgetFromFile(kLayout)) {
         ui_->addWidget(root);
         if (auto* go = dynamic_cast<ui::Button*>(ui::helper::seekWidgetByName(root, "go"))) {
@@ -57,24 +57,6 @@ bool GameLogins::init() {
     }
     platformText_.clear();
     return true;
-}
-
-void GameLogins::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kAheadOfMenus, true);
-}
-
-bool GameLogins::touchBegan(Touch* touch) {
-    ui_->touchBegan(touch);
-    return true;
-}
-void GameLogins::touchMoved(Touch* touch) {
-    ui_->touchMoved(touch);
-}
-void GameLogins::touchEnded(Touch* touch) {
-    ui_->touchEnded(touch);
-}
-void GameLogins::touchCancelled(Touch* touch) {
-    ui_->touchCancelled(touch);
 }
 
 void GameLogins::Game_back(Ref*) {

@@ -29,12 +29,6 @@ class GameLogins : public GameScene, public PlatformLoginReceiver {
     void ResultServerLogin(engine::Node* node, engine::HttpResponse* response);
     void ResultGameLogin(engine::Node* node, engine::HttpResponse* response);
 
-    void registerWithTouchDispatcher() override;
-    bool touchBegan(engine::Touch* touch) override;
-    void touchMoved(engine::Touch* touch) override;
-    void touchEnded(engine::Touch* touch) override;
-    void touchCancelled(engine::Touch* touch) override;
-
     bool pressed() const { return pressed_; }
     const std::string& platformText() const { return platformText_; }
 

@@ -47,12 +47,12 @@ MenuLayer* MenuLayer::create() {
 
 bool MenuLayer::init() {
     if (!GameScene::init()) return false;
-    takeTouchesOneByOne(kAheadOfMenus);
     ui_ = ui::TouchGroup::create();
     if (!ui_) return false;
     addChild(ui_);
-    // The panel takes every touch itself and hands it to the layout.
-    ui_->setTouchEnabled(false);
+    // Ahead of every menu, claiming every touch: nothing under the box reacts.
+    ui_->setTouchPriority(kAheadOfMenus);
+    ui_->setClaimsEveryTouch(true);
     // Without its layout the panel could never be closed: better none at all.
     root_ = ui::LayoutReader::widgetFromFile(kLayout);
     if (!root_) return false;
@@ -136,27 +136,4 @@ void MenuLayer::Game_fenxiang(Ref*) {
 
 void MenuLayer::Game_back(Ref*) {
     removeFromParent();
-}
-
-void MenuLayer::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kAheadOfMenus, true);
-}
-
-// The close button removes the panel from inside these calls; it stays alive until they end.
-bool MenuLayer::touchBegan(Touch* touch) {
-    RefPtr<MenuLayer> self(this);
-    ui_->touchBegan(touch);
-    return true;
-}
-void MenuLayer::touchMoved(Touch* touch) {
-    RefPtr<MenuLayer> self(this);
-    ui_->touchMoved(touch);
-}
-void MenuLayer::touchEnded(Touch* touch) {
-    RefPtr<MenuLayer> self(this);
-    ui_->touchEnded(touch);
-}
-void MenuLayer::touchCancelled(Touch* touch) {
-    RefPtr<MenuLayer> self(this);
-    ui_->touchCancelled(touch);
 }

@@ -27,12 +27,6 @@ class MenuLayer : public GameScene {
     void Game_fenxiang(engine::Ref* sender);
     void Game_back(engine::Ref* sender);
 
-    void registerWithTouchDispatcher() override;
-    bool touchBegan(engine::Touch* touch) override;
-    void touchMoved(engine::Touch* touch) override;
-    void touchEnded(engine::Touch* touch) override;
-    void touchCancelled(engine::Touch* touch) override;
-
     engine::ui::Widget* widget(const std::string& name) const;
     engine::ui::Widget* root() const { return root_; }
 

@@ -34,12 +34,12 @@ tipWindows* tipWindows::create() {
 
 bool tipWindows::init() {
     if (!GameScene::init()) return false;
-    takeTouchesOneByOne(kAheadOfMenus);
     ui_ = ui::TouchGroup::create();
     if (!ui_) return false;
     addChild(ui_);
-    // The window takes every touch itself and hands it to the layout.
-    ui_->setTouchEnabled(false);
+    // Ahead of every menu, claiming every touch: nothing under the box reacts.
+    ui_->setTouchPriority(kAheadOfMenus);
+    ui_->setClaimsEveryTouch(true);
     // Without its layout the window could never be closed: better none at all.
     root_ = ui::LayoutReader::widgetFromFile(kLayout);
     if (!root_) return false;
@@ -96,27 +96,4 @@ void tipWindows::okCallback(Ref*) {
 
 void tipWindows::closeCallback(Ref*) {
     removeFromParent();
-}
-
-void tipWindows::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kAheadOfMenus, true);
-}
-
-// A button may close the window from inside these calls; the window stays alive until they end.
-bool tipWindows::touchBegan(Touch* touch) {
-    RefPtr<tipWindows> self(this);
-    ui_->touchBegan(touch);
-    return true;
-}
-void tipWindows::touchMoved(Touch* touch) {
-    RefPtr<tipWindows> self(this);
-    ui_->touchMoved(touch);
-}
-void tipWindows::touchEnded(Touch* touch) {
-    RefPtr<tipWindows> self(this);
-    ui_->touchEnded(touch);
-}
-void tipWindows::touchCancelled(Touch* touch) {
-    RefPtr<tipWindows> self(this);
-    ui_->touchCancelled(touch);
 }

@@ -31,12 +31,6 @@ class tipWindows : public GameScene {
     void okCallback(engine::Ref* sender);
     void closeCallback(engine::Ref* sender);
 
-    void registerWithTouchDispatcher() override;
-    bool touchBegan(engine::Touch* touch) override;
-    void touchMoved(engine::Touch* touch) override;
-    void touchEnded(engine::Touch* touch) override;
-    void touchCancelled(engine::Touch* touch) override;
-
     engine::ui::Widget* widget(const std::string& name) const;
 
   private:

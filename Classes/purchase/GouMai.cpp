@@ -49,15 +49,12 @@ GouMai* GouMai::create() {
 
 bool GouMai::init() {
     if (!Layer::init()) return false;
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kAheadOfMenus);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
     ui_ = ui::TouchGroup::create();
     if (!ui_) return false;
     addChild(ui_);
-    // The dialog takes every touch itself and hands it to the layout.
-    ui_->setTouchEnabled(false);
+    // Ahead of every menu, claiming every touch: nothing under the box reacts.
+    ui_->setTouchPriority(kAheadOfMenus);
+    ui_->setClaimsEveryTouch(true);
     // Without its layout the dialog could never be closed: better none at all.
     root_ = ui::LayoutReader::widgetFromFile(kLayout);
     if (!root_) return false;
@@ -125,27 +122,4 @@ void GouMai::ResultGamekaixin(Node*, HttpResponse* response) {
     RefPtr<GouMai> self(this);
     removeFromParent();
     role->purchaseKind = 0;
-}
-
-void GouMai::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kAheadOfMenus, true);
-}
-
-// A button may close the dialog from inside these calls; it stays alive until they end.
-bool GouMai::touchBegan(Touch* touch) {
-    RefPtr<GouMai> self(this);
-    ui_->touchBegan(touch);
-    return true;
-}
-void GouMai::touchMoved(Touch* touch) {
-    RefPtr<GouMai> self(this);
-    ui_->touchMoved(touch);
-}
-void GouMai::touchEnded(Touch* touch) {
-    RefPtr<GouMai> self(this);
-    ui_->touchEnded(touch);
-}
-void GouMai::touchCancelled(Touch* touch) {
-    RefPtr<GouMai> self(this);
-    ui_->touchCancelled(touch);
 }

@@ -33,12 +33,6 @@ class GouMai : public engine::Layer {
     void btcloseCallback(engine::Ref* sender);
     void ResultGamekaixin(engine::Node* node, engine::HttpResponse* response);
 
-    void registerWithTouchDispatcher() override;
-    bool touchBegan(engine::Touch* touch) override;
-    void touchMoved(engine::Touch* touch) override;
-    void touchEnded(engine::Touch* touch) override;
-    void touchCancelled(engine::Touch* touch) override;
-
     engine::ui::Widget* widget(const std::string& name) const;
 
   private:

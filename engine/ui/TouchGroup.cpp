@@ -66,11 +66,11 @@ Widget* TouchGroup::widgetAt(const Vec2& world) const {
 
 bool TouchGroup::touchBegan(Touch* touch) {
     Widget* w = widgetAt(touch->getLocation());
-    if (!w) return false;
+    if (!w) return claimsEveryTouch_;
     active_[touch->getID()] = Claim{RefPtr<Widget>(w), RefPtr<Touch>(touch)};
     if (!w->onTouchBegan(touch)) {
         active_.erase(touch->getID());
-        return false;
+        return claimsEveryTouch_;
     }
     return true;
 }

@@ -27,6 +27,10 @@ class TouchGroup : public Layer {
     Widget* getWidgetByTag(int tag) const;
     // The widget that would take a touch at this point, if any.
     Widget* widgetAt(const Vec2& world) const;
+    // A modal group claims every touch that begins, taken by a widget or not, so nothing under
+    // it reacts; boxes set this with a priority ahead of the menus.
+    void setClaimsEveryTouch(bool on) { claimsEveryTouch_ = on; }
+    bool isClaimsEveryTouch() const { return claimsEveryTouch_; }
 
     bool touchBegan(Touch* touch) override;
     void touchMoved(Touch* touch) override;
@@ -39,6 +43,7 @@ class TouchGroup : public Layer {
   private:
     Widget* findWidget(Node* node, const Vec2& world) const;
     Layout* root_ = nullptr;
+    bool claimsEveryTouch_ = false;
     struct Claim {
         RefPtr<Widget> widget;
         RefPtr<Touch> touch;

@@ -124,6 +124,21 @@ TEST_F(TouchGroupTest, SwallowsOnlyTouchesAWidgetTakes) {
     EXPECT_EQ(below.began, 2);
 }
 
+TEST_F(TouchGroupTest, AModalGroupClaimsEveryTouchAndStillServesItsWidgets) {
+    uitest::TouchCounter below(10);
+    group->setClaimsEveryTouch(true);
+    Widget* w = box("w", {0, 0, 50, 50});
+    group->addWidget(w);
+    group->addWidget(box("off", {100, 0, 50, 50}, false));
+    uitest::Events seen;
+    seen.listen(w);
+    tap(10, 10);
+    tap(110, 10);
+    tap(300, 300);
+    EXPECT_EQ(below.began, 0);
+    EXPECT_EQ(seen.seen, (std::vector<E>{E::Began, E::Ended}));
+}
+
 TEST_F(TouchGroupTest, EachFingerStaysWithItsWidget) {
     Widget* a = box("a", {0, 0, 50, 50});
     Widget* b = box("b", {100, 0, 50, 50});
