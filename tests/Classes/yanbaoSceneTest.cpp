@@ -36,8 +36,9 @@ TEST_F(yanbaoSceneTest, CrabWalksAwayForFiveSecondsThenTheModeOpens) {
         SetUp();
         HostScreen* host = openHost();
         GameData::SharedGameData()->sceneId = 2;
-        yanbaoScene* r = remind(host, c.type);
-        ASSERT_NE(r, nullptr);
+        // Held here: the reminder may leave its screen, and so be freed, while the test looks on.
+        RefPtr<yanbaoScene> r(remind(host, c.type));
+        ASSERT_NE(r.get(), nullptr);
         EXPECT_EQ(r->gettype(), c.type);
         std::string notBuilt = std::string("the ") + c.screen + " screen is not built yet";
         advance(4.9);
@@ -54,9 +55,9 @@ TEST_F(yanbaoSceneTest, CrabWalksAwayForFiveSecondsThenTheModeOpens) {
 
 TEST_F(yanbaoSceneTest, PictureAndCrabWithItsWalk) {
     HostScreen* host = openHost();
-    yanbaoScene* r = remind(host, 3);
-    Node* c = crab(r);
-    ASSERT_NE(c, nullptr);
+    RefPtr<yanbaoScene> r(remind(host, 3));
+    RefPtr<Node> c(crab(r.get()));
+    ASSERT_NE(c.get(), nullptr);
     EXPECT_EQ(c->describePicture().substr(0, 9), "pangxie00");
     EXPECT_NEAR(c->getPositionX(), 25, 0.5);
     EXPECT_NEAR(c->getPositionY(), 75, 0.5);
