@@ -27,9 +27,9 @@ MANIFEST = "manifest.json"
 
 
 def load_recipe_module(path):
-    spec = importlib.util.spec_from_file_location(f"sprout_recipe_{path.stem}", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module_spec = importlib.util.spec_from_file_location(f"sprout_recipe_{path.stem}", path)
+    module = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(module)
     return module
 
 

@@ -13,17 +13,10 @@
 #include "hub/MenuLayer.h"
 
 using namespace engine;
+using engine::ui::helper::onRelease;
 
 namespace {
 const char* const kLayout = "GameResHD/MainMenu_1/MainMenu_1.json";
-
-void onRelease(ui::Widget* w, std::function<void(Ref*)> fn) {
-    if (!w) return;
-    w->setTouchEnabled(true);
-    w->addTouchEventListener([fn](Ref* sender, ui::TouchEventType type) {
-        if (type == ui::TouchEventType::Ended) fn(sender);
-    });
-}
 
 void setText(ui::Widget* w, const char* text) {
     if (auto* t = dynamic_cast<ui::Text*>(w)) t->setString(text);

@@ -5,6 +5,7 @@
 
 #include "GameScene/GameData.h"
 #include "GameScene/JavaBridge.h"
+#include "ModalLayout.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Button.h"
@@ -16,19 +17,11 @@
 #include "engine/ui/UIHelper.h"
 
 using namespace engine;
+using engine::ui::helper::onRelease;
 
 namespace {
-constexpr int kAheadOfMenus = -129;
 constexpr float kBarTurn = -90;
 const char* const kLayout = "GameResHD/hhlldd_1/hhlldd_1.json";
-
-void onRelease(ui::Widget* w, std::function<void(Ref*)> fn) {
-    if (!w) return;
-    w->setTouchEnabled(true);
-    w->addTouchEventListener([fn](Ref* sender, ui::TouchEventType type) {
-        if (type == ui::TouchEventType::Ended) fn(sender);
-    });
-}
 
 void setText(ui::Widget* w, const std::string& text) {
     if (auto* t = dynamic_cast<ui::Text*>(w)) t->setString(text);
@@ -47,16 +40,8 @@ MenuLayer* MenuLayer::create() {
 
 bool MenuLayer::init() {
     if (!GameScene::init()) return false;
-    ui_ = ui::TouchGroup::create();
-    if (!ui_) return false;
-    addChild(ui_);
-    // Ahead of every menu, claiming every touch: nothing under the box reacts.
-    ui_->setTouchPriority(kAheadOfMenus);
-    ui_->setClaimsEveryTouch(true);
-    // Without its layout the panel could never be closed: better none at all.
-    root_ = ui::LayoutReader::widgetFromFile(kLayout);
+    root_ = addModalLayout(this, kLayout);
     if (!root_) return false;
-    ui_->addWidget(root_);
 
     onRelease(widget("shuxingbtn"), [this](Ref* s) { Game_shuxing(s); });
     onRelease(widget("beibaobtn"), [this](Ref* s) { Game_beibao(s); });

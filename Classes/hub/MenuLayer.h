@@ -34,6 +34,5 @@ class MenuLayer : public GameScene {
     void showRole();
     void show(std::initializer_list<const char*> names, bool visible);
 
-    engine::ui::TouchGroup* ui_ = nullptr;
     engine::ui::Widget* root_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "hub/tipWindows.h"
 
 #include "GameScene/GameData.h"
+#include "ModalLayout.h"
 #include "SceneManager.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -10,9 +11,9 @@
 #include "engine/ui/UIHelper.h"
 
 using namespace engine;
+using engine::ui::helper::onRelease;
 
 namespace {
-constexpr int kAheadOfMenus = -129;
 constexpr float kOpenScale = 0.3f;
 constexpr float kOpenTime = 0.2f;
 const char* const kLayout = "GameResHD/TipWindows_1/TipWindows_1.json";
@@ -20,12 +21,6 @@ const char* const kLayout = "GameResHD/TipWindows_1/TipWindows_1.json";
 const char* const kTypePictures[] = {nullptr, "dengji", "jiyi", "fanying", "guanka", "shiziliang"};
 constexpr int kTypeCount = sizeof kTypePictures / sizeof kTypePictures[0];
 
-void onRelease(ui::Widget* w, std::function<void(Ref*)> fn) {
-    if (!w) return;
-    w->addTouchEventListener([fn](Ref* sender, ui::TouchEventType type) {
-        if (type == ui::TouchEventType::Ended) fn(sender);
-    });
-}
 }  // namespace
 
 tipWindows* tipWindows::create() {
@@ -34,16 +29,8 @@ tipWindows* tipWindows::create() {
 
 bool tipWindows::init() {
     if (!GameScene::init()) return false;
-    ui_ = ui::TouchGroup::create();
-    if (!ui_) return false;
-    addChild(ui_);
-    // Ahead of every menu, claiming every touch: nothing under the box reacts.
-    ui_->setTouchPriority(kAheadOfMenus);
-    ui_->setClaimsEveryTouch(true);
-    // Without its layout the window could never be closed: better none at all.
-    root_ = ui::LayoutReader::widgetFromFile(kLayout);
+    root_ = addModalLayout(this, kLayout);
     if (!root_) return false;
-    ui_->addWidget(root_);
     onRelease(widget("ok"), [this](Ref* s) { okCallback(s); });
     onRelease(widget("close"), [this](Ref* s) { closeCallback(s); });
     if (ui::Widget* bj = widget("bj")) {

@@ -34,7 +34,6 @@ class tipWindows : public GameScene {
     engine::ui::Widget* widget(const std::string& name) const;
 
   private:
-    engine::ui::TouchGroup* ui_ = nullptr;
     engine::ui::Widget* root_ = nullptr;
     int windowsType_ = kPlain;
 };

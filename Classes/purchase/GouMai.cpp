@@ -6,6 +6,7 @@
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/Requests.h"
+#include "ModalLayout.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/LayoutReader.h"
@@ -14,20 +15,13 @@
 #include "hub/RoleDataView.h"
 
 using namespace engine;
+using engine::ui::helper::onRelease;
 
 namespace {
-constexpr int kAheadOfMenus = -129;
 const char* const kLayout = "GameResHD/goumai_1/goumai_1.json";
 // The panel of each form, by kind.
 const char* const kPanels[] = {nullptr, "bj_hl", "bj_sj", "bj_kx"};
 constexpr int kPanelCount = sizeof kPanels / sizeof kPanels[0];
-
-void onRelease(ui::Widget* w, std::function<void(Ref*)> fn) {
-    if (!w) return;
-    w->addTouchEventListener([fn](Ref* sender, ui::TouchEventType type) {
-        if (type == ui::TouchEventType::Ended) fn(sender);
-    });
-}
 
 // The status bar among the children of the running screen (or of the scene itself).
 RoleDataView* statusBar() {
@@ -49,16 +43,8 @@ GouMai* GouMai::create() {
 
 bool GouMai::init() {
     if (!Layer::init()) return false;
-    ui_ = ui::TouchGroup::create();
-    if (!ui_) return false;
-    addChild(ui_);
-    // Ahead of every menu, claiming every touch: nothing under the box reacts.
-    ui_->setTouchPriority(kAheadOfMenus);
-    ui_->setClaimsEveryTouch(true);
-    // Without its layout the dialog could never be closed: better none at all.
-    root_ = ui::LayoutReader::widgetFromFile(kLayout);
+    root_ = addModalLayout(this, kLayout);
     if (!root_) return false;
-    ui_->addWidget(root_);
     onRelease(widget("ok"), [this](Ref* s) { okCallback(s); });
     onRelease(widget("btclose"), [this](Ref* s) { btcloseCallback(s); });
 

@@ -36,6 +36,5 @@ class GouMai : public engine::Layer {
     engine::ui::Widget* widget(const std::string& name) const;
 
   private:
-    engine::ui::TouchGroup* ui_ = nullptr;
     engine::ui::Widget* root_ = nullptr;
 };

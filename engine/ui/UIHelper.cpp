@@ -22,4 +22,12 @@ Widget* seekWidgetByTag(Node* root, int tag) {
     return nullptr;
 }
 
+void onRelease(Widget* w, std::function<void(Ref*)> fn) {
+    if (!w) return;
+    w->setTouchEnabled(true);
+    w->addTouchEventListener([fn](Ref* sender, TouchEventType type) {
+        if (type == TouchEventType::Ended) fn(sender);
+    });
+}
+
 }  // namespace engine::ui::helper

@@ -162,10 +162,10 @@ class Sounds(unittest.TestCase):
     def test_every_character_is_read_in_mandarin(self):
         # A character that espeak-ng does not know comes out spelled in another language.
         sys.path.insert(0, str(self.ws.sources))
-        spec = importlib.util.spec_from_file_location(
+        module_spec = importlib.util.spec_from_file_location(
             "sounds_recipe", self.ws.sources / "recipes" / "sounds.py")
-        recipe = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(recipe)
+        recipe = importlib.util.module_from_spec(module_spec)
+        module_spec.loader.exec_module(recipe)
         for ch in self.characters:
             with self.subTest(character=ch):
                 phonemes = subprocess.run(["espeak-ng", "-v", recipe.VOICE, "-q", "-x", ch],
