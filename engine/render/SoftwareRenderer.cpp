@@ -60,20 +60,9 @@ SoftwareRenderer::SoftwareRenderer() {
 }
 
 void SoftwareRenderer::mapState() {
-    Director* d = Director::getInstance();
-    Size frame = d->getFrameSize();
-    int w = std::max(1, static_cast<int>(std::lround(frame.width)));
-    int h = std::max(1, static_cast<int>(std::lround(frame.height)));
-    if (w != width_ || h != height_) {
-        width_ = w;
-        height_ = h;
-        surface_.initWithColor(w, h, 0, 0, 0, 0);
-    }
-    Rect vp = d->getViewport();
-    scaleX_ = d->getScaleX();
-    scaleY_ = d->getScaleY();
-    originX_ = vp.origin.x;
-    originY_ = vp.origin.y;
+    map_.update();
+    if (map_.width() != surface_.width() || map_.height() != surface_.height())
+        surface_.initWithColor(map_.width(), map_.height(), 0, 0, 0, 0);
 }
 
 void SoftwareRenderer::beginFrame(Color4B clear) {
@@ -82,38 +71,25 @@ void SoftwareRenderer::beginFrame(Color4B clear) {
     uint8_t bytes[4] = {clear.r, clear.g, clear.b, clear.a};
     std::memcpy(&c, bytes, 4);
     auto* px = reinterpret_cast<uint32_t*>(surface_.data());
-    std::fill(px, px + static_cast<size_t>(width_) * height_, c);
-    clips_.clear();
+    std::fill(px, px + static_cast<size_t>(map_.width()) * map_.height(), c);
+    map_.clearClips();
     drawn_ = 0;
 }
 
 void SoftwareRenderer::endFrame() {
-    if (!clips_.empty()) {
+    if (map_.clipped()) {
         Log::line("SoftwareRenderer: %zu clip rectangles left open at the end of a frame",
-                  clips_.size());
-        clips_.clear();
+                  map_.clipDepth());
+        map_.clearClips();
     }
 }
 
 void SoftwareRenderer::pushClip(const Rect& r) {
-    PixelRect p{static_cast<int>(std::lround(originX_ + r.minX() * scaleX_)),
-                static_cast<int>(std::lround(height_ - (originY_ + r.maxY() * scaleY_))),
-                static_cast<int>(std::lround(originX_ + r.maxX() * scaleX_)),
-                static_cast<int>(std::lround(height_ - (originY_ + r.minY() * scaleY_)))};
-    PixelRect cur = clips_.empty() ? PixelRect{0, 0, width_, height_} : clips_.back();
-    p.x0 = std::max(p.x0, cur.x0);
-    p.y0 = std::max(p.y0, cur.y0);
-    p.x1 = std::max(p.x0, std::min(p.x1, cur.x1));
-    p.y1 = std::max(p.y0, std::min(p.y1, cur.y1));
-    clips_.push_back(p);
+    map_.pushClip(r);
 }
 
 void SoftwareRenderer::popClip() {
-    if (clips_.empty()) {
-        Log::line("SoftwareRenderer: popClip without a clip ignored");
-        return;
-    }
-    clips_.pop_back();
+    if (!map_.popClip()) Log::line("SoftwareRenderer: popClip without a clip ignored");
 }
 
 void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t count,
@@ -124,8 +100,8 @@ void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
         ScreenVertex sv[3];
         for (int k = 0; k < 3; ++k) {
             const Vertex& v = vertices[i + k];
-            sv[k] = {originX_ + v.pos.x * scaleX_, height_ - (originY_ + v.pos.y * scaleY_), v.uv.x,
-                     v.uv.y, v.color};
+            Vec2 p = map_.toPixel(v.pos);
+            sv[k] = {p.x, p.y, v.uv.x, v.uv.y, v.color};
         }
         rasterise(texture, sv, blend);
     }
@@ -133,7 +109,7 @@ void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
 
 void SoftwareRenderer::rasterise(const Texture2D* texture, const ScreenVertex* in,
                                  BlendMode blend) {
-    const PixelRect clip = clips_.empty() ? PixelRect{0, 0, width_, height_} : clips_.back();
+    const PixelRect clip = map_.clip();
     float minX = std::min({in[0].x, in[1].x, in[2].x});
     float maxX = std::max({in[0].x, in[1].x, in[2].x});
     if (maxX <= clip.x0 || minX >= clip.x1) return;
@@ -187,7 +163,7 @@ void SoftwareRenderer::rasterise(const Texture2D* texture, const ScreenVertex* i
         int x1 = std::min(clip.x1, static_cast<int>(std::ceil(right - 0.5f)));
         if (x0 >= x1) continue;
         float px = static_cast<float>(x0) + 0.5f - a.x, py = yc - a.y;
-        uint8_t* d = surf + (static_cast<size_t>(y) * width_ + x0) * 4;
+        uint8_t* d = surf + (static_cast<size_t>(y) * map_.width() + x0) * 4;
         if (!flat) {
             float cr[4];
             for (int k = 0; k < 4; ++k) cr[k] = ca[k] + dcdx[k] * px + dcdy[k] * py;
@@ -246,8 +222,8 @@ bool SoftwareRenderer::saveScreenshot(const std::string& path) {
 }
 
 Color4B SoftwareRenderer::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    const uint8_t* p = surface_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+    if (x < 0 || y < 0 || x >= map_.width() || y >= map_.height()) return {0, 0, 0, 0};
+    const uint8_t* p = surface_.data() + (static_cast<size_t>(y) * map_.width() + x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Renderer.h"
 #include "engine/render/Image.h"
+#include "engine/render/PixelMapping.h"
 
 namespace engine {
 
@@ -25,16 +26,13 @@ class SoftwareRenderer : public Renderer {
 
     // The surface pixel at (x, y), y from the top; transparent black outside.
     Color4B pixel(int x, int y) const;
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return map_.width(); }
+    int height() const { return map_.height(); }
     const Image& surface() const { return surface_; }
     // Triangles drawn (not culled) since the frame began.
     size_t trianglesDrawn() const { return drawn_; }
 
   private:
-    struct PixelRect {
-        int x0, y0, x1, y1;  // half-open, y from the top
-    };
     struct ScreenVertex {
         float x, y;  // pixels, y from the top
         float u, v;
@@ -44,11 +42,7 @@ class SoftwareRenderer : public Renderer {
     void rasterise(const Texture2D* texture, const ScreenVertex* v, BlendMode blend);
 
     Image surface_;
-    int width_ = 0;
-    int height_ = 0;
-    float scaleX_ = 1, scaleY_ = 1;
-    float originX_ = 0, originY_ = 0;  // the viewport's lower-left corner, pixels from bottom
-    std::vector<PixelRect> clips_;
+    PixelMapping map_;
     size_t drawn_ = 0;
 };
 

@@ -65,20 +65,12 @@ void SdlRenderer::dropUpload(Upload* u) {
 }
 
 void SdlRenderer::mapState() {
-    Director* d = Director::getInstance();
-    Size frame = d->getFrameSize();
-    width_ = std::max(1, static_cast<int>(std::lround(frame.width)));
-    height_ = std::max(1, static_cast<int>(std::lround(frame.height)));
-    Rect vp = d->getViewport();
-    scaleX_ = d->getScaleX();
-    scaleY_ = d->getScaleY();
-    originX_ = vp.origin.x;
-    originY_ = vp.origin.y;
+    map_.update();
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
     mapState();
-    clips_.clear();
+    map_.clearClips();
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(sdl_);
@@ -92,10 +84,10 @@ void SdlRenderer::beginFrame(Color4B clear) {
 
 void SdlRenderer::endFrame() {
     flush();
-    if (!clips_.empty()) {
+    if (map_.clipped()) {
         Log::line("SdlRenderer: %zu clip rectangles left open at the end of a frame",
-                  clips_.size());
-        clips_.clear();
+                  map_.clipDepth());
+        map_.clearClips();
         SDL_RenderSetClipRect(sdl_, nullptr);
     }
 }
@@ -164,8 +156,8 @@ void SdlRenderer::flush() {
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t count,
                                 BlendMode blend) {
     if (!vertices || count < 3) return;
-    if (!clips_.empty()) {
-        const PixelRect& c = clips_.back();
+    if (map_.clipped()) {
+        const PixelRect c = map_.clip();
         if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
     }
     SDL_Texture* sdlTexture = nullptr;
@@ -185,7 +177,8 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
         batchBlend_ = blend;
     }
     auto toSdl = [&](const Vertex& v) {
-        return SDL_Vertex{{originX_ + v.pos.x * scaleX_, height_ - (originY_ + v.pos.y * scaleY_)},
+        Vec2 p = map_.toPixel(v.pos);
+        return SDL_Vertex{{p.x, p.y},
                           {v.color.r, v.color.g, v.color.b, v.color.a},
                           {v.uv.x * invW, v.uv.y * invH}};
     };
@@ -284,37 +277,28 @@ bool SdlRenderer::copyTurnedQuad(const SDL_Vertex& d, const Vertex& last) {
 }
 
 void SdlRenderer::applyClip() {
-    if (clips_.empty()) {
+    if (!map_.clipped()) {
         SDL_RenderSetClipRect(sdl_, nullptr);
         return;
     }
-    const PixelRect& c = clips_.back();
+    const PixelRect c = map_.clip();
     SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
     if (r.w > 0 && r.h > 0) SDL_RenderSetClipRect(sdl_, &r);
 }
 
 void SdlRenderer::pushClip(const Rect& r) {
     flush();
-    PixelRect p{static_cast<int>(std::lround(originX_ + r.minX() * scaleX_)),
-                static_cast<int>(std::lround(height_ - (originY_ + r.maxY() * scaleY_))),
-                static_cast<int>(std::lround(originX_ + r.maxX() * scaleX_)),
-                static_cast<int>(std::lround(height_ - (originY_ + r.minY() * scaleY_)))};
-    PixelRect cur = clips_.empty() ? PixelRect{0, 0, width_, height_} : clips_.back();
-    p.x0 = std::max(p.x0, cur.x0);
-    p.y0 = std::max(p.y0, cur.y0);
-    p.x1 = std::max(p.x0, std::min(p.x1, cur.x1));
-    p.y1 = std::max(p.y0, std::min(p.y1, cur.y1));
-    clips_.push_back(p);
+    map_.pushClip(r);
     applyClip();
 }
 
 void SdlRenderer::popClip() {
-    if (clips_.empty()) {
+    if (!map_.clipped()) {
         Log::line("SdlRenderer: popClip without a clip ignored");
         return;
     }
     flush();
-    clips_.pop_back();
+    map_.popClip();
     applyClip();
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Renderer.h"
 #include "engine/render/Image.h"
+#include "engine/render/PixelMapping.h"
 
 namespace engine {
 
@@ -50,9 +51,6 @@ class SdlRenderer : public Renderer {
 
   private:
     struct Upload;
-    struct PixelRect {
-        int x0, y0, x1, y1;  // half-open, y from the top
-    };
     friend void releaseUpload(void* handle);
 
     void mapState();
@@ -67,10 +65,7 @@ class SdlRenderer : public Renderer {
     SDL_Renderer* sdl_;
     Filter filter_;
     bool software_ = false;
-    int width_ = 0, height_ = 0;
-    float scaleX_ = 1, scaleY_ = 1;
-    float originX_ = 0, originY_ = 0;
-    std::vector<PixelRect> clips_;
+    PixelMapping map_;
     std::unordered_set<Upload*> live_;
 
     // The batch being gathered.
