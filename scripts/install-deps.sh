@@ -7,13 +7,13 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
-    build-essential cmake ninja-build pkg-config git \
+    build-essential cmake ninja-build pkg-config git ccache \
     libgtest-dev libgmock-dev libbenchmark-dev \
     libjsoncpp-dev libtinyxml2-dev libpng-dev zlib1g-dev \
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev \
     libcurl4-openssl-dev libsqlite3-dev libssl-dev openjdk-17-jdk-headless \
     python3 python3-pil fonts-noto-cjk fonts-dejavu-core \
     espeak-ng sox libsox-fmt-all vorbis-tools xvfb \
-    clang libclang-rt-14-dev \
+    clang libclang-rt-14-dev clang-format \
     libcpp-httplib-dev
 # The server benchmark (bench/server_wrk.sh, not part of the tests) also wants wrk and nginx-light.
