@@ -5,11 +5,11 @@
 
 #include "NetCommands.h"
 #include "PlatformCommands.h"
+#include "engine/backend/sdl/SdlAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/sdl/SdlAudioBackend.h"
 #include "engine/render/SoftwareRenderer.h"
 
 using namespace engine;

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "Application.h"
+#include "engine/backend/sdl/SdlInput.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Director.h"
-#include "engine/platform/sdl/SdlInput.h"
-#include "engine/platform/sdl/SdlRenderer.h"
 
 using namespace engine;
 

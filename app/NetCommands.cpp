@@ -6,7 +6,7 @@
 #include "Options.h"
 #include "ScriptDriver.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Http.h"
+#include "engine/net/Http.h"
 
 using namespace engine;
 

@@ -13,10 +13,10 @@
 #include <functional>
 #include <vector>
 
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Sprite.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/platform/Http.h"
+#include "engine/net/Http.h"
 
 namespace engine {
 class Node;

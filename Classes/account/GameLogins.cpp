@@ -10,7 +10,7 @@
 #include "SceneManager.h"
 #include "account/shuoming.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Http.h"
+#include "engine/net/Http.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"

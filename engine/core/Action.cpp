@@ -132,8 +132,7 @@ void ActionManager::update(float dt) {
         if (it == targets_.end() || it->second.paused) continue;
         // A node freed earlier in this frame has only emptied slots left: never touch it.
         auto& acts = it->second.actions;
-        if (std::all_of(acts.begin(), acts.end(), [](Action* a) { return a == nullptr; }))
-            continue;
+        if (std::all_of(acts.begin(), acts.end(), [](Action* a) { return a == nullptr; })) continue;
         RefPtr<Node> keep(node);  // a callback may remove the node from its parent
         for (size_t ai = 0; ai < it->second.actions.size(); ++ai) {
             Action* a = targets_[node].actions[ai];

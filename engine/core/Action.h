@@ -11,13 +11,16 @@ class Node;
 
 // Base of every action. The action manager calls step(dt) each frame until isDone().
 class Action : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     virtual bool init() { return true; }
     // A fresh copy that has not started; running an action template several times uses copies.
     virtual Action* clone() const = 0;
-    virtual void startWithTarget(Node* target) { target_ = target; originalTarget_ = target; }
+    virtual void startWithTarget(Node* target) {
+        target_ = target;
+        originalTarget_ = target;
+    }
     virtual void stop() { target_ = nullptr; }
     virtual bool isDone() const { return true; }
     virtual void step(float dt) {}
@@ -30,26 +33,26 @@ public:
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
 };
 
 class FiniteTimeAction : public Action {
-public:
+  public:
     // The action played backwards, autoreleased; nothing (with a log line) when it has none.
     virtual FiniteTimeAction* reverse() const;
     float duration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
 
-protected:
+  protected:
     float duration_ = 0;
 };
 
 // Runs the actions of every node; paused per node and, through the scheduler, with the director.
 class ActionManager {
-public:
+  public:
     ActionManager();
     ~ActionManager();
     void addAction(Action* action, Node* target, bool paused);
@@ -65,7 +68,7 @@ public:
     void update(float dt);
     size_t totalActions() const;
 
-private:
+  private:
     struct Entry {
         std::vector<Action*> actions;  // retained
         bool paused = false;
@@ -82,7 +85,7 @@ namespace engine {
 
 // An action that runs over a duration; update(t) is called with t from 0 to 1.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     bool initWithDuration(float d) {
         duration_ = d;
         elapsed_ = 0;
@@ -109,14 +112,14 @@ public:
         update(t < 0 ? 0 : (t > 1 ? 1 : t));
     }
 
-protected:
+  protected:
     float elapsed_ = 0;
     bool firstTick_ = true;
 };
 
 // An action that happens at once: done after its first step.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override {
         FiniteTimeAction::startWithTarget(target);
@@ -127,7 +130,7 @@ public:
         update(1);
     }
 
-protected:
+  protected:
     bool done_ = false;
 };
 

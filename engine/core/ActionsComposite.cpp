@@ -13,7 +13,6 @@ constexpr float kFinishSlack = 1e-3f;
 // A repeated action much shorter than a frame runs at most this many rounds in one step.
 constexpr int kMaxRoundsPerStep = 1000;
 
-
 // The part of the last step that a just finished action did not use. An instant uses none.
 float leftover(FiniteTimeAction* a, float given) {
     if (auto* iv = dynamic_cast<ActionInterval*>(a))

@@ -11,9 +11,12 @@ namespace engine {
 
 const char* resolutionPolicyName(ResolutionPolicy p) {
     switch (p) {
-        case ResolutionPolicy::ExactFit: return "exact-fit";
-        case ResolutionPolicy::NoBorder: return "no-border";
-        case ResolutionPolicy::ShowAll: return "show-all";
+        case ResolutionPolicy::ExactFit:
+            return "exact-fit";
+        case ResolutionPolicy::NoBorder:
+            return "no-border";
+        case ResolutionPolicy::ShowAll:
+            return "show-all";
     }
     return "?";
 }
@@ -25,8 +28,8 @@ Director* Director::getInstance() {
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()) {
-    scheduler_->scheduleUpdate([this](float dt) { actionManager_->update(dt); }, actionManager_.get(),
-                               INT_MIN, false);
+    scheduler_->scheduleUpdate([this](float dt) { actionManager_->update(dt); },
+                               actionManager_.get(), INT_MIN, false);
     updateViewport();
 }
 
@@ -77,10 +80,16 @@ void Director::setNextScene() {
     }
 }
 
-void Director::pause() { paused_ = true; }
-void Director::resume() { paused_ = false; }
+void Director::pause() {
+    paused_ = true;
+}
+void Director::resume() {
+    paused_ = false;
+}
 
-void Director::end() { ended_ = true; }
+void Director::end() {
+    ended_ = true;
+}
 
 void Director::setFrameSize(const Size& pixels) {
     frameSize_ = pixels;
@@ -101,9 +110,14 @@ void Director::updateViewport() {
     float sx = frameSize_.width / designSize_.width;
     float sy = frameSize_.height / designSize_.height;
     switch (policy_) {
-        case ResolutionPolicy::ShowAll: sx = sy = std::min(sx, sy); break;
-        case ResolutionPolicy::NoBorder: sx = sy = std::max(sx, sy); break;
-        case ResolutionPolicy::ExactFit: break;
+        case ResolutionPolicy::ShowAll:
+            sx = sy = std::min(sx, sy);
+            break;
+        case ResolutionPolicy::NoBorder:
+            sx = sy = std::max(sx, sy);
+            break;
+        case ResolutionPolicy::ExactFit:
+            break;
     }
     scaleX_ = sx;
     scaleY_ = sy;
@@ -181,8 +195,8 @@ void Director::reset() {
     scheduler_->unscheduleAll();
     scheduler_->clearMainThreadQueue();
     actionManager_ = std::make_unique<ActionManager>();
-    scheduler_->scheduleUpdate([this](float dt) { actionManager_->update(dt); }, actionManager_.get(),
-                               INT_MIN, false);
+    scheduler_->scheduleUpdate([this](float dt) { actionManager_->update(dt); },
+                               actionManager_.get(), INT_MIN, false);
     paused_ = false;
     ended_ = false;
     animating_ = true;

@@ -26,7 +26,7 @@ const char* resolutionPolicyName(ResolutionPolicy p);
 // scene switch, drawing, and last the release of what nothing holds. It runs on the clock it
 // is given: mainLoop(dt) is one frame of dt seconds.
 class Director {
-public:
+  public:
     static Director* getInstance();
 
     Scheduler* getScheduler() { return scheduler_.get(); }
@@ -100,7 +100,7 @@ public:
     // settings stay. For tests and exit.
     void reset();
 
-private:
+  private:
     Director();
     void setNextScene();
     void updateViewport();

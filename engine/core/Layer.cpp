@@ -5,10 +5,14 @@
 
 namespace engine {
 namespace {
-Director* director() { return Director::getInstance(); }
+Director* director() {
+    return Director::getInstance();
+}
 }  // namespace
 
-Layer* Layer::create() { return createAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return createAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     ignoreAnchorPointForPosition(true);

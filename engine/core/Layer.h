@@ -13,7 +13,7 @@ class Layer : public Node,
               public StandardTouchDelegate,
               public KeyDelegate,
               public AccelerometerDelegate {
-public:
+  public:
     static Layer* create();
     bool init() override;
     std::string typeName() const override { return "Layer"; }
@@ -40,7 +40,7 @@ public:
 
     Layer() = default;
 
-protected:
+  protected:
     void unregisterTouch();
 
     bool touchEnabled_ = false;
@@ -53,7 +53,7 @@ protected:
 
 // A layer filled with one colour.
 class LayerColor : public Layer {
-public:
+  public:
     static LayerColor* create(const Color4B& color);
     static LayerColor* create(const Color4B& color, float width, float height);
     std::string typeName() const override { return "LayerColor"; }

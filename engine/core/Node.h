@@ -16,7 +16,7 @@ class Renderer;
 // autorelease pool, so a node removed from inside one of its own callbacks lives until the end
 // of the frame.
 class Node : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     static Node* create();
@@ -68,7 +68,10 @@ public:
     virtual void setContentSize(const Size& s) { contentSize_ = s; }
     const Size& getContentSize() const { return contentSize_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     float getScale() const { return scaleX_; }
@@ -138,7 +141,7 @@ public:
 
     Node();
 
-protected:
+  protected:
     void sortChildrenIfNeeded() const;
     void detachChild(Node* child, bool cleanup);
 

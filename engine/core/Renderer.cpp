@@ -10,8 +10,8 @@ void Renderer::drawQuad(const Texture2D* texture, const Vec2 pos[4], const Vec2 
 }
 
 void Renderer::fillRect(const Rect& r, Color4B color) {
-    Vec2 pos[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()},
-                   {r.maxX(), r.maxY()}};
+    Vec2 pos[4] = {
+        {r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
     Vec2 uv[4] = {};
     drawQuad(nullptr, pos, uv, color);
 }

@@ -21,7 +21,7 @@ enum class BlendMode { Alpha, Additive };
 // What the node tree draws through; the SDL window and the headless software surface are two
 // implementations. Positions are in design points: the renderer maps them to pixels.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void beginFrame(Color4B clear) = 0;
     virtual void endFrame() = 0;

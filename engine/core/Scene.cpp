@@ -17,7 +17,9 @@ void resumeTree(Node* node) {
     for (Node* c : node->getChildren()) resumeTree(c);
 }
 
-Scene* Scene::create() { return createAutoreleased<Scene>(); }
+Scene* Scene::create() {
+    return createAutoreleased<Scene>();
+}
 
 bool Scene::init() {
     ignoreAnchorPointForPosition(true);
@@ -105,7 +107,8 @@ void TransitionScene::cleanup() {
     out_->cleanup();
 }
 
-void TransitionScene::visit(Renderer& r, const AffineTransform& parentToWorld, float parentOpacity) {
+void TransitionScene::visit(Renderer& r, const AffineTransform& parentToWorld,
+                            float parentOpacity) {
     drawEffect(r, parentToWorld, parentOpacity);
 }
 

@@ -4,7 +4,7 @@
 namespace engine {
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     bool init() override;
     std::string typeName() const override { return "Scene"; }
@@ -14,7 +14,7 @@ public:
 // the new one enters at the start but its timers and actions are held until the end, when it
 // becomes the running scene. Subclasses draw the effect from progress().
 class TransitionScene : public Scene {
-public:
+  public:
     static TransitionScene* create(float duration, Scene* in, int code = 0);
     ~TransitionScene() override;
     std::string typeName() const override { return "TransitionScene"; }
@@ -35,12 +35,12 @@ public:
 
     TransitionScene() = default;
 
-protected:
+  protected:
     // Default effect: the old scene until half-way, then the new one.
     virtual void drawEffect(Renderer& r, const AffineTransform& parentToWorld, float opacity);
     void finish();
 
-private:
+  private:
     Scene* in_ = nullptr;
     Scene* out_ = nullptr;
     float duration_ = 0;

@@ -74,9 +74,15 @@ void Scheduler::unscheduleAll() {
     if (!inUpdate_) purgeRemoved();
 }
 
-void Scheduler::pauseTarget(void* target) { paused_[target] = true; }
-void Scheduler::resumeTarget(void* target) { paused_[target] = false; }
-bool Scheduler::isTargetPaused(void* target) const { return targetPaused(target); }
+void Scheduler::pauseTarget(void* target) {
+    paused_[target] = true;
+}
+void Scheduler::resumeTarget(void* target) {
+    paused_[target] = false;
+}
+bool Scheduler::isTargetPaused(void* target) const {
+    return targetPaused(target);
+}
 
 void Scheduler::purgeRemoved() {
     timers_.remove_if([](const Timer& t) { return t.removed; });

@@ -16,7 +16,7 @@ constexpr unsigned kRepeatForever = UINT_MAX - 1;
 // threads hand work over with performInMainThread(). Removing or adding entries from inside
 // a callback is safe: a removed entry is not called again, an added one starts next frame.
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
 
@@ -59,7 +59,7 @@ public:
 
     size_t timerCount() const;
 
-private:
+  private:
     struct Timer {
         void* target;
         std::string key;

@@ -8,7 +8,7 @@ namespace engine {
 
 // One finger. Locations are in design points, origin at the lower-left corner.
 class Touch : public Ref {
-public:
+  public:
     explicit Touch(int id) : id_(id) {}
     bool init() { return true; }
     int getID() const { return id_; }
@@ -22,7 +22,7 @@ public:
     }
     void begin(const Vec2& p) { start_ = previous_ = location_ = p; }
 
-private:
+  private:
     int id_;
     Vec2 location_, previous_, start_;
 };
@@ -32,7 +32,7 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // Takes touches one at a time. Returning true from touchBegan claims the touch: its moves and
 // end come to this delegate, and a swallowing delegate hides it from every delegate after it.
 class TargetedTouchDelegate {
-public:
+  public:
     virtual ~TargetedTouchDelegate() = default;
     virtual bool touchBegan(Touch* touch) { return false; }
     virtual void touchMoved(Touch* touch) {}
@@ -42,7 +42,7 @@ public:
 
 // Receives every touch of an event together that no swallowing delegate claimed.
 class StandardTouchDelegate {
-public:
+  public:
     virtual ~StandardTouchDelegate() = default;
     virtual void touchesBegan(const std::vector<Touch*>& touches) {}
     virtual void touchesMoved(const std::vector<Touch*>& touches) {}
@@ -51,7 +51,7 @@ public:
 };
 
 class KeyDelegate {
-public:
+  public:
     virtual ~KeyDelegate() = default;
     virtual void keyBackClicked() {}
     virtual void keyMenuClicked() {}
@@ -62,7 +62,7 @@ struct Acceleration {
 };
 
 class AccelerometerDelegate {
-public:
+  public:
     virtual ~AccelerometerDelegate() = default;
     virtual void didAccelerate(const Acceleration& a) {}
 };

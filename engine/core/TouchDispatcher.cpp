@@ -7,9 +7,8 @@ namespace engine {
 void TouchDispatcher::insert(std::shared_ptr<Handler> h) {
     h->order = ++counter_;
     // Before every handler of the same or a higher priority value.
-    auto pos = std::find_if(handlers_.begin(), handlers_.end(), [&](const auto& o) {
-        return o->priority >= h->priority;
-    });
+    auto pos = std::find_if(handlers_.begin(), handlers_.end(),
+                            [&](const auto& o) { return o->priority >= h->priority; });
     handlers_.insert(pos, std::move(h));
 }
 
@@ -30,7 +29,6 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* d, int priority
     insert(std::move(h));
 }
 
-
 bool TouchDispatcher::isRegistered(const void* d) const {
     for (const auto& h : handlers_)
         if (!h->removed && (static_cast<const void*>(h->targeted) == d ||
@@ -42,7 +40,8 @@ bool TouchDispatcher::isRegistered(const void* d) const {
 void TouchDispatcher::removeDelegate(const void* d) {
     for (auto it = handlers_.begin(); it != handlers_.end();) {
         auto& h = *it;
-        if (static_cast<const void*>(h->targeted) == d || static_cast<const void*>(h->standard) == d) {
+        if (static_cast<const void*>(h->targeted) == d ||
+            static_cast<const void*>(h->standard) == d) {
             h->removed = true;
             it = handlers_.erase(it);
         } else {
@@ -60,7 +59,8 @@ void TouchDispatcher::removeAll() {
 void TouchDispatcher::setPriority(const void* d, int priority) {
     for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
         auto h = *it;
-        if (static_cast<const void*>(h->targeted) == d || static_cast<const void*>(h->standard) == d) {
+        if (static_cast<const void*>(h->targeted) == d ||
+            static_cast<const void*>(h->standard) == d) {
             handlers_.erase(it);
             h->priority = priority;
             insert(std::move(h));
@@ -69,10 +69,18 @@ void TouchDispatcher::setPriority(const void* d, int priority) {
     }
 }
 
-void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& p) { dispatch(TouchPhase::Began, p); }
-void TouchDispatcher::touchesMoved(const std::vector<std::pair<int, Vec2>>& p) { dispatch(TouchPhase::Moved, p); }
-void TouchDispatcher::touchesEnded(const std::vector<std::pair<int, Vec2>>& p) { dispatch(TouchPhase::Ended, p); }
-void TouchDispatcher::touchesCancelled(const std::vector<std::pair<int, Vec2>>& p) { dispatch(TouchPhase::Cancelled, p); }
+void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& p) {
+    dispatch(TouchPhase::Began, p);
+}
+void TouchDispatcher::touchesMoved(const std::vector<std::pair<int, Vec2>>& p) {
+    dispatch(TouchPhase::Moved, p);
+}
+void TouchDispatcher::touchesEnded(const std::vector<std::pair<int, Vec2>>& p) {
+    dispatch(TouchPhase::Ended, p);
+}
+void TouchDispatcher::touchesCancelled(const std::vector<std::pair<int, Vec2>>& p) {
+    dispatch(TouchPhase::Cancelled, p);
+}
 
 void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& points) {
     // Keep the touch objects and the handler list alive while callbacks change things.
@@ -116,9 +124,12 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<std::pair<int
                 if (c != h->claimed.end()) {
                     claimed = true;
                     if (phase != TouchPhase::Moved) h->claimed.erase(c);
-                    if (phase == TouchPhase::Moved) h->targeted->touchMoved(t);
-                    else if (phase == TouchPhase::Ended) h->targeted->touchEnded(t);
-                    else h->targeted->touchCancelled(t);
+                    if (phase == TouchPhase::Moved)
+                        h->targeted->touchMoved(t);
+                    else if (phase == TouchPhase::Ended)
+                        h->targeted->touchEnded(t);
+                    else
+                        h->targeted->touchCancelled(t);
                 }
             }
             if (claimed && h->swallows) {
@@ -133,10 +144,18 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<std::pair<int
     for (auto& h : snapshot) {
         if (!h->standard || h->removed) continue;
         switch (phase) {
-            case TouchPhase::Began: h->standard->touchesBegan(remaining); break;
-            case TouchPhase::Moved: h->standard->touchesMoved(remaining); break;
-            case TouchPhase::Ended: h->standard->touchesEnded(remaining); break;
-            case TouchPhase::Cancelled: h->standard->touchesCancelled(remaining); break;
+            case TouchPhase::Began:
+                h->standard->touchesBegan(remaining);
+                break;
+            case TouchPhase::Moved:
+                h->standard->touchesMoved(remaining);
+                break;
+            case TouchPhase::Ended:
+                h->standard->touchesEnded(remaining);
+                break;
+            case TouchPhase::Cancelled:
+                h->standard->touchesCancelled(remaining);
+                break;
         }
     }
 }
@@ -151,12 +170,14 @@ void KeyDispatcher::removeDelegate(KeyDelegate* d) {
 void KeyDispatcher::dispatchBack() {
     auto copy = delegates_;
     for (auto it = copy.rbegin(); it != copy.rend(); ++it)
-        if (std::find(delegates_.begin(), delegates_.end(), *it) != delegates_.end()) (*it)->keyBackClicked();
+        if (std::find(delegates_.begin(), delegates_.end(), *it) != delegates_.end())
+            (*it)->keyBackClicked();
 }
 void KeyDispatcher::dispatchMenu() {
     auto copy = delegates_;
     for (auto it = copy.rbegin(); it != copy.rend(); ++it)
-        if (std::find(delegates_.begin(), delegates_.end(), *it) != delegates_.end()) (*it)->keyMenuClicked();
+        if (std::find(delegates_.begin(), delegates_.end(), *it) != delegates_.end())
+            (*it)->keyMenuClicked();
 }
 
 void AccelerometerDispatcher::addDelegate(AccelerometerDelegate* d) {
@@ -169,7 +190,8 @@ void AccelerometerDispatcher::removeDelegate(AccelerometerDelegate* d) {
 void AccelerometerDispatcher::dispatch(const Acceleration& a) {
     auto copy = delegates_;
     for (auto* d : copy)
-        if (std::find(delegates_.begin(), delegates_.end(), d) != delegates_.end()) d->didAccelerate(a);
+        if (std::find(delegates_.begin(), delegates_.end(), d) != delegates_.end())
+            d->didAccelerate(a);
 }
 
 }  // namespace engine

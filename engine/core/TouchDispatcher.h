@@ -11,7 +11,7 @@ namespace engine {
 // priorities the one added last goes first, so a box opened over a screen wins), then the
 // standard delegates with whatever was not swallowed.
 class TouchDispatcher {
-public:
+  public:
     void addTargetedDelegate(TargetedTouchDelegate* d, int priority, bool swallows);
     void addStandardDelegate(StandardTouchDelegate* d, int priority);
     void removeDelegate(const void* d);
@@ -29,7 +29,7 @@ public:
     bool isDispatchEvents() const { return dispatchEvents_; }
     size_t activeTouches() const { return touches_.size(); }
 
-private:
+  private:
     struct Handler {
         TargetedTouchDelegate* targeted = nullptr;
         StandardTouchDelegate* standard = nullptr;
@@ -48,7 +48,7 @@ private:
 };
 
 class KeyDispatcher {
-public:
+  public:
     void addDelegate(KeyDelegate* d);
     void removeDelegate(KeyDelegate* d);
     void removeAll() { delegates_.clear(); }
@@ -56,18 +56,18 @@ public:
     void dispatchBack();
     void dispatchMenu();
 
-private:
+  private:
     std::vector<KeyDelegate*> delegates_;
 };
 
 class AccelerometerDispatcher {
-public:
+  public:
     void addDelegate(AccelerometerDelegate* d);
     void removeDelegate(AccelerometerDelegate* d);
     void removeAll() { delegates_.clear(); }
     void dispatch(const Acceleration& a);
 
-private:
+  private:
     std::vector<AccelerometerDelegate*> delegates_;
 };
 

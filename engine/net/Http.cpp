@@ -1,4 +1,4 @@
-#include "engine/platform/Http.h"
+#include "engine/net/Http.h"
 
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/platform/Http.h"
+#include "engine/net/Http.h"
 
 namespace engine {
 namespace {

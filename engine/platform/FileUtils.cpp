@@ -27,7 +27,9 @@ FileUtils* FileUtils::getInstance() {
     return &instance;
 }
 
-void FileUtils::setResourceRoot(const std::string& dir) { root_ = withSlash(dir); }
+void FileUtils::setResourceRoot(const std::string& dir) {
+    root_ = withSlash(dir);
+}
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
@@ -56,7 +58,9 @@ bool FileUtils::readWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
-bool FileUtils::fileExists(const std::string& path) { return isRegularFile(path); }
+bool FileUtils::fileExists(const std::string& path) {
+    return isRegularFile(path);
+}
 
 bool FileUtils::getFileData(const std::string& name, std::string& out) const {
     std::string full = fullPathForFilename(name);
@@ -86,7 +90,8 @@ bool FileUtils::makeDirectories(const std::string& dir) {
         if (part.empty()) continue;
         path += part + "/";
         if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
-            Log::line("FileUtils: cannot create directory \"%s\": %s", path.c_str(), strerror(errno));
+            Log::line("FileUtils: cannot create directory \"%s\": %s", path.c_str(),
+                      strerror(errno));
             return false;
         }
     }
@@ -107,6 +112,8 @@ std::string FileUtils::getWritablePath() const {
     return w;
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { writable_ = withSlash(dir); }
+void FileUtils::setWritablePath(const std::string& dir) {
+    writable_ = withSlash(dir);
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 // A name is resolved against each search path in turn, then against the resource root, so
 // both "menumain.plist" and "GameResHD/MainMenu_1/MainMenu_1.json" are found.
 class FileUtils {
-public:
+  public:
     static FileUtils* getInstance();
 
     // The directory that holds the resource folders ("GameResHD", ...).
@@ -36,7 +36,7 @@ public:
     static bool fileExists(const std::string& path);
     static bool makeDirectories(const std::string& dir);
 
-private:
+  private:
     std::string root_;
     std::vector<std::string> searchPaths_;
     std::string writable_;

@@ -28,13 +28,19 @@ void Log::line(const char* fmt, ...) {
     s.lines.emplace_back(buf);
 }
 
-const std::vector<std::string>& Log::recent() { return state().lines; }
-void Log::clearRecent() { state().lines.clear(); }
+const std::vector<std::string>& Log::recent() {
+    return state().lines;
+}
+void Log::clearRecent() {
+    state().lines.clear();
+}
 bool Log::contains(const std::string& fragment) {
     for (const auto& l : state().lines)
         if (l.find(fragment) != std::string::npos) return true;
     return false;
 }
-void Log::setEcho(bool echo) { state().echo = echo; }
+void Log::setEcho(bool echo) {
+    state().echo = echo;
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 // The platform log: one line per call, to standard error. The last lines are kept so that
 // tests can check that a failure was reported.
 class Log {
-public:
+  public:
     static void line(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
     static const std::vector<std::string>& recent();
     static void clearRecent();

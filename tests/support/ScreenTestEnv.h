@@ -11,7 +11,7 @@
 #include "SceneManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Http.h"
+#include "engine/net/Http.h"
 #include "support/GameTestEnv.h"
 
 // A screen for boxes to open over: one invisible button that covers the window and counts its

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/SdlAudioBackend.h"
+#include "engine/backend/sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
 

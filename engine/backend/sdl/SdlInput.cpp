@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/SdlInput.h"
+#include "engine/backend/sdl/SdlInput.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/platform/Http.h"
+#include "engine/net/Http.h"
 
 using namespace engine;
 

@@ -11,10 +11,10 @@
 #include <mutex>
 #include <set>
 
+#include "engine/backend/sdl/SdlAudioBackend.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/sdl/SdlAudioBackend.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/backend/sdl/SdlInput.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/sdl/SdlInput.h"
 #include "engine/ui/TextField.h"
 
 using namespace engine;

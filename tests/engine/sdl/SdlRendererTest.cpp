@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "tests/engine/render/RenderTestSupport.h"
