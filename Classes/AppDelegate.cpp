@@ -6,24 +6,29 @@
 
 using namespace engine;
 
+// The device table gives the landscape rows design sizes of 1024x768, 568x320 and 480x320, and
+// "no border" cropping. Every screen is laid out in portrait at 320x480 design units, which fits
+// none of them: cropping would cut buttons off. So every row shows the whole portrait area,
+// letterboxed like the phone, in its own points: 320x480 on the small phones (content scale 2)
+// and 640x960 on the large tablet, whose design units are doubled (content scale 1). The
+// resource folders, resource sizes and content scales stay the table's.
 FrameSettings chooseFrameSettings(DeviceKind kind, const Size& frame) {
     FrameSettings s;
     switch (kind) {
         case DeviceKind::LargeTablet:
-            s = {"resources_ipadhd", {1024, 768}, {1024, 768}, 0, ResolutionPolicy::NoBorder};
+            s = {"resources_ipadhd", {1024, 768}, {640, 960}, 1, ResolutionPolicy::ShowAll};
             break;
         case DeviceKind::SmallPhone:
             if (frame.width == 1136) {
-                s = {"resources_iphonehd", {1136, 640}, {568, 320}, 0, ResolutionPolicy::NoBorder};
+                s = {"resources_iphonehd", {1136, 640}, {320, 480}, 2, ResolutionPolicy::ShowAll};
             } else {
-                s = {"resources_iphone", {960, 640}, {480, 320}, 0, ResolutionPolicy::NoBorder};
+                s = {"resources_iphone", {960, 640}, {320, 480}, 2, ResolutionPolicy::ShowAll};
             }
             break;
         case DeviceKind::Android:
-            s = {"GameResHD", {640, 960}, {320, 480}, 0, ResolutionPolicy::ShowAll};
+            s = {"GameResHD", {640, 960}, {320, 480}, 2, ResolutionPolicy::ShowAll};
             break;
     }
-    s.contentScale = s.resourceSize.height / s.designSize.height;
     return s;
 }
 

@@ -179,7 +179,7 @@ def main(argv=None):
     out.mkdir(parents=True, exist_ok=True)
     cache.mkdir(parents=True, exist_ok=True)
     sys.path.insert(0, str(sources))
-    from assetlib import fonts
+    from assetlib import fonts, rows
 
     recipes = discover(sources)
     manifest = read_manifest(cache, out)
@@ -227,6 +227,8 @@ def main(argv=None):
         for module_path, recipe, key in todo:
             finish(recipe, key, lambda: build_one(sources, module_path, recipe.name, out))
     shutil.rmtree(out / ".staging", ignore_errors=True)
+    manifest["mirrored"] = rows.mirror(out, generated | set(manifest["copied"]),
+                                      manifest.get("mirrored", []))
     write_manifest(cache, manifest)
 
     built = len(todo) - failed

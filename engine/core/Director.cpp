@@ -172,7 +172,12 @@ void Director::mainLoop(float dt) {
 void Director::drawScene() {
     if (!renderer_) return;
     renderer_->beginFrame(clearColor_);
-    if (running_) running_->visit(*renderer_, AffineTransform::identity(), 1.0f);
+    if (running_) {
+        // What lies beyond the design area (a wide map, a box flying in) stays off the bars.
+        renderer_->pushClip(Rect(0, 0, designSize_.width, designSize_.height));
+        running_->visit(*renderer_, AffineTransform::identity(), 1.0f);
+        renderer_->popClip();
+    }
     renderer_->endFrame();
 }
 

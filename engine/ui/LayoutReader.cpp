@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -31,7 +32,8 @@ struct Picture {
 
 class Builder {
   public:
-    Builder(std::string source) : source_(std::move(source)) {
+    // `unit`: design points of the running screen per point of the file.
+    Builder(std::string source, float unit) : source_(std::move(source)), unit_(unit) {
         size_t slash = source_.find_last_of('/');
         folder_ = slash == std::string::npos ? std::string() : source_.substr(0, slash + 1);
     }
@@ -163,7 +165,8 @@ class Builder {
             if (!pressed.name.empty()) b->loadTexturePressed(pressed.name, pressed.type);
             if (!disabled.name.empty()) b->loadTextureDisabled(disabled.name, disabled.type);
             if (v.isMember("titleFontName")) b->setTitleFontName(v["titleFontName"].asString());
-            if (v.isMember("titleFontSize")) b->setTitleFontSize(v["titleFontSize"].asFloat());
+            if (v.isMember("titleFontSize"))
+                b->setTitleFontSize(v["titleFontSize"].asFloat() * unit_);
             if (readColor(v, "titleColor", color)) b->setTitleColor(color);
             if (v.isMember("title")) b->setTitleText(v["title"].asString());
         } else if (type == "ImageView") {
@@ -172,7 +175,7 @@ class Builder {
         } else if (type == "Text") {
             auto* t = static_cast<Text*>(w);
             if (v.isMember("fontName")) t->setFontName(v["fontName"].asString());
-            if (v.isMember("fontSize")) t->setFontSize(v["fontSize"].asFloat());
+            if (v.isMember("fontSize")) t->setFontSize(v["fontSize"].asFloat() * unit_);
             if (readColor(v, "color", color)) t->setColor(color);
             t->setString(v.get("text", "").asString());
         } else if (type == "TextBMFont") {
@@ -193,7 +196,7 @@ class Builder {
             auto* f = static_cast<TextField*>(w);
             if (readPicture(v, "background", pic)) f->setBackground(pic.name, pic.type);
             if (v.isMember("fontName")) f->setFontName(v["fontName"].asString());
-            if (v.isMember("fontSize")) f->setFontSize(v["fontSize"].asFloat());
+            if (v.isMember("fontSize")) f->setFontSize(v["fontSize"].asFloat() * unit_);
             if (readColor(v, "color", color)) f->setTextColor(color);
             if (v.isMember("maxLength")) {
                 f->setMaxLengthEnabled(true);
@@ -206,9 +209,9 @@ class Builder {
 
     void applyGeometry(Widget* w, const Json::Value& v) {
         float a = 0, b = 0;
-        if (readPair(v, "size", a, b)) w->setSize({a, b});
+        if (readPair(v, "size", a, b)) w->setSize({a * unit_, b * unit_});
         if (readPair(v, "anchor", a, b)) w->setAnchorPoint({a, b});
-        if (readPair(v, "position", a, b)) w->setPosition(a, b);
+        if (readPair(v, "position", a, b)) w->setPosition(a * unit_, b * unit_);
         if (v.isMember("scale")) {
             if (v["scale"].isNumeric()) {
                 w->setScale(v["scale"].asFloat());
@@ -236,7 +239,7 @@ class Builder {
                         : dir == "both"     ? ScrollViewDir::Both
                                             : ScrollViewDir::Vertical);
         float a = 0, b = 0;
-        if (readPair(v, "innerSize", a, b)) s->setInnerContainerSize({a, b});
+        if (readPair(v, "innerSize", a, b)) s->setInnerContainerSize({a * unit_, b * unit_});
         std::string start = v.get("start", "top").asString();
         if (start == "bottom") s->jumpToBottom();
         if (start == "right") s->jumpToRight();
@@ -270,7 +273,18 @@ class Builder {
     std::string source_;
     std::string folder_;
     std::string current_;
+    float unit_ = 1;
 };
+
+// A file drawn for a design size whose multiple the running screen is (the large tablet lays
+// the 320x480 design out at 640x960) is scaled by that multiple; pictures keep their own size,
+// since each row's pictures are drawn for its points.
+float unitFor(const Json::Value& doc) {
+    const Json::Value& d = doc["designSize"];
+    if (!d.isArray() || d.size() != 2 || !d[1].isNumeric() || d[1].asFloat() <= 0) return 1;
+    float unit = Director::getInstance()->getWinSize().height / d[1].asFloat();
+    return unit >= 1 ? unit : 1;
+}
 
 }  // namespace
 
@@ -300,7 +314,7 @@ Widget* LayoutReader::widgetFromString(const std::string& json, const std::strin
         Log::line("LayoutReader: %s has no \"root\" widget object", sourceName.c_str());
         return nullptr;
     }
-    Builder builder(sourceName);
+    Builder builder(sourceName, unitFor(doc));
     return builder.build(doc["root"]);
 }
 

@@ -15,33 +15,35 @@ TEST(FrameSettings, TheDeviceTableChoosesTheRow) {
         float scale;
         ResolutionPolicy policy;
     };
+    // The landscape rows keep their folders and content scales but show the portrait design
+    // area whole: 320x480 points, or 640x960 on the tablet whose design units are doubled.
     const Case cases[] = {
         {DeviceKind::Android, {640, 960}, "GameResHD", {320, 480}, 2, ResolutionPolicy::ShowAll},
         {DeviceKind::Android, {1080, 1920}, "GameResHD", {320, 480}, 2, ResolutionPolicy::ShowAll},
         {DeviceKind::SmallPhone,
          {1136, 640},
          "resources_iphonehd",
-         {568, 320},
+         {320, 480},
          2,
-         ResolutionPolicy::NoBorder},
+         ResolutionPolicy::ShowAll},
         {DeviceKind::SmallPhone,
          {1135, 640},
          "resources_iphone",
-         {480, 320},
+         {320, 480},
          2,
-         ResolutionPolicy::NoBorder},
+         ResolutionPolicy::ShowAll},
         {DeviceKind::SmallPhone,
          {1137, 640},
          "resources_iphone",
-         {480, 320},
+         {320, 480},
          2,
-         ResolutionPolicy::NoBorder},
+         ResolutionPolicy::ShowAll},
         {DeviceKind::LargeTablet,
          {2048, 1536},
          "resources_ipadhd",
-         {1024, 768},
+         {640, 960},
          1,
-         ResolutionPolicy::NoBorder},
+         ResolutionPolicy::ShowAll},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dir) + " " + std::to_string(c.frame.width));

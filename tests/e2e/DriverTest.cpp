@@ -54,12 +54,12 @@ TEST(Driver, FrameOptionsReachTheState) {
     };
     const Case cases[] = {
         {"--frame 1080x1920", "android", "GameResHD", "show-all", 320},
-        {"--device small-phone --frame 1136x640", "small-phone", "resources_iphonehd", "no-border",
-         568},
-        {"--device small-phone --frame 1137x640", "small-phone", "resources_iphone", "no-border",
-         480},
-        {"--device large-tablet --frame 1024x768", "large-tablet", "resources_ipadhd", "no-border",
-         1024},
+        {"--device small-phone --frame 1136x640", "small-phone", "resources_iphonehd", "show-all",
+         320},
+        {"--device small-phone --frame 1137x640", "small-phone", "resources_iphone", "show-all",
+         320},
+        {"--device large-tablet --frame 1024x768", "large-tablet", "resources_ipadhd", "show-all",
+         640},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);

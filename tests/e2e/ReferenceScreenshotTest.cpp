@@ -147,31 +147,76 @@ TEST(ReferenceScreenshot, A16By9PhoneShowsBarsAboveAndBelow) {
     matchReference(shot, "letterbox_16x9", 135, 240);
 }
 
-TEST(ReferenceScreenshot, LargeTabletFillsTheScreenCroppingTheOverflow) {
-    // 1024x768 design on a 1280x800 frame: scaled by 1.25 to fill the width, 80 rows cut off
-    // above and below, no bars anywhere.
-    Image shot = screenshot("--device large-tablet --frame 1280x800", 0.1);
-    ASSERT_EQ(shot.width(), 1280);
-    ASSERT_EQ(shot.height(), 800);
-    int blackEdge = 0;
-    for (int x = 0; x < 1280; ++x) blackEdge += black(shot.pixel(x, 0)) + black(shot.pixel(x, 799));
-    for (int y = 0; y < 800; ++y) blackEdge += black(shot.pixel(0, y)) + black(shot.pixel(1279, y));
-    EXPECT_EQ(blackEdge, 0);
-    // The frame's middle row is the picture's middle row, scaled.
-    Image picture = resourcePicture("resources_ipadhd/logo.png");
-    ASSERT_EQ(picture.width(), 1024);
-    Image row = shrink(shot, 256, 160), pictureRow = shrink(picture, 256, 192);
-    int matching = 0;
-    for (int x = 0; x < 256; ++x) {
-        uint32_t p = row.pixel(x, 80), q = pictureRow.pixel(x, 96);
-        bool near = true;
-        for (int k = 0; k < 24; k += 8)
-            near = near && std::abs(static_cast<int>((p >> k) & 0xFF) -
-                                    static_cast<int>((q >> k) & 0xFF)) <= 24;
-        matching += near;
+// Sign-in, role creation and the hub on every device row, reached through the real input
+// path. The landscape rows show the whole portrait design area between black bars, so no
+// button is cropped off, and their screens are the phone's, scaled.
+struct Row {
+    const char* name;
+    const char* flags;
+    int width, height;
+    int stageX0, stageX1;  // the columns the design area covers
+};
+
+const Row kRows[] = {
+    {"phone", "", 640, 960, 0, 640},
+    {"small_phone", "--device small-phone --frame 960x640", 960, 640, 267, 693},
+    {"small_phone_wide", "--device small-phone --frame 1136x640", 1136, 640, 355, 781},
+    {"large_tablet", "--device large-tablet --frame 1280x800", 1280, 800, 373, 907},
+};
+
+const char* kToSignIn = "advance 3.1\nexpect-screen GameLogins\n";
+const char* kSignedIn =
+    "tap go\n"
+    "java-login platform-text\n"
+    "advance 1.05\n"
+    "reply {\"id\":\"1004\",\"p1\":\"1\",\"p3\":\"127.0.0.1\",\"p4\":\"28005\",\"p5\":\"K\","
+    "\"p6\":\"acct\"}\n"
+    "advance 1.05\n";
+const char* kNoRole = "reply {\"id\":\"2000\",\"p1\":\"1\",\"p2\":\"57\",\"p3\":\"\"}\n";
+const char* kWithRole =
+    "reply {\"id\":\"2000\",\"p1\":\"1\",\"p2\":\"57\",\"p3\":\"57,小明,1,10,8,50,10,3,1,2,3,4,5,6,"
+    "7,120,1012,pt1001,\"}\n";
+
+Image shotAfter(const Row& row, const std::string& script) {
+    std::string file = makeTempDir("sprout-shot") + "/shot.png";
+    GameRun r = runGame(script + "screenshot " + file + "\n",
+                        std::string("--fake-net --manual-platform ") + row.flags);
+    EXPECT_EQ(r.status, 0) << r.last();
+    Image image;
+    EXPECT_TRUE(image.initWithFile(file)) << file;
+    return image;
+}
+
+TEST(ReferenceScreenshot, EveryRowShowsTheFirstScreensWholeBetweenBars) {
+    const std::string signIn = kToSignIn;
+    const std::string role = signIn + kSignedIn + kNoRole +
+                             "advance 1\nexpect-screen Role_Sele_Scene\ntap nv\nadvance 0.5\n";
+    // Past the spoken intro (each touch turns a page) to the hub.
+    const std::string hub = signIn + kSignedIn + kWithRole +
+                            "advance 1\ntap-at 160 240\nadvance 1\ntap-at 160 240\nadvance 1\n"
+                            "tap-at 160 240\nadvance 2\nexpect-screen MenuScene\n";
+    for (const Row& row : kRows) {
+        for (const auto& [screen, script] : {std::pair<const char*, std::string>{"sign_in", signIn},
+                                             {"role", role},
+                                             {"hub", hub}}) {
+            std::string name = std::string(row.name) + "_" + screen;
+            SCOPED_TRACE(name);
+            Image shot = shotAfter(row, script);
+            ASSERT_EQ(shot.width(), row.width);
+            ASSERT_EQ(shot.height(), row.height);
+            int barPixels = 0, blackInside = 0;
+            for (int y = 0; y < row.height; y += 5) {
+                for (int x = 0; x < row.stageX0 - 1; x += 5) barPixels += !black(shot.pixel(x, y));
+                for (int x = row.stageX1 + 1; x < row.width; x += 5)
+                    barPixels += !black(shot.pixel(x, y));
+                for (int x = row.stageX0 + 1; x < row.stageX1 - 1; x += 5)
+                    blackInside += black(shot.pixel(x, y));
+            }
+            EXPECT_EQ(barPixels, 0) << "drawing spills over the bars";
+            EXPECT_EQ(blackInside, 0) << "a hole in the design area";
+            matchReference(shot, name, row.width / 8, row.height / 8);
+        }
     }
-    EXPECT_GT(matching, 240);
-    matchReference(shot, "large_tablet", 160, 100);
 }
 
 // The two game-start transitions between two full-screen pictures, drawn headless.

@@ -87,25 +87,21 @@ class GeneratedTree(unittest.TestCase):
                 self.assertEqual(img.size, size)
                 self.assertEqual(img.mode, "RGBA")
 
-    def test_other_rows_fill_their_screens_with_the_whole_picture(self):
-        rows = [("resources_ipadhd", (1024, 768)), ("resources_iphonehd", (1136, 640)),
-                ("resources_iphone", (960, 640))]
-        for (folder, (width, height)), name in [(r, n) for r in rows
-                                                for n in ("logo.png", "jiankangyouxigonggao.png")]:
-            with self.subTest(folder=folder, name=name), \
-                    Image.open(self.ws.out / folder / name) as img, \
-                    Image.open(self.res / name) as phone:
-                self.assertEqual(img.size, (width, height))
-                self.assertEqual(img.getextrema()[3], (255, 255))
-                # The middle is the phone's picture scaled to the height; the sides are not
-                # bars.
-                fit = round(phone.width * height / phone.height)
-                left = (width - fit) // 2
-                middle = img.crop((left, 0, left + fit, height)).convert("RGB")
-                scaled = phone.resize((fit, height), Image.LANCZOS).convert("RGB")
-                self.assertLess(max(ImageStat.Stat(ImageChops.difference(middle, scaled)).mean), 2)
-                side = ImageStat.Stat(img.crop((0, 0, left, height)).convert("L"))
-                self.assertGreater(side.mean[0], 60)
+    def test_every_row_holds_every_phone_file(self):
+        # Configuration and pictures alike, byte for byte: each row shows the portrait screens at
+        # the phone's pixel size.
+        phone = sorted(p.relative_to(self.res).as_posix() for p in self.res.rglob("*")
+                       if p.is_file())
+        self.assertIn("SmallGame.xml", phone)
+        self.assertIn("360Login_1/bg.png", phone)
+        for folder in ("resources_ipadhd", "resources_iphonehd", "resources_iphone"):
+            with self.subTest(folder=folder):
+                row = self.ws.out / folder
+                held = sorted(p.relative_to(row).as_posix() for p in row.rglob("*")
+                              if p.is_file())
+                self.assertEqual(held, phone)
+                for name in ("SmallGame.xml", "logo.png", "360Login_1/bg.png"):
+                    self.assertEqual((row / name).read_bytes(), (self.res / name).read_bytes())
 
     def test_pressed_sign_in_button_is_darker(self):
         def brightness(name):
@@ -248,10 +244,10 @@ from assetlib.recipe import Recipe
 
 
 def build(ctx):
-    ctx.save_bytes(ctx.data("probe.txt").encode(), "probe/probe.txt")
+    ctx.save_bytes(ctx.data("probe.txt").encode(), "GameResHD/probe/probe.txt")
 
 
-RECIPES = [Recipe("probe", ["probe/probe.txt"], build, data=["probe.txt"])]
+RECIPES = [Recipe("probe", ["GameResHD/probe/probe.txt"], build, data=["probe.txt"])]
 """
 
 
@@ -287,7 +283,7 @@ class Rebuilds(unittest.TestCase):
                 change()
                 self.assertEqual(self.ws.run()[:2], (rebuilt, self.total - rebuilt))
         self.assertTrue((out / "GameResHD" / "logo.png").is_file())
-        probe = out / "probe" / "probe.txt"
+        probe = out / "GameResHD" / "probe" / "probe.txt"
         self.assertEqual(probe.read_text(encoding="utf-8"), "onetwo")
 
         # A recipe that reads a data file it did not declare would escape the cache key.
@@ -296,12 +292,16 @@ class Rebuilds(unittest.TestCase):
                           .replace("probe/probe.txt", "probe/sneaky.txt"), encoding="utf-8")
         self.assertEqual(self.ws.run(expect_ok=False), (0, self.total, 0))
         self.assertIn("recipe sneaky failed", self.ws.errors)
-        self.assertFalse((out / "probe" / "sneaky.txt").exists())
+        self.assertFalse((out / "GameResHD" / "probe" / "sneaky.txt").exists())
         sneaky.unlink()
 
+        # A recipe's new picture reaches every row, and a picture that is gone leaves them.
+        row_probe = out / "resources_iphone" / "probe" / "probe.txt"
+        self.assertEqual(row_probe.read_text(encoding="utf-8"), "onetwo")
         (src / "recipes" / "zz_probe.py").unlink()
         self.assertEqual(self.ws.run()[:2], (0, self.total - 1))
         self.assertFalse(probe.exists(), "a removed recipe's output stays behind")
+        self.assertFalse(row_probe.exists(), "a removed picture stays behind in a row")
 
 
 if __name__ == "__main__":

@@ -193,3 +193,32 @@ TEST_F(LayoutReaderErrorTest, MalformedPropertiesAreLoggedAndIgnored) {
 }
 
 }  // namespace
+
+TEST_F(LayoutReaderErrorTest, AFileForHalfTheDesignAreaIsScaledUpButNotItsPictures) {
+    // The large tablet lays the 320x480 design out at 640x960 points.
+    uitest::director()->setDesignResolutionSize(640, 960, ResolutionPolicy::ShowAll);
+    const char* json = R"({"designSize": [320, 480], "root": {"type": "Layout", "size": [320, 480],
+        "children": [
+          {"type": "ImageView", "name": "pic", "position": [10, 20], "image": "panel.png"},
+          {"type": "Text", "name": "label", "position": [100, 50], "fontSize": 14, "text": "a"},
+          {"type": "Button", "name": "sized", "position": [160, 110], "size": [200, 60]}]}})";
+    struct Case {
+        const char* designSize;
+        float unit;
+    };
+    for (const Case& c : {Case{"[320, 480]", 2}, Case{"[640, 960]", 1}, Case{"[0, 0]", 1}}) {
+        SCOPED_TRACE(c.designSize);
+        std::string text = json;
+        text.replace(text.find("[320, 480]"), 10, c.designSize);
+        Widget* root = LayoutReader::widgetFromString(text, "half.json");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->getSize(), Size(320 * c.unit, 480 * c.unit));
+        Widget* pic = helper::seekWidgetByName(root, "pic");
+        EXPECT_EQ(pic->getPosition(), Vec2(10 * c.unit, 20 * c.unit));
+        EXPECT_EQ(pic->getContentSize(), Size(16, 16));
+        auto* label = static_cast<Text*>(helper::seekWidgetByName(root, "label"));
+        EXPECT_FLOAT_EQ(label->getFontSize(), 14 * c.unit);
+        EXPECT_EQ(helper::seekWidgetByName(root, "sized")->getSize(),
+                  Size(200 * c.unit, 60 * c.unit));
+    }
+}

@@ -1,6 +1,6 @@
 """The health-game notice shown after the logo: a calm card with the standard four lines."""
 
-from assetlib import rows, shapes
+from assetlib import shapes
 from assetlib.canvas import Canvas
 from assetlib.recipe import Recipe
 
@@ -38,13 +38,11 @@ def build(ctx):
     size = min(c.fit_size(line, 34, x1 - x0 - 70, "regular") for line in t["lines"])
     for i, line in enumerate(t["lines"]):
         c.text(W / 2, rule_y + 80 + i * 80, line, size, n["text"], weight="regular")
-    picture = c.result()
-    ctx.save_png(picture, "GameResHD/jiankangyouxigonggao.png")
-    rows.save(ctx, picture, "jiankangyouxigonggao.png")
+    ctx.save_png(c.result(), "GameResHD/jiankangyouxigonggao.png")
 
 
 RECIPES = [
     Recipe("health_notice",
-           ["GameResHD/jiankangyouxigonggao.png"] + rows.outputs("jiankangyouxigonggao.png"),
+           ["GameResHD/jiankangyouxigonggao.png"],
            build, data=["palette.json", "texts.json"]),
 ]

@@ -1,6 +1,6 @@
 """The first screen: the Sprout logo over a sunny meadow."""
 
-from assetlib import rows, shapes
+from assetlib import shapes
 from assetlib.canvas import Canvas
 from assetlib.recipe import Recipe
 
@@ -31,12 +31,10 @@ def build(ctx):
     c.text(W / 2, 330, t["title"], 170, title["fill"], stroke=10, stroke_fill=title["outline"])
     c.text(W / 2, 462, t["latin"], 64, title["latin"], stroke=6, stroke_fill=title["outline"])
     c.text(W / 2, 532, t["tagline"], 30, title["shadow"], weight="regular")
-    picture = c.result()
-    ctx.save_png(picture, "GameResHD/logo.png")
-    rows.save(ctx, picture, "logo.png")
+    ctx.save_png(c.result(), "GameResHD/logo.png")
 
 
 RECIPES = [
-    Recipe("logo", ["GameResHD/logo.png"] + rows.outputs("logo.png"), build,
+    Recipe("logo", ["GameResHD/logo.png"], build,
            data=["palette.json", "texts.json"]),
 ]
