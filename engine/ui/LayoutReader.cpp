@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,10 @@
 namespace engine::ui {
 namespace {
 
+// Two JSON levels a widget (its object inside its parent's "children"), with room for the
+// picture objects; past it the text cannot be a layout we could build.
+constexpr int kMaxJsonDepth = 200;
+
 struct Picture {
     std::string name;
     TextureResType type = TextureResType::Local;
@@ -38,28 +43,39 @@ class Builder {
         folder_ = slash == std::string::npos ? std::string() : source_.substr(0, slash + 1);
     }
 
-    Widget* build(const Json::Value& v) {
+    Widget* build(const Json::Value& v, int depth = 0) {
         if (!v.isObject()) {
             Log::line("LayoutReader: %s: a widget is not an object, skipped", source_.c_str());
             return nullptr;
         }
-        std::string type = v.get("type", "").asString();
+        if (depth > kMaxWidgetDepth) {
+            Log::line("LayoutReader: %s: widgets nested deeper than %d, the rest skipped",
+                      source_.c_str(), kMaxWidgetDepth);
+            return nullptr;
+        }
+        std::string type = text(v, "type", "");
         Widget* w = create(type);
         if (!w) {
             Log::line("LayoutReader: %s: unknown widget type '%s' (name '%s'), skipped",
-                      source_.c_str(), type.c_str(), v.get("name", "").asString().c_str());
+                      source_.c_str(), type.c_str(), rawText(v, "name").c_str());
             return nullptr;
         }
-        current_ = v.get("name", "").asString();
+        current_ = "";
+        current_ = text(v, "name", "");
         w->setName(current_);
-        if (v.isMember("tag")) w->setTag(v["tag"].asInt());
+        int tag = 0;
+        if (integer(v, "tag", INT32_MIN, INT32_MAX, tag)) w->setTag(tag);
         applyTypeProperties(type, w, v);
         applyGeometry(w, v);
         applyState(w, v);
         if (type == "ScrollView") applyScrollView(static_cast<ScrollView*>(w), v);
-        addChildren(type, w, v);
+        addChildren(type, w, v, depth);
         return w;
     }
+
+    // Deep enough for any screen; a layout nested past it is damaged, and building it would
+    // recurse without bound.
+    static constexpr int kMaxWidgetDepth = 64;
 
   private:
     static Widget* create(const std::string& type) {
@@ -84,10 +100,71 @@ class Builder {
                   current_.c_str(), key, expected);
     }
 
+    // The checked readers below leave `out` alone and log one line when the property has the
+    // wrong type or range; jsoncpp's own conversions would throw instead.
+    static std::string rawText(const Json::Value& v, const char* key) {
+        const Json::Value* p = v.find(key, key + std::char_traits<char>::length(key));
+        return p && p->isString() ? p->asString() : std::string();
+    }
+
+    std::string text(const Json::Value& v, const char* key, const char* fallback) {
+        const Json::Value* p = v.find(key, key + std::char_traits<char>::length(key));
+        if (!p) return fallback;
+        if (!p->isString()) {
+            malformed(key, "a text");
+            return fallback;
+        }
+        return p->asString();
+    }
+
+    bool integer(const Json::Value& v, const char* key, int64_t lo, int64_t hi, int& out) {
+        const Json::Value* p = v.find(key, key + std::char_traits<char>::length(key));
+        if (!p) return false;
+        if (!p->isInt64() || p->asInt64() < lo || p->asInt64() > hi) {
+            std::string expected =
+                "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+            malformed(key, expected.c_str());
+            return false;
+        }
+        out = static_cast<int>(p->asInt64());
+        return true;
+    }
+
+    // Finite and within +-kMaxCoordinate: no layout needs more, and larger values overflow the
+    // integer pixel arithmetic of the renderers.
+    static constexpr double kMaxCoordinate = 1e6;
+
+    static bool finiteNumber(const Json::Value& p) {
+        return p.isNumeric() && std::isfinite(p.asDouble()) &&
+               std::fabs(p.asDouble()) <= kMaxCoordinate;
+    }
+
+    bool number(const Json::Value& v, const char* key, float& out) {
+        const Json::Value* p = v.find(key, key + std::char_traits<char>::length(key));
+        if (!p) return false;
+        if (!finiteNumber(*p)) {
+            malformed(key, "a number");
+            return false;
+        }
+        out = p->asFloat();
+        return true;
+    }
+
+    bool flag(const Json::Value& v, const char* key, bool& out) {
+        const Json::Value* p = v.find(key, key + std::char_traits<char>::length(key));
+        if (!p) return false;
+        if (!p->isBool()) {
+            malformed(key, "true or false");
+            return false;
+        }
+        out = p->asBool();
+        return true;
+    }
+
     bool readPair(const Json::Value& v, const char* key, float& a, float& b) {
         if (!v.isMember(key)) return false;
         const Json::Value& p = v[key];
-        if (!p.isArray() || p.size() != 2 || !p[0].isNumeric() || !p[1].isNumeric()) {
+        if (!p.isArray() || p.size() != 2 || !finiteNumber(p[0]) || !finiteNumber(p[1])) {
             malformed(key, "[number, number]");
             return false;
         }
@@ -100,13 +177,13 @@ class Builder {
         if (!v.isMember(key)) return false;
         const Json::Value& p = v[key];
         bool ok = p.isArray() && (p.size() == 3 || (p.size() == 4 && alpha));
-        for (Json::ArrayIndex i = 0; ok && i < p.size(); ++i) ok = p[i].isNumeric();
+        for (Json::ArrayIndex i = 0; ok && i < p.size(); ++i) ok = finiteNumber(p[i]);
         if (!ok) {
             malformed(key, alpha ? "[r, g, b] or [r, g, b, a]" : "[r, g, b]");
             return false;
         }
         auto byte = [&](Json::ArrayIndex i) {
-            return static_cast<uint8_t>(std::clamp(p[i].asInt(), 0, 255));
+            return static_cast<uint8_t>(std::clamp(p[i].asDouble(), 0.0, 255.0));
         };
         c = {byte(0), byte(1), byte(2)};
         if (alpha && p.size() == 4) *alpha = byte(3);
@@ -154,7 +231,8 @@ class Builder {
                 l->setBackGroundColorOpacity(static_cast<uint8_t>(alpha));
             }
             if (readPicture(v, "backgroundImage", pic)) l->setBackGroundImage(pic.name, pic.type);
-            if (v.isMember("clipping")) l->setClippingEnabled(v["clipping"].asBool());
+            bool clip = false;
+            if (flag(v, "clipping", clip)) l->setClippingEnabled(clip);
         } else if (type == "Button") {
             auto* b = static_cast<Button*>(w);
             Picture normal, pressed, disabled;
@@ -164,46 +242,52 @@ class Builder {
             if (!normal.name.empty()) b->loadTextureNormal(normal.name, normal.type);
             if (!pressed.name.empty()) b->loadTexturePressed(pressed.name, pressed.type);
             if (!disabled.name.empty()) b->loadTextureDisabled(disabled.name, disabled.type);
-            if (v.isMember("titleFontName")) b->setTitleFontName(v["titleFontName"].asString());
-            if (v.isMember("titleFontSize"))
-                b->setTitleFontSize(v["titleFontSize"].asFloat() * unit_);
+            float size = 0;
+            if (v.isMember("titleFontName")) b->setTitleFontName(text(v, "titleFontName", ""));
+            if (fontSize(v, "titleFontSize", size)) b->setTitleFontSize(size * unit_);
             if (readColor(v, "titleColor", color)) b->setTitleColor(color);
-            if (v.isMember("title")) b->setTitleText(v["title"].asString());
+            if (v.isMember("title")) b->setTitleText(text(v, "title", ""));
         } else if (type == "ImageView") {
             if (readPicture(v, "image", pic))
                 static_cast<ImageView*>(w)->loadTexture(pic.name, pic.type);
         } else if (type == "Text") {
             auto* t = static_cast<Text*>(w);
-            if (v.isMember("fontName")) t->setFontName(v["fontName"].asString());
-            if (v.isMember("fontSize")) t->setFontSize(v["fontSize"].asFloat() * unit_);
+            float size = 0;
+            if (v.isMember("fontName")) t->setFontName(text(v, "fontName", ""));
+            if (fontSize(v, "fontSize", size)) t->setFontSize(size * unit_);
             if (readColor(v, "color", color)) t->setColor(color);
-            t->setString(v.get("text", "").asString());
+            t->setString(text(v, "text", ""));
         } else if (type == "TextBMFont") {
             Picture map;
             readPicture(v, "charMap", map);
             if (map.type != TextureResType::Local) malformed("charMap", "a file name");
-            static_cast<TextBMFont*>(w)->setProperty(
-                v.get("text", "").asString(), map.name, v.get("itemWidth", 0).asInt(),
-                v.get("itemHeight", 0).asInt(), v.get("startChar", "0").asString());
+            int itemWidth = 0, itemHeight = 0;
+            integer(v, "itemWidth", 0, kMaxItemSize, itemWidth);
+            integer(v, "itemHeight", 0, kMaxItemSize, itemHeight);
+            static_cast<TextBMFont*>(w)->setProperty(text(v, "text", ""), map.name, itemWidth,
+                                                     itemHeight, text(v, "startChar", "0"));
         } else if (type == "LoadingBar") {
             auto* bar = static_cast<LoadingBar*>(w);
             if (readPicture(v, "image", pic)) bar->loadTexture(pic.name, pic.type);
-            bar->setDirection(v.get("direction", "left").asString() == "right"
-                                  ? LoadingBarDir::Right
-                                  : LoadingBarDir::Left);
-            bar->setPercent(v.get("percent", 100).asFloat());
+            bar->setDirection(text(v, "direction", "left") == "right" ? LoadingBarDir::Right
+                                                                      : LoadingBarDir::Left);
+            float percent = 100;
+            number(v, "percent", percent);
+            bar->setPercent(std::clamp(percent, 0.0f, 100.0f));
         } else if (type == "TextField") {
             auto* f = static_cast<TextField*>(w);
             if (readPicture(v, "background", pic)) f->setBackground(pic.name, pic.type);
-            if (v.isMember("fontName")) f->setFontName(v["fontName"].asString());
-            if (v.isMember("fontSize")) f->setFontSize(v["fontSize"].asFloat() * unit_);
+            float size = 0;
+            int maxLength = 0;
+            if (v.isMember("fontName")) f->setFontName(text(v, "fontName", ""));
+            if (fontSize(v, "fontSize", size)) f->setFontSize(size * unit_);
             if (readColor(v, "color", color)) f->setTextColor(color);
-            if (v.isMember("maxLength")) {
+            if (integer(v, "maxLength", 0, INT32_MAX, maxLength)) {
                 f->setMaxLengthEnabled(true);
-                f->setMaxLength(v["maxLength"].asInt());
+                f->setMaxLength(maxLength);
             }
-            f->setPlaceHolder(v.get("placeholder", "").asString());
-            f->setText(v.get("text", "").asString());
+            f->setPlaceHolder(text(v, "placeholder", ""));
+            f->setText(text(v, "text", ""));
         }
     }
 
@@ -219,33 +303,49 @@ class Builder {
                 w->setScale(a, b);
             }
         }
-        if (v.isMember("rotation")) w->setRotation(v["rotation"].asFloat());
-        if (v.isMember("z")) w->setLocalZOrder(v["z"].asInt());
+        float rotation = 0;
+        int z = 0;
+        if (number(v, "rotation", rotation)) w->setRotation(rotation);
+        if (integer(v, "z", INT32_MIN, INT32_MAX, z)) w->setLocalZOrder(z);
     }
 
     void applyState(Widget* w, const Json::Value& v) {
-        if (v.isMember("visible")) w->setVisible(v["visible"].asBool());
-        if (v.isMember("opacity")) {
-            w->setOpacity(static_cast<uint8_t>(std::clamp(v["opacity"].asInt(), 0, 255)));
+        bool on = false;
+        int opacity = 0;
+        if (flag(v, "visible", on)) w->setVisible(on);
+        if (integer(v, "opacity", 0, 255, opacity)) w->setOpacity(static_cast<uint8_t>(opacity));
+        if (flag(v, "touchEnabled", on)) w->setTouchEnabled(on);
+        if (flag(v, "enabled", on)) w->setEnabled(on);
+        if (flag(v, "bright", on)) w->setBright(on);
+    }
+
+    static constexpr int kMaxItemSize = 4096;
+    static constexpr float kMaxFontSize = 512;
+
+    bool fontSize(const Json::Value& v, const char* key, float& out) {
+        float size = 0;
+        if (!number(v, key, size)) return false;
+        if (size <= 0 || size > kMaxFontSize) {
+            malformed(key, "a size above 0 and at most 512");
+            return false;
         }
-        if (v.isMember("touchEnabled")) w->setTouchEnabled(v["touchEnabled"].asBool());
-        if (v.isMember("enabled")) w->setEnabled(v["enabled"].asBool());
-        if (v.isMember("bright")) w->setBright(v["bright"].asBool());
+        out = size;
+        return true;
     }
 
     void applyScrollView(ScrollView* s, const Json::Value& v) {
-        std::string dir = v.get("direction", "vertical").asString();
+        std::string dir = text(v, "direction", "vertical");
         s->setDirection(dir == "horizontal" ? ScrollViewDir::Horizontal
                         : dir == "both"     ? ScrollViewDir::Both
                                             : ScrollViewDir::Vertical);
         float a = 0, b = 0;
         if (readPair(v, "innerSize", a, b)) s->setInnerContainerSize({a * unit_, b * unit_});
-        std::string start = v.get("start", "top").asString();
+        std::string start = text(v, "start", "top");
         if (start == "bottom") s->jumpToBottom();
         if (start == "right") s->jumpToRight();
     }
 
-    void addChildren(const std::string& type, Widget* w, const Json::Value& v) {
+    void addChildren(const std::string& type, Widget* w, const Json::Value& v, int depth) {
         if (!v.isMember("children")) return;
         const Json::Value& children = v["children"];
         if (!children.isArray()) {
@@ -254,7 +354,7 @@ class Builder {
         }
         std::string parentName = current_;
         for (const Json::Value& c : children) {
-            Widget* child = build(c);
+            Widget* child = build(c, depth + 1);
             current_ = parentName;
             if (!child) continue;
             if (type == "PageView") {
@@ -281,7 +381,7 @@ class Builder {
 // since each row's pictures are drawn for its points.
 float unitFor(const Json::Value& doc) {
     const Json::Value& d = doc["designSize"];
-    if (!d.isArray() || d.size() != 2 || !d[1].isNumeric() || d[1].asFloat() <= 0) return 1;
+    if (!d.isArray() || d.size() != 2 || !d[1].isNumeric() || !(d[1].asDouble() >= 1)) return 1;
     float unit = Director::getInstance()->getWinSize().height / d[1].asFloat();
     return unit >= 1 ? unit : 1;
 }
@@ -300,10 +400,18 @@ Widget* LayoutReader::widgetFromFile(const std::string& fileName) {
 
 Widget* LayoutReader::widgetFromString(const std::string& json, const std::string& sourceName) {
     Json::CharReaderBuilder rb;
+    // jsoncpp throws past its nesting limit; a layout is a few levels deep.
+    rb["stackLimit"] = kMaxJsonDepth;
     Json::Value doc;
     std::string errors;
     std::istringstream in(json);
-    if (!Json::parseFromStream(rb, in, &doc, &errors)) {
+    bool parsed = false;
+    try {
+        parsed = Json::parseFromStream(rb, in, &doc, &errors);
+    } catch (const std::exception& e) {
+        errors = e.what();
+    }
+    if (!parsed) {
         // One line, however many the parser wrote.
         for (char& c : errors) c = c == '\n' ? ' ' : c;
         while (!errors.empty() && errors.back() == ' ') errors.pop_back();

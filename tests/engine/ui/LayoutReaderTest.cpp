@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
@@ -190,6 +192,73 @@ TEST_F(LayoutReaderErrorTest, MalformedPropertiesAreLoggedAndIgnored) {
     Log::clearRecent();
     EXPECT_EQ(LayoutReader::widgetFromString(R"({"root": {"type": "Nope"}})", "x.json"), nullptr);
     EXPECT_EQ(Log::recent().size(), 1u);
+}
+
+// Properties of the wrong type or range: each is ignored with one line and the widget keeps
+// its default, instead of jsoncpp's conversion throwing out of the reader.
+TEST_F(LayoutReaderErrorTest, WrongTypesAndRangesAreIgnoredWithOneLine) {
+    struct Case {
+        const char* property;
+        const char* logged;
+        std::function<bool(Widget*)> keptDefault;
+    };
+    const Case cases[] = {
+        {R"("tag": "ten")", "'tag' must be a whole number",
+         [](Widget* w) { return w->getTag() == -1; }},
+        {R"("tag": 3000000000)", "'tag' must be a whole number",
+         [](Widget* w) { return w->getTag() == -1; }},
+        {R"("tag": 1.5)", "'tag' must be a whole number",
+         [](Widget* w) { return w->getTag() == -1; }},
+        {R"("opacity": 1e10)", "'opacity' must be a whole number from 0 to 255",
+         [](Widget* w) { return w->getOpacity() == 255; }},
+        {R"("opacity": -1)", "'opacity' must be a whole number from 0 to 255",
+         [](Widget* w) { return w->getOpacity() == 255; }},
+        {R"("z": [1])", "'z' must be a whole number",
+         [](Widget* w) { return w->getLocalZOrder() == 0; }},
+        {R"("visible": "no")", "'visible' must be true or false",
+         [](Widget* w) { return w->isVisible(); }},
+        {R"("rotation": {})", "'rotation' must be a number",
+         [](Widget* w) { return w->getRotation() == 0; }},
+        {R"("position": [1e300, 0])", "'position' must be [number, number]",
+         [](Widget* w) { return w->getPosition() == Vec2(0, 0); }},
+        {R"("name": [])", "'name' must be a text", [](Widget* w) { return w->getName().empty(); }},
+        {R"("text": 7)", "'text' must be a text",
+         [](Widget* w) { return static_cast<Text*>(w)->getString().empty(); }},
+        {R"("fontSize": 1e9)", "'fontSize' must be a", [](Widget*) { return true; }},
+        {R"("color": [1e10, 0, 0])", "'color' must be [r, g, b]", [](Widget*) { return true; }},
+    };
+    for (const Case& c : cases) {
+        Log::clearRecent();
+        std::string json = std::string(R"({"root": {"type": "Text", )") + c.property + "}}";
+        Widget* w = LayoutReader::widgetFromString(json, "inline.json");
+        ASSERT_NE(w, nullptr) << c.property;
+        EXPECT_EQ(Log::recent().size(), 1u) << c.property;
+        EXPECT_TRUE(Log::contains(c.logged)) << c.property;
+        EXPECT_TRUE(c.keptDefault(w)) << c.property;
+    }
+}
+
+TEST_F(LayoutReaderErrorTest, DeepNestingGivesNothingOrStopsWithOneLine) {
+    auto nested = [](int depth) {
+        std::string json = R"({"root": )";
+        for (int i = 0; i < depth; ++i) json += R"({"type": "Widget", "children": [)";
+        json += R"({"type": "Widget"})";
+        for (int i = 0; i < depth; ++i) json += "]}";
+        return json + "}";
+    };
+    Log::clearRecent();
+    EXPECT_EQ(LayoutReader::widgetFromString(nested(5000), "deep.json"), nullptr);
+    EXPECT_EQ(Log::recent().size(), 1u);
+    EXPECT_TRUE(Log::contains("is not valid JSON"));
+
+    Log::clearRecent();
+    Widget* w = LayoutReader::widgetFromString(nested(90), "deep.json");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Log::recent().size(), 1u);
+    EXPECT_TRUE(Log::contains("nested deeper than"));
+    int depth = 0;
+    for (Node* n = w; !n->getChildren().empty(); n = n->getChildren().front()) ++depth;
+    EXPECT_LE(depth, 65);
 }
 
 }  // namespace
