@@ -9,30 +9,50 @@
 
 namespace engine {
 
+namespace {
+
+// Decodes PNG bytes into RGBA, refusing a picture larger than Image::kMaxSide on a side before
+// any pixel memory is taken: a small file can claim a huge size in its header. `what` names
+// the source in the log line.
+bool decodePng(const void* bytes, size_t length, const std::string& what, int& width, int& height,
+               std::vector<uint8_t>& out) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!bytes || length == 0 || !png_image_begin_read_from_memory(&img, bytes, length)) {
+        Log::line("Image: %s is not a PNG (%s)", what.c_str(), img.message);
+        return false;
+    }
+    if (img.width > static_cast<png_uint_32>(Image::kMaxSide) ||
+        img.height > static_cast<png_uint_32>(Image::kMaxSide)) {
+        Log::line("Image: %s claims %ux%u pixels, more than %d on a side: refused", what.c_str(),
+                  static_cast<unsigned>(img.width), static_cast<unsigned>(img.height),
+                  Image::kMaxSide);
+        png_image_free(&img);
+        return false;
+    }
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr)) {
+        Log::line("Image: %s cannot be decoded (%s)", what.c_str(), img.message);
+        png_image_free(&img);
+        return false;
+    }
+    width = static_cast<int>(img.width);
+    height = static_cast<int>(img.height);
+    out = std::move(pixels);
+    return true;
+}
+
+}  // namespace
+
 bool Image::initWithFile(const std::string& fullPath) {
     std::string bytes;
     if (!FileUtils::readWholeFile(fullPath, bytes)) {
         Log::line("Image: cannot read \"%s\"", fullPath.c_str());
         return false;
     }
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
-        Log::line("Image: \"%s\" is not a PNG (%s)", fullPath.c_str(), img.message);
-        return false;
-    }
-    img.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr)) {
-        Log::line("Image: \"%s\" cannot be decoded (%s)", fullPath.c_str(), img.message);
-        png_image_free(&img);
-        return false;
-    }
-    width_ = static_cast<int>(img.width);
-    height_ = static_cast<int>(img.height);
-    pixels_ = std::move(pixels);
-    return true;
+    return decodePng(bytes.data(), bytes.size(), "\"" + fullPath + "\"", width_, height_, pixels_);
 }
 
 bool Image::initWithData(const std::string& bytes) {
@@ -40,24 +60,7 @@ bool Image::initWithData(const std::string& bytes) {
 }
 
 bool Image::initWithData(const uint8_t* bytes, size_t length) {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    if (!bytes || length == 0 || !png_image_begin_read_from_memory(&img, bytes, length)) {
-        Log::line("Image: data is not a PNG");
-        return false;
-    }
-    img.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr)) {
-        Log::line("Image: PNG data cannot be decoded (%s)", img.message);
-        png_image_free(&img);
-        return false;
-    }
-    width_ = static_cast<int>(img.width);
-    height_ = static_cast<int>(img.height);
-    pixels_ = std::move(pixels);
-    return true;
+    return decodePng(bytes, length, "PNG data", width_, height_, pixels_);
 }
 
 bool Image::initWithRawData(int width, int height, std::vector<uint8_t> rgba) {

@@ -10,6 +10,9 @@ class Image {
   public:
     Image() = default;
 
+    // No picture of the game comes near it; a larger one is refused before it is decoded.
+    static constexpr int kMaxSide = 8192;
+
     // A PNG file at a full path (not resolved through FileUtils).
     bool initWithFile(const std::string& fullPath);
     // PNG bytes in memory.

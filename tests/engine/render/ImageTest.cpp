@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 
@@ -44,6 +45,39 @@ TEST(Image, BadInputFailsWithOneLogLine) {
         EXPECT_TRUE(image.empty()) << c.what;
         EXPECT_EQ(Log::recent().size(), 1u) << c.what;
     }
+}
+
+// A few hundred bytes whose header claims 20000 x 20000 pixels: refused from the header, before
+// 1.6 GB of pixels would be taken, in one log line; a picture at the limit still reads.
+TEST(Image, PicturesClaimingMoreThanTheLimitAreRefusedBeforeDecoding) {
+    std::string bytes;
+    ASSERT_TRUE(engine::FileUtils::readWholeFile(kDir + "red_3x5.png", bytes));
+    auto claim = [&](uint32_t w, uint32_t h) {
+        std::string b = bytes;
+        // The IHDR chunk follows the 8-byte signature: length, "IHDR", width, height, ..., CRC.
+        for (int i = 0; i < 4; ++i) {
+            b[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+            b[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+        }
+        uLong crc = crc32(0, reinterpret_cast<const Bytef*>(b.data() + 12), 17);
+        for (int i = 0; i < 4; ++i) b[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+        return b;
+    };
+    for (auto [w, h] : {std::pair{20000u, 20000u}, std::pair{8193u, 1u}, std::pair{1u, 8193u}}) {
+        Log::clearRecent();
+        Image image;
+        EXPECT_FALSE(image.initWithData(claim(w, h))) << w << "x" << h;
+        EXPECT_TRUE(image.empty());
+        EXPECT_EQ(Log::recent().size(), 1u);
+        EXPECT_TRUE(Log::contains("more than 8192 on a side")) << w << "x" << h;
+    }
+    Image edge;
+    ASSERT_TRUE(edge.initWithColor(Image::kMaxSide, 1, 1, 2, 3, 4));
+    std::string path = ::testing::TempDir() + "render_image_edge.png";
+    ASSERT_TRUE(edge.savePNG(path));
+    Image back;
+    EXPECT_TRUE(back.initWithFile(path));
+    EXPECT_EQ(back.width(), Image::kMaxSide);
 }
 
 TEST(Image, SavedPngReadsBackTheSamePixels) {
