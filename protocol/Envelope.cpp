@@ -18,12 +18,17 @@ std::string writeEnvelope(const std::map<std::string, std::string>& members) {
 }
 
 namespace {
+constexpr int kMaxReplyDepth = 32;
+
 const Json::CharReaderBuilder& replyReaderSettings() {
     static const Json::CharReaderBuilder builder = [] {
         Json::CharReaderBuilder b;
         b["collectComments"] = false;
         b["allowComments"] = false;
         b["failIfExtra"] = true;
+        // The envelope is one flat object; jsoncpp throws past its nesting limit, so keep the
+        // limit low and catch what it throws.
+        b["stackLimit"] = kMaxReplyDepth;
         return b;
     }();
     return builder;
@@ -35,7 +40,11 @@ bool parseReply(const std::string& body, Json::Value& out) {
     Json::Value value;
     std::string errors;
     const char* begin = body.data();
-    if (!reader->parse(begin, begin + body.size(), &value, &errors)) return false;
+    try {
+        if (!reader->parse(begin, begin + body.size(), &value, &errors)) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
     if (!value.isObject()) return false;
     out = std::move(value);
     return true;

@@ -33,6 +33,22 @@ TEST(EnvelopeTest, RepliesThatAreNotOneObjectAreRefused) {
     }
 }
 
+// Nesting past the reader's low limit is a refused reply, not an exception out of the reader;
+// a member nested a few levels still reads.
+TEST(EnvelopeTest, DeeplyNestedRepliesAreRefusedWithoutThrowing) {
+    auto nested = [](int depth) {
+        return "{\"p1\":\"1\",\"p4\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    for (int depth : {40, 1001, 100000}) {
+        Json::Value out("untouched");
+        EXPECT_NO_THROW(EXPECT_FALSE(parseReply(nested(depth), out))) << depth;
+        EXPECT_EQ(out.asString(), "untouched") << depth;
+        EXPECT_FALSE(readReply(nested(depth)).valid) << depth;
+    }
+    Json::Value out;
+    EXPECT_TRUE(parseReply(nested(8), out));
+}
+
 TEST(EnvelopeTest, ObjectRepliesKeepTheirBytes) {
     Json::Value out;
     // GB2312 for "小明" is not UTF-8; it must still come through unchanged.
