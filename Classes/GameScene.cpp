@@ -79,12 +79,17 @@ Action* byKind(FiniteTimeAction* anim, int kind) {
 }  // namespace
 
 GameScene::GameScene() {
-    Director::getInstance()->pause();
-    winSize = Director::getInstance()->getWinSize();
+    Director* director = Director::getInstance();
+    heldClock_ = !director->isPaused();
+    director->pause();
+    winSize = director->getWinSize();
     scheduleUpdate();
 }
 
-GameScene::~GameScene() = default;
+GameScene::~GameScene() {
+    // Never shown (its set-up failed, or nobody added it): give back the clock it held.
+    if (heldClock_) Director::getInstance()->resume();
+}
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
@@ -106,6 +111,7 @@ void GameScene::onEnter() {
 }
 
 void GameScene::onEnterTransitionDidFinish() {
+    heldClock_ = false;
     Layer::onEnterTransitionDidFinish();
     Director::getInstance()->purgeCachedData();
     Director::getInstance()->resume();

@@ -24,7 +24,9 @@ using GameNodeDataCallback = std::function<void(engine::Node*, void*)>;
 
 // The layer every screen and box derives from. Building a screen holds the director's clock;
 // the clock runs again once the screen's entering transition is over (or at once for a box
-// added to a running screen). It also carries the small factories the screens share.
+// added to a running screen). A screen that is freed without ever being shown (its set-up
+// failed) leaves the clock as it found it. It also carries the small factories the screens
+// share.
 class GameScene : public engine::Layer {
   public:
     GameScene();
@@ -134,6 +136,11 @@ class GameScene : public engine::Layer {
   protected:
     engine::Size winSize;
 
+  private:
+    // The clock ran when this layer was built, and the layer has not been shown yet.
+    bool heldClock_ = false;
+
+  protected:
     // Registers the layer for single touches at `priority`, claiming every touch it is given.
     void takeTouchesOneByOne(int priority);
 };

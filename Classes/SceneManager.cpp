@@ -12,6 +12,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/Transitions.h"
 #include "hub/MenuScene.h"
+#include "kit/SceneIds.h"
 
 using namespace engine;
 
@@ -66,87 +67,87 @@ void SceneManager::GoScene() {
 }
 
 void SceneManager::GoLogo() {
-    prepare(1);
+    prepare(kit::scene::kLogo);
     GoLayer(LogoScene::create(), 0);
 }
 
 void SceneManager::GoMenu() {
-    prepare(2);
+    prepare(kit::scene::kMenu);
     GoLayer(MenuScene::create(), 0);
 }
 void SceneManager::GoBigCheckPoints() {
-    prepare(10);
+    prepare(kit::scene::kBigCheckPoints);
     notBuilt("BigCheckPoints");
 }
 void SceneManager::GoSmallCheckPoints() {
-    prepare(11);
+    prepare(kit::scene::kSmallCheckPoints);
     notBuilt("SmallCheckPoints");
 }
 void SceneManager::GoGame7() {
-    prepare(18);
+    prepare(kit::scene::kGame7);
     notBuilt("GameScene7");
 }
 void SceneManager::GoGame8() {
-    prepare(19);
+    prepare(kit::scene::kGame8);
     notBuilt("GameScene8");
 }
 void SceneManager::GoRoleSele() {
-    prepare(21);
+    prepare(kit::scene::kRoleSele);
     GoLayer(Role_Sele_Scene::create(), 0);
 }
 void SceneManager::GoQinZi1() {
-    prepare(23);
+    prepare(kit::scene::kQinZi1);
     notBuilt("QinZi_Scene1");
 }
 void SceneManager::GoKuangChang() {
-    prepare(0);
+    prepare(kit::scene::kNone);
     notBuilt("KuangChang");
 }
 void SceneManager::GoKuangChang2() {
-    prepare(0);
+    prepare(kit::scene::kNone);
     notBuilt("KuangChang2");
 }
 void SceneManager::GoKuangChang3() {
-    prepare(0);
+    prepare(kit::scene::kNone);
     notBuilt("KuangChang3");
 }
 void SceneManager::GoKuangChang4() {
-    prepare(0);
+    prepare(kit::scene::kNone);
     notBuilt("KuangChang4");
 }
 void SceneManager::GoShuErTe() {
-    prepare(0);
+    prepare(kit::scene::kNone);
     notBuilt("ShuErTe");
 }
 void SceneManager::GoKuangChanglist() {
-    prepare(0);
+    prepare(kit::scene::kNone);
     notBuilt("KuangChangList");
 }
 void SceneManager::GoKuangChanglistjy() {
-    prepare(0);
+    prepare(kit::scene::kNone);
     notBuilt("KuangChangListjy");
 }
 void SceneManager::GoQinZiList() {
-    prepare(0);
+    prepare(kit::scene::kNone);
     notBuilt("qinzilist");
 }
 void SceneManager::GoShiJieEnter() {
-    prepare(0);
+    prepare(kit::scene::kNone);
     notBuilt("ShiJieEnter");
 }
 void SceneManager::GoShiJiePT() {
-    prepare(0);
+    prepare(kit::scene::kNone);
     notBuilt("ShiJiePT");
 }
 void SceneManager::GoShiJieRepeat() {
-    prepare(0);
+    prepare(kit::scene::kNone);
     notBuilt("ShiJieRepeat");
 }
 void SceneManager::GoShiJieWords() {
-    prepare(0);
+    prepare(kit::scene::kNone);
     notBuilt("ShiJieWords");
 }
 void SceneManager::Go360Login() {
-    prepare(0);
+    prepare(kit::scene::kNone);
     GoLayer(GameLogins::create(), 0);
 }

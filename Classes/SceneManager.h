@@ -45,7 +45,7 @@ class SceneManager : public engine::Ref {
     SceneManager() = default;
 
   private:
-    // Steps 1 and 2 of every Go: the id (0: none) and the emptied caches.
+    // Steps 1 and 2 of every Go: the id (kit::scene::kNone: none) and the emptied caches.
     void prepare(int sceneId);
     void notBuilt(const char* screen);
 };

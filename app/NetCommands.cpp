@@ -74,6 +74,10 @@ void addNetCommands(ScriptDriver& d) {
         if (!d.wantArgs(a, 0, 0)) return false;
         return answerOldest(d, [](FakeTransport& f) { f.failOldest(); });
     });
+    d.addCommand("reply-timeout", [&d](const ScriptDriver::Args& a) {
+        if (!d.wantArgs(a, 0, 0)) return false;
+        return answerOldest(d, [](FakeTransport& f) { f.timeOutOldest(); });
+    });
     d.addCommand("wait-net", [&d](const ScriptDriver::Args& a) {
         HttpClient* client = HttpClient::getInstance();
         double seconds = client->getTotalTimeout();

@@ -19,6 +19,7 @@
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/TouchGroup.h"
+#include "kit/ShownScreen.h"
 
 using namespace engine;
 
@@ -52,26 +53,16 @@ void collectLayers(Node* n, Json::Value& into, Node* skip) {
     }
 }
 
-Scene* shownScene() {
-    Scene* s = Director::getInstance()->getRunningScene();
-    if (auto* t = dynamic_cast<TransitionScene*>(s)) return t->inScene();
-    return s;
-}
 }  // namespace
 
 Json::Value screenStack() {
     Json::Value v(Json::objectValue);
     Director* d = Director::getInstance();
-    Scene* scene = shownScene();
+    Scene* scene = kit::shownScene();
     v["screen"] = Json::nullValue;
     Json::Value overlays(Json::arrayValue);
     if (scene) {
-        Node* screen = nullptr;
-        for (Node* c : scene->getChildren())
-            if (dynamic_cast<Layer*>(c)) {
-                screen = c;
-                break;
-            }
+        Node* screen = kit::shownScreen();
         if (screen) v["screen"] = screen->typeName();
         collectLayers(scene, overlays, screen);
     }

@@ -6,11 +6,13 @@
 #include <sstream>
 
 #include "GameScene/CommaList.h"
+#include "GameScene/GameData.h"
 #include "account/LoadingScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "kit/ShownScreen.h"
 #include "protocol/Envelope.h"
 
 using namespace engine;
@@ -60,17 +62,6 @@ bool readSeconds(const std::map<std::string, std::string>& settings, const char*
     return true;
 }
 
-// The screen that sent a request is still shown: it belongs to the running scene, or to the
-// scene a transition is bringing in.
-bool inRunningScene(Node* node) {
-    Node* root = node;
-    while (root->getParent()) root = root->getParent();
-    Scene* running = Director::getInstance()->getRunningScene();
-    if (!running) return false;
-    if (root == running) return true;
-    auto* transition = dynamic_cast<TransitionScene*>(running);
-    return transition && root == transition->inScene();
-}
 }  // namespace
 
 GameHttp* GameHttp::sharedGameHttp() {
@@ -95,29 +86,38 @@ void GameHttp::PostHttp(const std::string& host, const std::string& port, Node* 
     auto overlay = std::make_shared<RefPtr<Node>>();
     RefPtr<Node> owner(target);
     request->setCallback([owner, overlay, callback](HttpResponse* response) {
-        if (owner && !inRunningScene(owner.get())) {
+        // Only this request's overlay: another screen may have one of its own up by now.
+        if (*overlay && (*overlay)->getParent()) (*overlay)->removeFromParent();
+        if (owner && !kit::isShown(owner.get())) {
             Log::line("reply from %s dropped: the screen that sent it has gone",
                       response->url.c_str());
-            // Only this request's overlay: another screen may have one of its own up by now.
-            if (*overlay && (*overlay)->getParent()) (*overlay)->removeFromParent();
             return;
         }
+        Director::getInstance()->resume();
         if (callback) callback(owner.get(), response);
     });
     HttpClient::getInstance()->send(request);
 
-    Scene* running = Director::getInstance()->getRunningScene();
-    if (!running) return;
+    Scene* shown = kit::shownScene();
+    if (!shown) return;
     if (LoadingScene* loading = LoadingScene::create()) {
-        running->addChild(loading, kBusyOverlayZ, kBusyOverlayTag);
+        shown->addChild(loading, kBusyOverlayZ, kBusyOverlayTag);
         *overlay = loading;
     }
 }
 
+void GameHttp::PostLogin(Node* target, const std::string& body, ReplyHandlers handlers) {
+    PostHttp(target, body,
+             [handlers](Node*, HttpResponse* response) { deliverReply(response, handlers); });
+}
+
+void GameHttp::PostGame(Node* target, const std::string& body, ReplyHandlers handlers) {
+    const AccountData* account = GameData::SharedGameData()->account;
+    PostHttp(account->gameServerHost, account->gameServerPort, target, body,
+             [handlers](Node*, HttpResponse* response) { deliverReply(response, handlers); });
+}
+
 bool GameHttp::BeginReply(HttpResponse* response, Json::Value& reply) {
-    Director* director = Director::getInstance();
-    director->resume();
-    if (Scene* running = director->getRunningScene()) running->removeChildByTag(kBusyOverlayTag);
     reply = Json::Value(Json::objectValue);
     if (!response) return false;
     if (!response->succeed) {
@@ -130,6 +130,46 @@ bool GameHttp::BeginReply(HttpResponse* response, Json::Value& reply) {
     // Anything but a JSON object reads as an empty reply, whose "p1" means failure.
     parseReply(response->body, reply);
     return true;
+}
+
+void GameHttp::deliverReply(HttpResponse* response, const ReplyHandlers& handlers) {
+    Json::Value body;
+    if (!BeginReply(response, body)) {
+        RequestFailure failure = RequestFailure::Transport;
+        if (response && response->timedOut)
+            failure = RequestFailure::TimedOut;
+        else if (response && response->status != 0 && response->status != 200)
+            failure = RequestFailure::Status;
+        if (handlers.failed) handlers.failed(failure);
+        return;
+    }
+    GameReply reply(std::move(body));
+    const auto& branch = reply.code() == 1 ? handlers.ok : handlers.refused;
+    if (branch) branch(reply);
+}
+
+int GameReply::code() const {
+    return GameHttp::ReplyCode(body_);
+}
+
+std::string GameReply::text(const char* member) const {
+    return GameHttp::ReplyText(body_, member);
+}
+
+int GameReply::number(const char* member) const {
+    return textToInt(text(member));
+}
+
+const char* failureName(RequestFailure failure) {
+    switch (failure) {
+        case RequestFailure::Transport:
+            return "transport";
+        case RequestFailure::TimedOut:
+            return "timed out";
+        case RequestFailure::Status:
+            return "status";
+    }
+    return "?";
 }
 
 int GameHttp::ReplyCode(const Json::Value& reply) {

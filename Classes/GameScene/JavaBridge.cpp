@@ -6,6 +6,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
+#include "kit/ShownScreen.h"
 
 using namespace engine;
 
@@ -23,15 +24,6 @@ bool signatureFits(const std::string& signature, size_t intArgs) {
     return signature.compare(intArgs + 1, 2, ")V") == 0;
 }
 
-// The screen layer of the scene being shown (the incoming one during a transition).
-Layer* shownScreen() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (auto* t = dynamic_cast<TransitionScene*>(scene)) scene = t->inScene();
-    if (!scene) return nullptr;
-    for (Node* child : scene->getChildren())
-        if (auto* layer = dynamic_cast<Layer*>(child)) return layer;
-    return nullptr;
-}
 }  // namespace
 
 bool PlatformSide::callStaticArgs(const std::string& method, const std::string& signature,
@@ -79,7 +71,7 @@ GuankaShare guankashuFromCheckPoint(int c) {
 }
 
 bool Setlogin(const std::string& text) {
-    Layer* screen = shownScreen();
+    Layer* screen = kit::shownScreen();
     auto* receiver = dynamic_cast<PlatformLoginReceiver*>(screen);
     if (!receiver) {
         Log::line("platform sign-in result ignored: %s is not waiting for one",

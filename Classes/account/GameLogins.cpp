@@ -12,17 +12,11 @@
 #include "engine/core/Director.h"
 #include "engine/net/Http.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/LayoutReader.h"
-#include "engine/ui/TouchGroup.h"
-#include "engine/ui/UIHelper.h"
-#include "engine/ui/Widget.h"
+#include "kit/Tags.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kAheadOfMenus = -129;
-constexpr int kIntroZ = 4000;
 constexpr float kStepDelay = 1.0f;
 constexpr int kVersionTooOld = 2009;
 const char* const kLayout = "GameResHD/360Login_1/360Login_1.json";
@@ -41,20 +35,9 @@ bool GameLogins::init() {
     GameData::SharedGameData()->LoginLoadDataFile();
     getVersion();
     pressed_ = false;
-    ui_ = ui::TouchGroup::create();
-    if (!ui_) return false;
-    addChild(ui_);
-    // Ahead of every menu, claiming every touch: nothing under the box reacts.
-    ui_->setTouchPriority(kAheadOfMenus);
-    ui_->setClaimsEveryTouch(true);
-    if (ui::Widget* root = ui::LayoutReader::widgetFromFile(kLayout)) {
-        ui_->addWidget(root);
-        if (auto* go = dynamic_cast<ui::Button*>(ui::helper::seekWidgetByName(root, "go"))) {
-            go->addTouchEventListener([this](Ref* sender, ui::TouchEventType type) {
-                if (type == ui::TouchEventType::Ended) Game_back(sender);
-            });
-        }
-    }
+    // Without its button the screen could never sign in.
+    if (!layout_.load(this, kLayout)) return false;
+    layout_.onRelease("go", [this](Ref* s) { Game_back(s); });
     platformText_.clear();
     return true;
 }
@@ -74,25 +57,28 @@ void GameLogins::gologin(const std::string& text) {
 void GameLogins::goGame(float) {
     unschedule("goGame");
     std::string body = Request1004(platformText_, GameData::SharedGameData()->GetCurrentTime());
-    GameHttp::sharedGameHttp()->PostHttp(
-        this, body, [this](Node* n, HttpResponse* r) { ResultServerLogin(n, r); });
+    GameHttp::sharedGameHttp()->PostLogin(
+        this, body,
+        {.ok = [this](const GameReply& r) { ResultServerLogin(r); },
+         .refused = [this](const GameReply&) { signInFailed("用户名或密码错误"); },
+         .failed = [this](RequestFailure) { signInFailed(nullptr); }});
 }
 
-void GameLogins::ResultServerLogin(Node*, HttpResponse* response) {
-    Json::Value reply;
-    if (!GameHttp::BeginReply(response, reply)) return;
+void GameLogins::signInFailed(const char* message) {
+    // The sign-in is over: the button starts a new one.
+    pressed_ = false;
+    if (message) SetAlert("提示", message, 0);
+}
+
+void GameLogins::ResultServerLogin(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
-    if (GameHttp::ReplyCode(reply) != 1) {
-        SetAlert("提示", "用户名或密码错误", 0);
-        return;
-    }
     AccountData* account = data->account;
     RoleData* role = data->role;
-    copyFixed(account->gameServerHost, GameHttp::ReplyText(reply, "p3"));
-    copyFixed(account->gameServerPort, GameHttp::ReplyText(reply, "p4"));
-    copyFixed(account->serverKey, GameHttp::ReplyText(reply, "p5"));
-    copyFixed(role->sessionKey, GameHttp::ReplyText(reply, "p5"));
-    copyFixed(role->nickName, GameHttp::ReplyText(reply, "p6"));
+    copyFixed(account->gameServerHost, reply.text("p3"));
+    copyFixed(account->gameServerPort, reply.text("p4"));
+    copyFixed(account->serverKey, reply.text("p5"));
+    copyFixed(role->sessionKey, reply.text("p5"));
+    copyFixed(role->nickName, reply.text("p6"));
     copyFixed(data->lastUserName, "");
     copyFixed(account->password, "");
     copyFixed(account->userName, "");
@@ -107,27 +93,23 @@ void GameLogins::Game_goGame(float) {
     GameData* data = GameData::SharedGameData();
     std::string body =
         Request2000(data->role->nickName, data->GetCurrentTime(), data->role->sessionKey);
-    GameHttp::sharedGameHttp()->PostHttp(
-        data->account->gameServerHost, data->account->gameServerPort, this, body,
-        [this](Node* n, HttpResponse* r) { ResultGameLogin(n, r); });
+    GameHttp::sharedGameHttp()->PostGame(
+        this, body,
+        {.ok = [this](const GameReply& r) { ResultGameLogin(r); },
+         .refused =
+             [this](const GameReply& r) {
+                 signInFailed(r.number("p2") == kVersionTooOld ? "游戏版本过低，请重新下载"
+                                                               : "游戏服务器连接失败");
+             },
+         .failed = [this](RequestFailure) { signInFailed(nullptr); }});
 }
 
-void GameLogins::ResultGameLogin(Node*, HttpResponse* response) {
-    Json::Value reply;
-    if (!GameHttp::BeginReply(response, reply)) return;
+void GameLogins::ResultGameLogin(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
-    if (GameHttp::ReplyCode(reply) != 1) {
-        if (textToInt(GameHttp::ReplyText(reply, "p2")) == kVersionTooOld) {
-            SetAlert("提示", "游戏版本过低，请重新下载", 0);
-        } else {
-            SetAlert("提示", "游戏服务器连接失败", 0);
-        }
-        return;
-    }
-    int id = textToInt(GameHttp::ReplyText(reply, "p2"));
+    int id = reply.number("p2");
     data->role->roleId = id;
     data->account->accountId = id;
-    std::string roles = GameHttp::ReplyText(reply, "p3");
+    std::string roles = reply.text("p3");
     if (textToInt(roles) > 0) {
         readRoleList(roles, *data->role, true);
         schedule(
@@ -139,5 +121,5 @@ void GameLogins::ResultGameLogin(Node*, HttpResponse* response) {
 
 void GameLogins::Game_shuoming(float) {
     unschedule("Game_shuoming");
-    if (shuoming* intro = shuoming::create()) addChild(intro, kIntroZ);
+    if (shuoming* intro = shuoming::create()) addChild(intro, kit::z::kIntro);
 }

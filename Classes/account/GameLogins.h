@@ -3,13 +3,9 @@
 
 #include "GameScene.h"
 #include "GameScene/PlatformLoginReceiver.h"
+#include "kit/ScreenLayout.h"
 
-namespace engine {
-struct HttpResponse;
-namespace ui {
-class TouchGroup;
-}
-}  // namespace engine
+class GameReply;
 
 // The platform sign-in: one button asks the Java side to sign the player in; its answer is
 // exchanged at the login server (1004) and then at the game server (2000), which sends the
@@ -26,14 +22,19 @@ class GameLogins : public GameScene, public PlatformLoginReceiver {
     void goGame(float dt);
     void Game_goGame(float dt);
     void Game_shuoming(float dt);
-    void ResultServerLogin(engine::Node* node, engine::HttpResponse* response);
-    void ResultGameLogin(engine::Node* node, engine::HttpResponse* response);
+    // The accepted replies of 1004 and 2000.
+    void ResultServerLogin(const GameReply& reply);
+    void ResultGameLogin(const GameReply& reply);
 
+    // Set from the press until the sign-in fails (or for good once it succeeds).
     bool pressed() const { return pressed_; }
     const std::string& platformText() const { return platformText_; }
 
   private:
-    engine::ui::TouchGroup* ui_ = nullptr;
+    // A refusal (with its message) or a failed exchange (none): the button works again.
+    void signInFailed(const char* message);
+
+    kit::ScreenLayout layout_;
     bool pressed_ = false;
     std::string platformText_;
 };

@@ -35,7 +35,3 @@ bool LoadingScene::init() {
     }
     return true;
 }
-
-void LoadingScene::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-}

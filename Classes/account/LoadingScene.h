@@ -1,5 +1,6 @@
 #pragma once
 #include "GameScene.h"
+#include "kit/Tags.h"
 
 namespace engine {
 class Action;
@@ -12,7 +13,7 @@ class TouchGroup;
 // nothing under it reacts while a request is out. Its own timers and those below keep running.
 class LoadingScene : public GameScene {
   public:
-    static constexpr int kTouchPriority = -129;
+    static constexpr int kTouchPriority = kit::kAheadOfMenus;
     static constexpr float kFrameSeconds = 0.05f;
 
     static LoadingScene* create();
@@ -20,7 +21,6 @@ class LoadingScene : public GameScene {
     bool init() override;
     std::string typeName() const override { return "LoadingScene"; }
 
-    void registerWithTouchDispatcher() override;
     bool touchBegan(engine::Touch* touch) override { return true; }
 
     engine::ui::TouchGroup* m_pUILayer = nullptr;

@@ -3,13 +3,13 @@
 #include "SceneManager.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
+#include "kit/Tags.h"
 
 using namespace engine;
 
 namespace {
 constexpr float kLogoSeconds = 2.0f;
 constexpr float kNoticeSeconds = 1.0f;
-constexpr int kAheadOfMenus = -129;
 
 void addFullScreen(GameScene* screen, const char* file, int z) {
     if (Sprite* s = screen->AddSprite(file, screen, z, -1, Vec2(0, 0))) s->setAnchorPoint({0, 0});
@@ -23,14 +23,10 @@ LogoScene* LogoScene::create() {
 bool LogoScene::init() {
     if (!GameScene::init()) return false;
     addFullScreen(this, "logo.png", 0);
-    takeTouchesOneByOne(kAheadOfMenus);
+    takeTouchesOneByOne(kit::kAheadOfMenus);
     schedule(
         "jiankang", [this](float dt) { jiankang(dt); }, kLogoSeconds);
     return true;
-}
-
-void LogoScene::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kAheadOfMenus, true);
 }
 
 void LogoScene::jiankang(float dt) {

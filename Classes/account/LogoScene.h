@@ -12,6 +12,5 @@ class LogoScene : public GameScene {
     void jiankang(float dt);
     void Complete(float dt);
 
-    void registerWithTouchDispatcher() override;
     bool touchBegan(engine::Touch* touch) override { return true; }
 };

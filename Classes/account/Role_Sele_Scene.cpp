@@ -116,19 +116,15 @@ void Role_Sele_Scene::Game_select4(Ref*) {
     copyFixed(data->role->nickName, typed);
     std::string body = Request2001(data->account->accountId, typed, sex_, data->GetCurrentTime(),
                                    data->account->serverKey);
-    GameHttp::sharedGameHttp()->PostHttp(
-        data->account->gameServerHost, data->account->gameServerPort, this, body,
-        [this](Node* n, HttpResponse* r) { ResultRoleSele(n, r); });
+    // After a refusal or a failure the screen is as it was: create can be pressed again.
+    GameHttp::sharedGameHttp()->PostGame(
+        this, body,
+        {.ok = [this](const GameReply& r) { ResultRoleSele(r); },
+         .refused = [this](const GameReply&) { SetAlert("提示", "信息错误", 0); }});
 }
 
-void Role_Sele_Scene::ResultRoleSele(Node*, HttpResponse* response) {
-    Json::Value reply;
-    if (!GameHttp::BeginReply(response, reply)) return;
-    if (GameHttp::ReplyCode(reply) != 1) {
-        SetAlert("提示", "信息错误", 0);
-        return;
-    }
-    readRoleList(GameHttp::ReplyText(reply, "p3"), *GameData::SharedGameData()->role, false);
+void Role_Sele_Scene::ResultRoleSele(const GameReply& reply) {
+    readRoleList(reply.text("p3"), *GameData::SharedGameData()->role, false);
     SceneManager::SharedSceneManager()->GoMenu();
 }
 

@@ -4,8 +4,9 @@
 
 #include "GameScene.h"
 
+class GameReply;
+
 namespace engine {
-struct HttpResponse;
 class Sprite;
 namespace ui {
 class TextField;
@@ -33,7 +34,8 @@ class Role_Sele_Scene : public GameScene {
     void Game_select1(engine::Ref* sender);
     void Game_select2(engine::Ref* sender);
     void Game_select4(engine::Ref* sender);
-    void ResultRoleSele(engine::Node* node, engine::HttpResponse* response);
+    // The accepted 2001 reply.
+    void ResultRoleSele(const GameReply& reply);
 
     void keyBackClicked() override;
     // Touches the menu leaves go to the nickname box: a tap on it opens the keyboard, a tap

@@ -7,11 +7,11 @@
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "kit/Tags.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kAheadOfMenus = -129;
 const char* const kPageTimers[] = {"shuoming1", "shuoming2", "shuoming3", "shuoming4", "toMenu"};
 }  // namespace
 
@@ -22,15 +22,11 @@ shuoming* shuoming::create() {
 bool shuoming::init() {
     if (!GameScene::init()) return false;
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("shuoming.plist");
-    takeTouchesOneByOne(kAheadOfMenus);
+    takeTouchesOneByOne(kit::kAheadOfMenus);
     skip_ = false;
     schedule(
         "Complete", [this](float dt) { Complete(dt); }, 1.0f);
     return true;
-}
-
-void shuoming::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kAheadOfMenus, true);
 }
 
 bool shuoming::touchBegan(Touch*) {

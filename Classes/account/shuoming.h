@@ -16,7 +16,6 @@ class shuoming : public GameScene {
     void shuoming4(float dt);
     void toMenu(float dt);
 
-    void registerWithTouchDispatcher() override;
     bool touchBegan(engine::Touch* touch) override;
 
     bool skipArmed() const { return skip_; }

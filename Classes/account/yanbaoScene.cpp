@@ -6,11 +6,11 @@
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "kit/Tags.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kAheadOfMenus = -129;
 constexpr float kFrameDelay = 0.05f;
 constexpr float kEndScale = 0.3f;
 const char* const kSheet = "yanbao.plist";
@@ -27,7 +27,7 @@ yanbaoScene::~yanbaoScene() {
 bool yanbaoScene::init() {
     if (!GameScene::init()) return false;
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-    takeTouchesOneByOne(kAheadOfMenus);
+    takeTouchesOneByOne(kit::kAheadOfMenus);
     type_ = kNone;
 
     if (Sprite* picture = AddSprite("", "shilibaohu.png", this, 0, -1, Vec2(0, 0)))
@@ -44,10 +44,6 @@ bool yanbaoScene::init() {
                       ScaleTo::create(kWalkTime, kEndScale));
     crab->runAction(Sequence::create(away, CallFunc::create([this] { toGame(); })));
     return true;
-}
-
-void yanbaoScene::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kAheadOfMenus, true);
 }
 
 bool yanbaoScene::touchBegan(Touch*) {

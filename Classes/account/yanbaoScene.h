@@ -27,7 +27,6 @@ class yanbaoScene : public GameScene {
     int gettype() const { return type_; }
     void toGame();
 
-    void registerWithTouchDispatcher() override;
     bool touchBegan(engine::Touch* touch) override;
 
   private:

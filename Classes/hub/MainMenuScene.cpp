@@ -6,21 +6,12 @@
 #include "GameScene/GameData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/LayoutReader.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TouchGroup.h"
-#include "engine/ui/UIHelper.h"
 #include "hub/MenuLayer.h"
 
 using namespace engine;
-using engine::ui::helper::onRelease;
 
 namespace {
 const char* const kLayout = "GameResHD/MainMenu_1/MainMenu_1.json";
-
-void setText(ui::Widget* w, const char* text) {
-    if (auto* t = dynamic_cast<ui::Text*>(w)) t->setString(text);
-}
 }  // namespace
 
 MainMenuScene* MainMenuScene::create() {
@@ -29,29 +20,20 @@ MainMenuScene* MainMenuScene::create() {
 
 bool MainMenuScene::init() {
     if (!GameScene::init()) return false;
-    ui_ = ui::TouchGroup::create();
-    if (!ui_) return false;
-    addChild(ui_);
-    root_ = ui::LayoutReader::widgetFromFile(kLayout);
-    if (!root_) return false;
-    ui_->addWidget(root_);
-    onRelease(widget("role_tou"), [this](Ref* s) { Game_role(s); });
-    onRelease(widget("Button"), [this](Ref* s) { Game_role(s); });
+    if (!layout_.load(this, kLayout, kit::ScreenLayout::Touches::Shared)) return false;
+    layout_.onRelease("role_tou", [this](Ref* s) { Game_role(s); });
+    layout_.onRelease("Button", [this](Ref* s) { Game_role(s); });
     setRoleData();
     return true;
-}
-
-ui::Widget* MainMenuScene::widget(const std::string& name) const {
-    return root_ ? ui::helper::seekWidgetByName(root_, name) : nullptr;
 }
 
 void MainMenuScene::setRoleData() {
     const RoleData* role = GameData::SharedGameData()->role;
     char text[32];
     snprintf(text, sizeof text, "%d", role->level);
-    setText(widget("dengji"), text);
+    layout_.setText("dengji", text);
     snprintf(text, sizeof text, "%d/%d", role->kaixinzhi, role->kaixinzhiMax);
-    setText(widget("kaixinzhi"), text);
+    layout_.setText("kaixinzhi", text);
 
     char head[64];
     snprintf(head, sizeof head, "MainMenu_1/%s", role->sex == 1 ? "man.png" : "woman.png");

@@ -3,11 +3,8 @@
 
 #include "GameScene.h"
 #include "hub/RoleDataView.h"
-
-namespace engine::ui {
-class TouchGroup;
-class Widget;
-}  // namespace engine::ui
+#include "kit/ScreenLayout.h"
+#include "kit/Tags.h"
 
 class MenuLayer;
 
@@ -16,7 +13,7 @@ class MenuLayer;
 // shows the bar gives it tag 4567, by which the purchase dialog finds it to refresh it.
 class MainMenuScene : public GameScene, public RoleDataView {
   public:
-    static constexpr int kTag = 4567;
+    static constexpr int kTag = kit::tag::kStatusBar;
     static constexpr int kPanelZ = 2;
 
     static MainMenuScene* create();
@@ -28,11 +25,10 @@ class MainMenuScene : public GameScene, public RoleDataView {
     // Opens the role panel over the bar.
     void Game_role(engine::Ref* sender);
 
-    engine::ui::Widget* widget(const std::string& name) const;
+    engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
     // The open role panel, if any.
     MenuLayer* panel() const;
 
   private:
-    engine::ui::TouchGroup* ui_ = nullptr;
-    engine::ui::Widget* root_ = nullptr;
+    kit::ScreenLayout layout_;
 };

@@ -1,9 +1,6 @@
 #include "hub/MenuBack.h"
 
 #include "GameScene/GameData.h"
-#include "engine/ui/LayoutReader.h"
-#include "engine/ui/TouchGroup.h"
-#include "engine/ui/UIHelper.h"
 
 using namespace engine;
 
@@ -17,23 +14,9 @@ MenuBack* MenuBack::create() {
 
 bool MenuBack::init() {
     if (!GameScene::init()) return false;
-    ui_ = ui::TouchGroup::create();
-    if (!ui_) return false;
-    addChild(ui_);
-    root_ = ui::LayoutReader::widgetFromFile(kLayout);
-    if (!root_) return false;
-    ui_->addWidget(root_);
-    if (ui::Widget* back = widget("back")) {
-        back->setTouchEnabled(true);
-        back->addTouchEventListener([this](Ref* sender, ui::TouchEventType type) {
-            if (type == ui::TouchEventType::Ended) Game_back(sender);
-        });
-    }
+    if (!layout_.load(this, kLayout, kit::ScreenLayout::Touches::Shared)) return false;
+    layout_.onRelease("back", [this](Ref* s) { Game_back(s); });
     return true;
-}
-
-ui::Widget* MenuBack::widget(const std::string& name) const {
-    return root_ ? ui::helper::seekWidgetByName(root_, name) : nullptr;
 }
 
 void MenuBack::Game_back(Ref*) {

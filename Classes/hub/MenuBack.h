@@ -3,11 +3,7 @@
 #include <string>
 
 #include "GameScene.h"
-
-namespace engine::ui {
-class TouchGroup;
-class Widget;
-}  // namespace engine::ui
+#include "kit/ScreenLayout.h"
 
 // The back bar of the chapter map and the checkpoint list. Its button plays the touch sound
 // and then calls what the owning screen stored with setSELData (going back one screen).
@@ -22,10 +18,9 @@ class MenuBack : public GameScene {
     void setSELData(Callback callback) { callback_ = std::move(callback); }
     void Game_back(engine::Ref* sender);
 
-    engine::ui::Widget* widget(const std::string& name) const;
+    engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
 
   private:
-    engine::ui::TouchGroup* ui_ = nullptr;
-    engine::ui::Widget* root_ = nullptr;
+    kit::ScreenLayout layout_;
     Callback callback_;
 };

@@ -1,13 +1,8 @@
 #pragma once
-#include <initializer_list>
 #include <string>
 
 #include "GameScene.h"
-
-namespace engine::ui {
-class TouchGroup;
-class Widget;
-}  // namespace engine::ui
+#include "kit/ScreenLayout.h"
 
 // The role panel: every value of the role, with three tabs (attributes, backpack, treasure
 // map), a share button and a close button. It swallows every touch and hands them to its own
@@ -27,12 +22,12 @@ class MenuLayer : public GameScene {
     void Game_fenxiang(engine::Ref* sender);
     void Game_back(engine::Ref* sender);
 
-    engine::ui::Widget* widget(const std::string& name) const;
+    engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
     engine::ui::Widget* root() const { return root_; }
 
   private:
     void showRole();
-    void show(std::initializer_list<const char*> names, bool visible);
 
+    kit::ScreenLayout layout_;
     engine::ui::Widget* root_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameScene.h"
+#include "kit/Tags.h"
 
 namespace engine {
 class MenuItem;
@@ -18,9 +19,9 @@ class MainMenuScene;
 class MenuScene : public GameScene {
   public:
     static constexpr int kMapTag = 5001;
-    static constexpr int kStatusBarTag = 4567;
-    static constexpr int kStatusBarZ = 2;
-    static constexpr int kReminderZ = 3000;
+    static constexpr int kStatusBarTag = kit::tag::kStatusBar;
+    static constexpr int kStatusBarZ = kit::z::kStatusBar;
+    static constexpr int kReminderZ = kit::z::kBox;
 
     static MenuScene* create();
     ~MenuScene() override;

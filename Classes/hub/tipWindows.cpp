@@ -1,17 +1,12 @@
 #include "hub/tipWindows.h"
 
 #include "GameScene/GameData.h"
-#include "ModalLayout.h"
 #include "SceneManager.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/LayoutReader.h"
-#include "engine/ui/TouchGroup.h"
-#include "engine/ui/UIHelper.h"
 
 using namespace engine;
-using engine::ui::helper::onRelease;
 
 namespace {
 constexpr float kOpenScale = 0.3f;
@@ -20,7 +15,6 @@ const char* const kLayout = "GameResHD/TipWindows_1/TipWindows_1.json";
 // The picture widget of each type, by type number; 0 has none.
 const char* const kTypePictures[] = {nullptr, "dengji", "jiyi", "fanying", "guanka", "shiziliang"};
 constexpr int kTypeCount = sizeof kTypePictures / sizeof kTypePictures[0];
-
 }  // namespace
 
 tipWindows* tipWindows::create() {
@@ -29,10 +23,9 @@ tipWindows* tipWindows::create() {
 
 bool tipWindows::init() {
     if (!GameScene::init()) return false;
-    root_ = addModalLayout(this, kLayout);
-    if (!root_) return false;
-    onRelease(widget("ok"), [this](Ref* s) { okCallback(s); });
-    onRelease(widget("close"), [this](Ref* s) { closeCallback(s); });
+    if (!layout_.load(this, kLayout)) return false;
+    layout_.onRelease("ok", [this](Ref* s) { okCallback(s); });
+    layout_.onRelease("close", [this](Ref* s) { closeCallback(s); });
     if (ui::Widget* bj = widget("bj")) {
         bj->setScale(kOpenScale);
         bj->runAction(ScaleTo::create(kOpenTime, 1.0f));
@@ -40,21 +33,13 @@ bool tipWindows::init() {
     return true;
 }
 
-ui::Widget* tipWindows::widget(const std::string& name) const {
-    return root_ ? ui::helper::seekWidgetByName(root_, name) : nullptr;
-}
-
 void tipWindows::setWindowsTpe(int type) {
     bool boy = GameData::SharedGameData()->role->sex == 1;
-    if (auto* head = dynamic_cast<ui::ImageView*>(widget("touxiang")))
+    if (auto* head = layout_.widgetAs<ui::ImageView>("touxiang"))
         head->loadTexture(boy ? "TipWindows_1/nan.png" : "TipWindows_1/nv.png");
     windowsType_ = type;
-    if (type > 0 && type < kTypeCount) {
-        if (ui::Widget* picture = widget(kTypePictures[type])) picture->setVisible(true);
-    }
-    if (type == kNewChapter) {
-        if (ui::Widget* close = widget("close")) close->setVisible(false);
-    }
+    if (type > 0 && type < kTypeCount) layout_.show({kTypePictures[type]}, true);
+    if (type == kNewChapter) layout_.show({"close"}, false);
 }
 
 void tipWindows::okCallback(Ref*) {

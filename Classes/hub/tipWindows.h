@@ -1,10 +1,6 @@
 #pragma once
 #include "GameScene.h"
-
-namespace engine::ui {
-class TouchGroup;
-class Widget;
-}  // namespace engine::ui
+#include "kit/ScreenLayout.h"
 
 // The tip window: tells the player why something is locked and offers to go where the missing
 // value is earned. It swallows every touch and hands them to its own buttons only.
@@ -31,9 +27,9 @@ class tipWindows : public GameScene {
     void okCallback(engine::Ref* sender);
     void closeCallback(engine::Ref* sender);
 
-    engine::ui::Widget* widget(const std::string& name) const;
+    engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
 
   private:
-    engine::ui::Widget* root_ = nullptr;
+    kit::ScreenLayout layout_;
     int windowsType_ = kPlain;
 };

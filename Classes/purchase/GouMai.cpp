@@ -6,16 +6,13 @@
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/Requests.h"
-#include "ModalLayout.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/LayoutReader.h"
-#include "engine/ui/TouchGroup.h"
-#include "engine/ui/UIHelper.h"
+#include "engine/ui/Widget.h"
 #include "hub/RoleDataView.h"
+#include "kit/ShownScreen.h"
 
 using namespace engine;
-using engine::ui::helper::onRelease;
 
 namespace {
 const char* const kLayout = "GameResHD/goumai_1/goumai_1.json";
@@ -23,9 +20,9 @@ const char* const kLayout = "GameResHD/goumai_1/goumai_1.json";
 const char* const kPanels[] = {nullptr, "bj_hl", "bj_sj", "bj_kx"};
 constexpr int kPanelCount = sizeof kPanels / sizeof kPanels[0];
 
-// The status bar among the children of the running screen (or of the scene itself).
+// The status bar among the children of the shown screen (or of the scene itself).
 RoleDataView* statusBar() {
-    Scene* scene = Director::getInstance()->getRunningScene();
+    Scene* scene = kit::shownScene();
     if (!scene) return nullptr;
     if (auto* bar = dynamic_cast<RoleDataView*>(scene->getChildByTag(GouMai::kStatusBarTag)))
         return bar;
@@ -43,23 +40,14 @@ GouMai* GouMai::create() {
 
 bool GouMai::init() {
     if (!Layer::init()) return false;
-    root_ = addModalLayout(this, kLayout);
-    if (!root_) return false;
-    onRelease(widget("ok"), [this](Ref* s) { okCallback(s); });
-    onRelease(widget("btclose"), [this](Ref* s) { btcloseCallback(s); });
+    if (!layout_.load(this, kLayout)) return false;
+    layout_.onRelease("ok", [this](Ref* s) { okCallback(s); });
+    layout_.onRelease("btclose", [this](Ref* s) { btcloseCallback(s); });
 
     int kind = GameData::SharedGameData()->role->purchaseKind;
-    for (int k = 1; k < kPanelCount; ++k) {
-        if (ui::Widget* panel = widget(kPanels[k])) panel->setVisible(k == kind);
-    }
-    if (kind == kFruitShort) {
-        if (ui::Widget* close = widget("btclose")) close->setVisible(false);
-    }
+    for (int k = 1; k < kPanelCount; ++k) layout_.show({kPanels[k]}, k == kind);
+    if (kind == kFruitShort) layout_.show({"btclose"}, false);
     return true;
-}
-
-ui::Widget* GouMai::widget(const std::string& name) const {
-    return root_ ? ui::helper::seekWidgetByName(root_, name) : nullptr;
 }
 
 void GouMai::okCallback(Ref*) {
@@ -74,15 +62,15 @@ void GouMai::okCallback(Ref*) {
             if (role->fruit >= kRefillPrice) {
                 std::string body = Request3000(role->roleId, kItemHappiness, 0,
                                                data->GetCurrentTime(), role->sessionKey);
-                GameHttp::sharedGameHttp()->PostHttp(
-                    data->account->gameServerHost, data->account->gameServerPort, this, body,
-                    [this](Node* n, HttpResponse* r) { ResultGamekaixin(n, r); });
+                // A refusal or a failure leaves the dialog open, its OK ready for another try.
+                GameHttp::sharedGameHttp()->PostGame(
+                    this, body, {.ok = [this](const GameReply& r) { ResultGamekaixin(r); }});
             } else {
                 removeFromParent();
                 role->purchaseKind = kFruitShort;
                 GouMai* fruitShort = GouMai::create();
                 role->purchaseItem = kItemHappiness;
-                Scene* scene = Director::getInstance()->getRunningScene();
+                Scene* scene = kit::shownScene();
                 if (fruitShort && scene)
                     scene->addChild(fruitShort, kReplacementZ, kReplacementTag);
             }
@@ -97,12 +85,9 @@ void GouMai::btcloseCallback(Ref*) {
     removeFromParent();
 }
 
-void GouMai::ResultGamekaixin(Node*, HttpResponse* response) {
-    Json::Value reply;
-    if (!GameHttp::BeginReply(response, reply)) return;
-    if (GameHttp::ReplyCode(reply) != 1) return;
+void GouMai::ResultGamekaixin(const GameReply& reply) {
     RoleData* role = GameData::SharedGameData()->role;
-    role->fruit = textToInt(GameHttp::ReplyText(reply, "p4"));
+    role->fruit = reply.number("p4");
     role->kaixinzhi = role->kaixinzhiMax;
     if (RoleDataView* bar = statusBar()) bar->setRoleData();
     RefPtr<GouMai> self(this);

@@ -2,14 +2,10 @@
 #include <string>
 
 #include "engine/core/Layer.h"
+#include "kit/ScreenLayout.h"
+#include "kit/Tags.h"
 
-namespace engine {
-struct HttpResponse;
-namespace ui {
-class TouchGroup;
-class Widget;
-}  // namespace ui
-}  // namespace engine
+class GameReply;
 
 // The purchase dialog, opened when the player cannot afford something. RoleData.purchaseKind,
 // set by the opener just before, picks the form: 1 fruit is short (OK only closes), 2 a world
@@ -20,10 +16,10 @@ class GouMai : public engine::Layer {
     enum Kind { kFruitShort = 1, kWorld = 2, kHappiness = 3 };
     static constexpr int kRefillPrice = 10;
     // Where the fruit form goes when it replaces the happiness form.
-    static constexpr int kReplacementZ = 7000;
-    static constexpr int kReplacementTag = 7000;
+    static constexpr int kReplacementZ = kit::z::kReplacementBox;
+    static constexpr int kReplacementTag = kit::tag::kReplacementBox;
     // The status bar, refreshed after a refill.
-    static constexpr int kStatusBarTag = 4567;
+    static constexpr int kStatusBarTag = kit::tag::kStatusBar;
 
     static GouMai* create();
     bool init() override;
@@ -31,10 +27,11 @@ class GouMai : public engine::Layer {
 
     void okCallback(engine::Ref* sender);
     void btcloseCallback(engine::Ref* sender);
-    void ResultGamekaixin(engine::Node* node, engine::HttpResponse* response);
+    // The accepted refill.
+    void ResultGamekaixin(const GameReply& reply);
 
-    engine::ui::Widget* widget(const std::string& name) const;
+    engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
 
   private:
-    engine::ui::Widget* root_ = nullptr;
+    kit::ScreenLayout layout_;
 };

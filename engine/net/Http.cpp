@@ -52,6 +52,13 @@ bool FakeTransport::failOldest(const std::string& error) {
     return answer(std::move(r));
 }
 
+bool FakeTransport::timeOutOldest() {
+    HttpResponse r;
+    r.timedOut = true;
+    r.error = "timed out";
+    return answer(std::move(r));
+}
+
 HttpClient* HttpClient::getInstance() {
     static HttpClient* client = new HttpClient();  // lives until the process ends
     return client;

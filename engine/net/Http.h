@@ -16,9 +16,11 @@
 namespace engine {
 
 // What a finished exchange hands to the request's callback. `succeed` only for a completed
-// exchange with status 200; `status` is 0 when no reply came at all.
+// exchange with status 200; `status` is 0 when no reply came at all; `timedOut` when the
+// exchange was given up at one of the client's time limits.
 struct HttpResponse {
     bool succeed = false;
+    bool timedOut = false;
     long status = 0;
     std::string body;
     std::string error;
@@ -126,6 +128,8 @@ class FakeTransport : public HttpTransport {
     bool replyOldest(const std::string& body);
     bool replyOldestStatus(long status, const std::string& body = "");
     bool failOldest(const std::string& error = "connection failed");
+    // As if the time limit had passed with no reply.
+    bool timeOutOldest();
     // Every exchange started, in order.
     const std::vector<Sent>& sent() const { return sent_; }
 

@@ -139,6 +139,7 @@ HttpResponse CurlTransport::perform(const HttpExchange& ex) {
         } else if (code == CURLE_ABORTED_BY_CALLBACK) {
             r.error = "cancelled";
         } else {
+            r.timedOut = code == CURLE_OPERATION_TIMEDOUT;
             r.error = errors[0] ? errors : curl_easy_strerror(code);
         }
     } else if (r.status != 200) {

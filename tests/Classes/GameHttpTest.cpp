@@ -66,6 +66,13 @@ int Probe::handled = 0;
 Node* overlay() {
     return Director::getInstance()->getRunningScene()->getChildByTag(3000);
 }
+
+int busyOverlays() {
+    int n = 0;
+    for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+        n += dynamic_cast<LoadingScene*>(c) != nullptr;
+    return n;
+}
 }  // namespace
 
 class GameHttpTest : public GameTestEnv {
@@ -227,6 +234,53 @@ TEST_F(GameHttpTest, ReplyForAReplacedScreenIsDropped) {
     step();
     EXPECT_EQ(second->replies, 1);
     EXPECT_EQ(overlay(), nullptr);
+}
+
+TEST_F(GameHttpTest, EachOutcomeRunsExactlyOneHandlerAfterTheOverlayAndTheClock) {
+    struct Case {
+        const char* name;
+        std::function<bool(FakeTransport&)> answer;
+        const char* ran;  // the one handler expected, with what it read
+    };
+    const Case cases[] = {
+        {"accepted", [](FakeTransport& f) { return f.replyOldest(R"({"p1":"1","p2":"x"})"); },
+         "ok x"},
+        {"refused", [](FakeTransport& f) { return f.replyOldest(R"({"p1":"0","p2":"2009"})"); },
+         "refused 2009"},
+        {"not json", [](FakeTransport& f) { return f.replyOldest("<html>"); }, "refused "},
+        {"status 502", [](FakeTransport& f) { return f.replyOldestStatus(502, "{}"); },
+         "failed status"},
+        {"no connection", [](FakeTransport& f) { return f.failOldest("Connection refused"); },
+         "failed transport"},
+        {"time-out", [](FakeTransport& f) { return f.timeOutOldest(); }, "failed timed out"},
+    };
+    Probe* probe = showProbe();
+    // Another node with the overlay's tag (another request's overlay) must stay.
+    Node* other = Node::create();
+    Director::getInstance()->getRunningScene()->addChild(other, 20, GameHttp::kBusyOverlayTag);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> ran;
+        // Every handler looks at what the player would see when it runs.
+        auto seen = [&ran](const std::string& what) {
+            ran.push_back(what + (busyOverlays() ? " under its overlay" : "") +
+                          (Director::getInstance()->isPaused() ? " paused" : ""));
+        };
+        GameHttp::sharedGameHttp()->PostLogin(
+            probe, "[{}]\n",
+            {.ok = [&](const GameReply& r) { seen("ok " + r.text("p2")); },
+             .refused = [&](const GameReply& r) { seen("refused " + r.text("p2")); },
+             .failed = [&](RequestFailure f) { seen(std::string("failed ") + failureName(f)); }});
+        ASSERT_EQ(busyOverlays(), 1);
+        Director::getInstance()->pause();  // a dialog holds the clock meanwhile
+        ASSERT_TRUE(c.answer(*fake));
+        step();
+        EXPECT_EQ(ran, std::vector<std::string>{c.ran});
+        EXPECT_EQ(busyOverlays(), 0);
+        EXPECT_EQ(overlay(), other);
+        advance(0.5);
+        EXPECT_EQ(ran.size(), 1u);
+    }
 }
 
 TEST_F(GameHttpTest, LoginServerFromCommandLineThenSettingsFileThenDefault) {

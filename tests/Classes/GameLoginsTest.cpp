@@ -17,6 +17,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/MessageBox.h"
+#include "engine/ui/UIHelper.h"
 #include "support/GameTestEnv.h"
 
 using namespace engine;
@@ -248,4 +249,66 @@ TEST_F(GameLoginsTest, AnOldAccountFileNamedByLoginDatIsRead) {
     EXPECT_STREQ(data->account->gameServerHost, "game.example");
     EXPECT_EQ(data->account->chapterTipShown[0], 1);
     EXPECT_EQ(data->account->chapterTipShown[2], 1);
+}
+
+TEST_F(GameLoginsTest, AfterAFailedSignInTheButtonStartsANewOne) {
+    enum Step { kAt1004, kAt2000 };
+    struct Case {
+        Step step;
+        const char* reply;  // nullptr: the exchange fails
+        bool timeOut;
+    };
+    const Case cases[] = {
+        {kAt1004, nullptr, false},
+        {kAt1004, nullptr, true},
+        {kAt1004, R"({"id":"1004","p1":"0"})", false},
+        {kAt2000, R"({"id":"2000","p1":"0","p2":"2009"})", false},
+        {kAt2000, R"({"id":"2000","p1":"0","p2":"1"})", false},
+        {kAt2000, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.step == kAt1004 ? "1004 " : "2000 ") +
+                     (c.reply     ? c.reply
+                      : c.timeOut ? "timed out"
+                                  : "transport failure"));
+        TearDown();
+        SetUp();
+        GameLogins* screen = open();
+        ASSERT_NE(screen, nullptr);
+        if (c.step == kAt1004) {
+            tapGo();
+            Setlogin("platform-text");
+            advance(1.05);
+        } else {
+            signInTo2000(screen);
+        }
+        ASSERT_TRUE(overlayUp());
+        if (c.reply) {
+            answer(c.reply);
+        } else {
+            ASSERT_TRUE(c.timeOut ? net->timeOutOldest() : net->failOldest());
+            step();
+        }
+        EXPECT_FALSE(screen->pressed());
+        // The message box, when there is one, is closed as a child would close it.
+        for (Node* n :
+             std::vector<Node*>(Director::getInstance()->getRunningScene()->getChildren()))
+            if (n->typeName() == "MessageBox") {
+                Node* ok = ui::helper::seekWidgetByName(n, "messagebox_ok");
+                ASSERT_NE(ok, nullptr);
+                Vec2 at = ok->convertToWorldSpace(
+                    {ok->getContentSize().width / 2, ok->getContentSize().height / 2});
+                tap(at.x, at.y);
+            }
+        size_t sent = net->sent().size();
+        tapGo();
+        EXPECT_EQ(calls("go360login"), 2);
+        EXPECT_TRUE(screen->pressed());
+        tapGo();
+        EXPECT_EQ(calls("go360login"), 2) << "while the new sign-in is under way";
+        ASSERT_TRUE(Setlogin("platform-text"));
+        advance(1.05);
+        ASSERT_EQ(net->sent().size(), sent + 1);
+        EXPECT_EQ(sentBody(sent), "[{\"id\":\"1004\",\"p1\":\"platform-text\",\"tt\":\"T\"}]\n");
+    }
 }

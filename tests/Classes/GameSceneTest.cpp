@@ -21,6 +21,12 @@ struct Screen : GameScene {
     static Screen* create() { return createAutoreleased<Screen>(); }
 };
 
+// A screen whose set-up fails, as one does when its layout is missing.
+struct BrokenScreen : GameScene {
+    static BrokenScreen* create() { return createAutoreleased<BrokenScreen>(); }
+    bool init() override { return GameScene::init() && false; }
+};
+
 // Frames named by `format` with the numbers given, all cut from one picture.
 void addFrames(const char* format, std::initializer_list<int> numbers) {
     Texture2D* tex = TextureCache::getInstance()->addImage("logo.png");
@@ -79,6 +85,27 @@ TEST_F(GameSceneTest, BuildingHoldsTheClockUntilTheScreenRuns) {
     EXPECT_TRUE(box->isAccelerometerEnabled());
     screen->addChild(box, 10);  // a box added to a running screen runs at once
     EXPECT_FALSE(Director::getInstance()->isPaused());
+}
+
+TEST_F(GameSceneTest, AFailedBuildLeavesTheClockAsItWas) {
+    Director* director = Director::getInstance();
+    for (bool pausedBefore : {false, true}) {
+        SCOPED_TRACE(pausedBefore ? "paused before" : "running before");
+        if (pausedBefore) director->pause();
+        EXPECT_EQ(BrokenScreen::create(), nullptr);
+        EXPECT_EQ(director->isPaused(), pausedBefore);
+        // A box built and dropped without being shown gives the clock back as well.
+        Screen::create();
+        step();
+        EXPECT_EQ(director->isPaused(), pausedBefore);
+        director->resume();
+    }
+    // The screen's timers run on.
+    int ticks = 0;
+    screen->schedule(
+        "tick", [&ticks](float) { ++ticks; }, 0.1f);
+    advance(0.35);
+    EXPECT_EQ(ticks, 3);
 }
 
 TEST_F(GameSceneTest, SpriteFactoriesPlaceAndAddOrReturnNothing) {

@@ -110,3 +110,10 @@ TEST_F(tipWindowsTest, MissingLayoutGivesNoWindow) {
     EXPECT_EQ(tipWindows::create(), nullptr);
     EXPECT_TRUE(Log::contains("TipWindows_1.json"));
 }
+
+TEST_F(tipWindowsTest, AWindowThatCannotBeBuiltLeavesTheClockRunning) {
+    openHost();
+    FileUtils::getInstance()->setResourceRoot(SPROUT_FIXTURES);
+    ASSERT_EQ(tipWindows::create(), nullptr);
+    EXPECT_FALSE(Director::getInstance()->isPaused());
+}

@@ -1,0 +1,36 @@
+#include "kit/BoxRegistry.h"
+
+#include "GameScene/GameData.h"
+#include "account/yanbaoScene.h"
+#include "hub/MenuLayer.h"
+#include "hub/tipWindows.h"
+#include "purchase/GouMai.h"
+
+using namespace engine;
+
+namespace kit {
+namespace {
+// The purchase dialog reads its form from the role, set by its opener just before.
+Node* purchase(int kind) {
+    GameData::SharedGameData()->role->purchaseKind = kind;
+    return GouMai::create();
+}
+}  // namespace
+
+const std::vector<BoxEntry>& boxRegistry() {
+    static const std::vector<BoxEntry> boxes = {
+        {"GouMai", purchase},
+        {"MenuLayer", plainBox<MenuLayer>},
+        {"tipWindows", boxWith<tipWindows, &tipWindows::setWindowsTpe>},
+        {"yanbaoScene", boxWith<yanbaoScene, &yanbaoScene::settype>},
+    };
+    return boxes;
+}
+
+const BoxEntry* findBox(const std::string& name) {
+    for (const BoxEntry& entry : boxRegistry())
+        if (name == entry.name) return &entry;
+    return nullptr;
+}
+
+}  // namespace kit

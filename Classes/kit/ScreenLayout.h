@@ -1,0 +1,61 @@
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+namespace engine {
+class Node;
+class Ref;
+namespace ui {
+class TouchGroup;
+class Widget;
+}  // namespace ui
+}  // namespace engine
+
+namespace kit {
+
+// A layout file shown by a screen or box, inside the touch group that brings touches to its
+// widgets, with its widgets found by name. A screen keeps one as a member:
+//
+//     if (!layout_.load(this, kLayout)) return false;   // in init(): no layout, no screen
+//     layout_.onRelease("ok", [this](engine::Ref* s) { okCallback(s); });
+//
+// Every lookup on an unloaded layout, or of a name the layout lacks, finds nothing and does
+// nothing, so a screen never tests each widget before using it.
+class ScreenLayout {
+  public:
+    enum class Touches {
+        // Boxes: the group takes touches ahead of every menu (kAheadOfMenus) and claims each
+        // one, so nothing under the box reacts.
+        Modal,
+        // Parts of a screen (a status bar, a back bar): the group takes only the touches its
+        // widgets take, at the default priority.
+        Shared,
+    };
+
+    // Loads `file` and adds its touch group to `owner`; false (one log line, nothing added)
+    // when the file is missing or malformed.
+    bool load(engine::Node* owner, const char* file, Touches touches = Touches::Modal);
+
+    engine::ui::Widget* root() const { return root_; }
+    engine::ui::TouchGroup* group() const { return group_; }
+    // Depth-first from the root: the first widget with this name.
+    engine::ui::Widget* widget(const std::string& name) const;
+    template <typename T>
+    T* widgetAs(const std::string& name) const {
+        return dynamic_cast<T*>(widget(name));
+    }
+
+    // Makes the widget take touches and calls `handler` when a press is released on it; false
+    // when there is no such widget.
+    bool onRelease(const std::string& name, std::function<void(engine::Ref*)> handler) const;
+    // The text of a label (Text) widget; nothing for another kind.
+    void setText(const std::string& name, const std::string& text) const;
+    void show(std::initializer_list<const char*> names, bool visible) const;
+
+  private:
+    engine::ui::TouchGroup* group_ = nullptr;
+    engine::ui::Widget* root_ = nullptr;
+};
+
+}  // namespace kit

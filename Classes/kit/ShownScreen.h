@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine {
+class Layer;
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace kit {
+
+// The scene the player is shown: the running one, or the one a transition is bringing in.
+// Nothing before the first screen.
+engine::Scene* shownScene();
+// The screen layer of that scene (its first child that is a layer), or nothing.
+engine::Layer* shownScreen();
+// Whether `node` is part of the shown scene (a screen being replaced is not).
+bool isShown(const engine::Node* node);
+
+}  // namespace kit

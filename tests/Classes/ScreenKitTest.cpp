@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/Widget.h"
+#include "kit/BoxRegistry.h"
+#include "kit/ScreenLayout.h"
+#include "kit/ShownScreen.h"
+#include "kit/Tags.h"
+#include "support/ScreenTestEnv.h"
+
+using namespace engine;
+
+namespace {
+const char* const kTipLayout = "GameResHD/TipWindows_1/TipWindows_1.json";
+}
+
+class ScreenKitTest : public ScreenTestEnv {};
+
+TEST_F(ScreenKitTest, AModalLayoutTakesTouchesAheadOfMenusAndFindsItsWidgets) {
+    HostScreen* host = openHost();
+    Node* box = Node::create();
+    host->addChild(box, 10);
+    kit::ScreenLayout layout;
+    ASSERT_TRUE(layout.load(box, kTipLayout));
+    ASSERT_NE(layout.group(), nullptr);
+    EXPECT_EQ(layout.group()->getParent(), box);
+    EXPECT_EQ(layout.group()->getTouchPriority(), kit::kAheadOfMenus);
+    EXPECT_TRUE(layout.group()->isClaimsEveryTouch());
+    EXPECT_EQ(layout.widget("ok"), layout.widgetAs<ui::Widget>("ok"));
+    EXPECT_EQ(layout.widget("no such widget"), nullptr);
+
+    int presses = 0;
+    EXPECT_TRUE(layout.onRelease("ok", [&presses](Ref*) { ++presses; }));
+    EXPECT_FALSE(layout.onRelease("no such widget", [](Ref*) {}));
+    tapNode(layout.widget("ok"));
+    EXPECT_EQ(presses, 1);
+    tap(5, 5);  // off the box's buttons: claimed, and nothing below reacts
+    EXPECT_EQ(host->presses, 0);
+    layout.show({"ok", "no such widget"}, false);
+    EXPECT_FALSE(layout.widget("ok")->isVisible());
+}
+
+TEST_F(ScreenKitTest, ASharedLayoutLetsOtherTouchesThrough) {
+    HostScreen* host = openHost();
+    Node* bar = Node::create();
+    host->addChild(bar, 10);
+    kit::ScreenLayout layout;
+    ASSERT_TRUE(layout.load(bar, kTipLayout, kit::ScreenLayout::Touches::Shared));
+    EXPECT_FALSE(layout.group()->isClaimsEveryTouch());
+    tap(5, 5);
+    EXPECT_EQ(host->presses, 1);
+}
+
+TEST_F(ScreenKitTest, AMissingLayoutAddsNothingAndFindsNothing) {
+    HostScreen* host = openHost();
+    size_t children = host->getChildrenCount();
+    kit::ScreenLayout layout;
+    EXPECT_FALSE(layout.load(host, "GameResHD/none/none.json"));
+    EXPECT_EQ(host->getChildrenCount(), children);
+    EXPECT_EQ(layout.widget("ok"), nullptr);
+    EXPECT_FALSE(layout.onRelease("ok", [](Ref*) {}));
+    layout.setText("ok", "x");
+    EXPECT_TRUE(Log::contains("none.json"));
+}
+
+TEST_F(ScreenKitTest, TheShownScreenIsTheIncomingOneDuringATransition) {
+    EXPECT_EQ(kit::shownScreen(), nullptr);
+    HostScreen* first = openHost();
+    EXPECT_EQ(kit::shownScreen(), first);
+    EXPECT_TRUE(kit::isShown(first));
+    HostScreen* second = HostScreen::create();
+    SceneManager::SharedSceneManager()->GoLayer(second, 25);
+    step();
+    ASSERT_NE(dynamic_cast<TransitionScene*>(scene()), nullptr);
+    EXPECT_EQ(kit::shownScreen(), second);
+    EXPECT_TRUE(kit::isShown(second));
+    EXPECT_FALSE(kit::isShown(first));
+    EXPECT_FALSE(kit::isShown(nullptr));
+}
+
+TEST_F(ScreenKitTest, EveryRegisteredBoxBuildsUnderItsName) {
+    ASSERT_FALSE(kit::boxRegistry().empty());
+    for (const kit::BoxEntry& entry : kit::boxRegistry()) {
+        SCOPED_TRACE(entry.name);
+        HostScreen* host = openHost();
+        EXPECT_EQ(kit::findBox(entry.name), &entry);
+        Node* box = entry.build(1);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->typeName(), entry.name);
+        host->addChild(box, entry.z);
+        step();
+        EXPECT_FALSE(Director::getInstance()->isPaused()) << "a box runs once it is added";
+    }
+    EXPECT_EQ(kit::findBox("NoSuchBox"), nullptr);
+}
