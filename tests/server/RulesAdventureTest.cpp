@@ -1,4 +1,6 @@
 #include "RulesHarness.h"
+#include "rules/Progress.h"
+#include "rules/RulesConfig.h"
 
 namespace server::rules {
 namespace {
@@ -191,6 +193,58 @@ TEST_F(RulesAdventure, ALossGivesNothingAndSendsTheRoleUpdate) {
     advance(5);
     EXPECT_EQ(lose("ZGK1001", ""), lost);
     EXPECT_EQ(openPlays(), 0);
+}
+
+TEST_F(RulesAdventure, ACheckpointOfEveryChapterStartsAndSettlesByItsRows) {
+    for (int chapter = 1; chapter <= 5; ++chapter) {
+        // The fifth checkpoint of each chapter is a cannon game.
+        int id = 1000 + 10 * (chapter - 1) + 5;
+        SCOPED_TRACE(id);
+        std::optional<CheckpointRow> row = checkpointRow(config(), id);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->gameKind, 2);
+        std::optional<LevelRow> level = levelRow(config(), row->battleKey);
+        ASSERT_TRUE(level);
+        RoleSetup r;
+        r.level = 12;
+        r.expMax = expMaxFor(12);
+        r.checkPointId = id - 1;
+        createRole(r);
+        std::string key = "ZGK" + std::to_string(id);
+        EXPECT_EQ(start(key),
+                  (Members{{"id", "2100"}, {"p1", "1"}, {"p2", std::to_string(10 - row->cost)}}));
+        int least = leastWinSeconds(*level);
+        advance(least);
+        Members won = win(key, std::to_string(least), "");
+        EXPECT_EQ(won["p1"], "1");
+        EXPECT_EQ(won["p6"].substr(0, won["p6"].find(",ZDS")),
+                  key + ",1," + std::to_string(least) + "," + std::to_string(level->seconds) + "," +
+                      std::to_string(level->target) + ",12,3,0");
+        EXPECT_EQ(role().checkPointId, id);
+    }
+}
+
+TEST_F(RulesAdventure, AChapterOpensOnlyWithItsEntryRequirements) {
+    for (int chapter = 2; chapter <= 5; ++chapter) {
+        int first = 1000 + 10 * (chapter - 1) + 1;
+        SCOPED_TRACE(first);
+        std::optional<ChapterEntry> entry = chapterEntry(config(), chapter);
+        ASSERT_TRUE(entry);
+        RoleSetup r;
+        r.checkPointId = first - 1;
+        r.level = entry->minLevel;
+        r.shuli = entry->minShuli;
+        r.jiyi = entry->minJiyi;
+        RoleSetup young = r, forgetful = r;
+        young.level -= 1;
+        forgetful.jiyi -= 1;
+        for (const RoleSetup& refusedRole : {young, forgetful}) {
+            createRole(refusedRole);
+            EXPECT_EQ(start("ZGK" + std::to_string(first)), refused("2100"));
+        }
+        createRole(r);
+        EXPECT_EQ(start("ZGK" + std::to_string(first))["p1"], "1");
+    }
 }
 
 }  // namespace

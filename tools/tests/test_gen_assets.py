@@ -144,7 +144,15 @@ class GeneratedTree(unittest.TestCase):
         sheets = [
             ("shuoming.plist", {f"shuoming_0{i}.png": (640, 960) for i in range(1, 5)}),
             ("win_tx.plist", {**{f"WIN_100{i:02d}.png": (300, 300) for i in range(8)},
-                              **{f"Xing_100{i:02d}.png": (120, 120) for i in range(1, 6)}}),
+                              **{f"Xing_100{i:02d}.png": (120, 120) for i in range(1, 6)},
+                              **{f"houzi-sx100{i:02d}.png": (220, 220) for i in range(4)}}),
+            ("game1.plist", {**{f"{n}.png": (240, 240) for n in range(1, 5)},
+                             "g_top.png": (640, 80), "pause.png": (64, 64),
+                             "zgk_buy01.png": (72, 72), "zgk_buy02.png": (72, 72),
+                             **{f"button{n}{s}.png": (212, 160)
+                                for n in range(1, 4) for s in ("", str(n))}}),
+            ("shengji.plist", {**{f"jiantou_100{i:02d}.png": (400, 600) for i in range(4)},
+                               "shengji01.png": (400, 200)}),
         ]
         for plist, expected in sheets:
             with self.subTest(sheet=plist):

@@ -1,4 +1,5 @@
-"""The victory box's effects: a turning golden ray burst and a star that pops in."""
+"""The outcome boxes' effects: a turning golden ray burst and a star that pops in for the
+victory box, a monkey scratching its head for the defeat box."""
 
 import math
 
@@ -99,6 +100,38 @@ def star_frame(p, scale, opacity, ring):
     return img
 
 
+def monkey_frame(p, i):
+    """The defeat box's monkey, scratching its head and swaying."""
+    s = 220
+    c = Canvas(s, s)
+    fur, face_col, dark = "#a0673a", "#f5d6ae", "#6d4222"
+    sway = math.sin(i * math.pi / 2) * 6
+    cx, cy = s / 2 + sway, 120
+    c.ellipse(cx, 200, 60, 12, fill=(0, 0, 0, 40))
+    c.ellipse(cx, 170, 48, 40, fill=fur)
+    c.ellipse(cx, 178, 28, 22, fill=face_col)
+    for sx in (-1, 1):
+        c.circle(cx + sx * 62, cy - 4, 20, fill=fur)
+        c.circle(cx + sx * 62, cy - 4, 11, fill=face_col)
+    c.circle(cx, cy - 10, 58, fill=fur)
+    c.ellipse(cx - 18, cy - 4, 26, 30, fill=face_col)
+    c.ellipse(cx + 18, cy - 4, 26, 30, fill=face_col)
+    c.ellipse(cx, cy + 20, 38, 24, fill=face_col)
+    for sx in (-1, 1):
+        c.ellipse(cx + sx * 18, cy - 8, 6, 8, fill="#3a2a1e")
+        c.arc(cx + sx * 18, cy - 22, 10, 5, 200, 340, dark, 3)
+    c.arc(cx, cy + 34, 12, 7, 200, 340, "#7a2a1a", 4)
+    # One arm up scratching, moving a little each frame.
+    lift = (i % 2) * 8
+    c.stroke([(cx + 40, 160), (cx + 70, 110 - lift), (cx + 52, 62 - lift)], fur, 16)
+    c.circle(cx + 50, 60 - lift, 11, fill=face_col)
+    c.stroke([(cx - 40, 160), (cx - 62, 190)], fur, 16)
+    if i % 2:
+        for k in range(3):
+            c.arc(cx + 70 + k * 6, 40 - k * 8, 6, 4, 180, 360, "#6a8bd6", 3)
+    return c.result()
+
+
 def build(ctx):
     p = ctx.data("palette.json")
     fade = radial_fade(SHINE * 2, SHINE * 0.2, SHINE)
@@ -107,6 +140,8 @@ def build(ctx):
         frames["WIN_100%02d.png" % i] = shine_frame(p, i, fade)
     for i, (scale, opacity, ring) in enumerate(STAR_STEPS):
         frames["Xing_100%02d.png" % (i + 1)] = star_frame(p, scale, opacity, ring)
+    for i in range(4):
+        frames["houzi-sx100%02d.png" % i] = monkey_frame(p, i)
     texture, plist = sheet.build(frames, "win_tx.png")
     ctx.save_png(texture, "GameResHD/win_tx.png")
     ctx.save_plist(plist, "GameResHD/win_tx.plist")
