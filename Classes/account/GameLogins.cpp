@@ -22,10 +22,6 @@ constexpr int kVersionTooOld = 2009;
 const char* const kLayout = "GameResHD/360Login_1/360Login_1.json";
 }  // namespace
 
-GameLogins* GameLogins::create() {
-    return createAutoreleased<GameLogins>();
-}
-
 GameLogins::GameLogins() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("win_tx.plist");
 }
@@ -37,7 +33,7 @@ bool GameLogins::init() {
     pressed_ = false;
     // Without its button the screen could never sign in.
     if (!layout_.load(this, kLayout)) return false;
-    layout_.onRelease("go", [this](Ref* s) { Game_back(s); });
+    layout_.connect(this, {{"go", &GameLogins::Game_back}});
     platformText_.clear();
     return true;
 }

@@ -12,7 +12,7 @@ class GameReply;
 // role. A player with a role hears the intro; one without creates a role.
 class GameLogins : public GameScene, public PlatformLoginReceiver {
   public:
-    static GameLogins* create();
+    static GameLogins* create() { return engine::createAutoreleased<GameLogins>(); }
     GameLogins();
     bool init() override;
     std::string typeName() const override { return "GameLogins"; }

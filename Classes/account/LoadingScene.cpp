@@ -8,10 +8,6 @@
 
 using namespace engine;
 
-LoadingScene* LoadingScene::create() {
-    return createAutoreleased<LoadingScene>();
-}
-
 LoadingScene::~LoadingScene() {
     removeAllChildren();
     if (m_pLoading) m_pLoading->release();

@@ -16,7 +16,7 @@ class LoadingScene : public GameScene {
     static constexpr int kTouchPriority = kit::kAheadOfMenus;
     static constexpr float kFrameSeconds = 0.05f;
 
-    static LoadingScene* create();
+    static LoadingScene* create() { return engine::createAutoreleased<LoadingScene>(); }
     ~LoadingScene() override;
     bool init() override;
     std::string typeName() const override { return "LoadingScene"; }

@@ -16,10 +16,6 @@ void addFullScreen(GameScene* screen, const char* file, int z) {
 }
 }  // namespace
 
-LogoScene* LogoScene::create() {
-    return createAutoreleased<LogoScene>();
-}
-
 bool LogoScene::init() {
     if (!GameScene::init()) return false;
     addFullScreen(this, "logo.png", 0);

@@ -5,7 +5,7 @@
 // Touches are claimed and do nothing.
 class LogoScene : public GameScene {
   public:
-    static LogoScene* create();
+    static LogoScene* create() { return engine::createAutoreleased<LogoScene>(); }
     bool init() override;
     std::string typeName() const override { return "LogoScene"; }
 

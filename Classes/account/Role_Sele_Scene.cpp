@@ -35,10 +35,6 @@ MenuItemSprite* addFrameButton(GameMenu* menu, const char* frame, GameMenuCallba
 }
 }  // namespace
 
-Role_Sele_Scene* Role_Sele_Scene::create() {
-    return createAutoreleased<Role_Sele_Scene>();
-}
-
 Role_Sele_Scene::~Role_Sele_Scene() {
     if (boyAnimation_) boyAnimation_->release();
     if (girlAnimation_) girlAnimation_->release();

@@ -25,7 +25,7 @@ class Role_Sele_Scene : public GameScene {
     static constexpr int kFigureTag = 10;
     static constexpr int kNicknameLength = 10;  // characters, not bytes
 
-    static Role_Sele_Scene* create();
+    static Role_Sele_Scene* create() { return engine::createAutoreleased<Role_Sele_Scene>(); }
     ~Role_Sele_Scene() override;
     bool init() override;
     std::string typeName() const override { return "Role_Sele_Scene"; }

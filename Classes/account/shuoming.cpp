@@ -15,10 +15,6 @@ namespace {
 const char* const kPageTimers[] = {"shuoming1", "shuoming2", "shuoming3", "shuoming4", "toMenu"};
 }  // namespace
 
-shuoming* shuoming::create() {
-    return createAutoreleased<shuoming>();
-}
-
 bool shuoming::init() {
     if (!GameScene::init()) return false;
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("shuoming.plist");

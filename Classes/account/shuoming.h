@@ -5,7 +5,7 @@
 // from the first page on ends it.
 class shuoming : public GameScene {
   public:
-    static shuoming* create();
+    static shuoming* create() { return engine::createAutoreleased<shuoming>(); }
     bool init() override;
     std::string typeName() const override { return "shuoming"; }
 

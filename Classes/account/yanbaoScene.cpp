@@ -16,10 +16,6 @@ constexpr float kEndScale = 0.3f;
 const char* const kSheet = "yanbao.plist";
 }  // namespace
 
-yanbaoScene* yanbaoScene::create() {
-    return createAutoreleased<yanbaoScene>();
-}
-
 yanbaoScene::~yanbaoScene() {
     if (walk_) walk_->release();
 }

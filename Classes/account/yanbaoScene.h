@@ -18,7 +18,7 @@ class yanbaoScene : public GameScene {
     static constexpr int kCrabTag = 10;
     static constexpr float kWalkTime = 5.0f;
 
-    static yanbaoScene* create();
+    static yanbaoScene* create() { return engine::createAutoreleased<yanbaoScene>(); }
     ~yanbaoScene() override;
     bool init() override;
     std::string typeName() const override { return "yanbaoScene"; }

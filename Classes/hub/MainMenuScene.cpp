@@ -14,15 +14,11 @@ namespace {
 const char* const kLayout = "GameResHD/MainMenu_1/MainMenu_1.json";
 }  // namespace
 
-MainMenuScene* MainMenuScene::create() {
-    return createAutoreleased<MainMenuScene>();
-}
-
 bool MainMenuScene::init() {
     if (!GameScene::init()) return false;
     if (!layout_.load(this, kLayout, kit::ScreenLayout::Touches::Shared)) return false;
-    layout_.onRelease("role_tou", [this](Ref* s) { Game_role(s); });
-    layout_.onRelease("Button", [this](Ref* s) { Game_role(s); });
+    layout_.connect(
+        this, {{"role_tou", &MainMenuScene::Game_role}, {"Button", &MainMenuScene::Game_role}});
     setRoleData();
     return true;
 }

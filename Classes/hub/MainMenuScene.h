@@ -16,7 +16,7 @@ class MainMenuScene : public GameScene, public RoleDataView {
     static constexpr int kTag = kit::tag::kStatusBar;
     static constexpr int kPanelZ = 2;
 
-    static MainMenuScene* create();
+    static MainMenuScene* create() { return engine::createAutoreleased<MainMenuScene>(); }
     bool init() override;
     std::string typeName() const override { return "MainMenuScene"; }
 

@@ -8,14 +8,10 @@ namespace {
 const char* const kLayout = "GameResHD/Menuback_1/Menuback_1.json";
 }
 
-MenuBack* MenuBack::create() {
-    return createAutoreleased<MenuBack>();
-}
-
 bool MenuBack::init() {
     if (!GameScene::init()) return false;
     if (!layout_.load(this, kLayout, kit::ScreenLayout::Touches::Shared)) return false;
-    layout_.onRelease("back", [this](Ref* s) { Game_back(s); });
+    layout_.connect(this, {{"back", &MenuBack::Game_back}});
     return true;
 }
 

@@ -11,7 +11,7 @@ class MenuBack : public GameScene {
   public:
     using Callback = std::function<void()>;
 
-    static MenuBack* create();
+    static MenuBack* create() { return engine::createAutoreleased<MenuBack>(); }
     bool init() override;
     std::string typeName() const override { return "MenuBack"; }
 

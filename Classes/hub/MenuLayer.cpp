@@ -24,20 +24,16 @@ std::string number(int v) {
 }
 }  // namespace
 
-MenuLayer* MenuLayer::create() {
-    return createAutoreleased<MenuLayer>();
-}
-
 bool MenuLayer::init() {
     if (!GameScene::init()) return false;
     if (!layout_.load(this, kLayout)) return false;
     root_ = layout_.root();
 
-    layout_.onRelease("shuxingbtn", [this](Ref* s) { Game_shuxing(s); });
-    layout_.onRelease("beibaobtn", [this](Ref* s) { Game_beibao(s); });
-    layout_.onRelease("baotubtn", [this](Ref* s) { Game_baotu(s); });
-    layout_.onRelease("fenxiang", [this](Ref* s) { Game_fenxiang(s); });
-    layout_.onRelease("zhu_back", [this](Ref* s) { Game_back(s); });
+    layout_.connect(this, {{"shuxingbtn", &MenuLayer::Game_shuxing},
+                           {"beibaobtn", &MenuLayer::Game_beibao},
+                           {"baotubtn", &MenuLayer::Game_baotu},
+                           {"fenxiang", &MenuLayer::Game_fenxiang},
+                           {"zhu_back", &MenuLayer::Game_back}});
     showRole();
     layout_.show({"fenxiang"}, false);
 

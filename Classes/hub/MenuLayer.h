@@ -12,7 +12,7 @@ class MenuLayer : public GameScene {
     static constexpr float kOpenScale = 0.3f;
     static constexpr float kOpenTime = 0.2f;
 
-    static MenuLayer* create();
+    static MenuLayer* create() { return engine::createAutoreleased<MenuLayer>(); }
     bool init() override;
     std::string typeName() const override { return "MenuLayer"; }
 

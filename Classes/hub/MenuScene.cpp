@@ -79,10 +79,6 @@ void touchSound() {
 }
 }  // namespace
 
-MenuScene* MenuScene::create() {
-    return createAutoreleased<MenuScene>();
-}
-
 MenuScene::~MenuScene() {
     if (decorationAnimation_) decorationAnimation_->release();
 }

@@ -23,7 +23,7 @@ class MenuScene : public GameScene {
     static constexpr int kStatusBarZ = kit::z::kStatusBar;
     static constexpr int kReminderZ = kit::z::kBox;
 
-    static MenuScene* create();
+    static MenuScene* create() { return engine::createAutoreleased<MenuScene>(); }
     ~MenuScene() override;
     bool init() override;
     std::string typeName() const override { return "MenuScene"; }

@@ -17,15 +17,10 @@ const char* const kTypePictures[] = {nullptr, "dengji", "jiyi", "fanying", "guan
 constexpr int kTypeCount = sizeof kTypePictures / sizeof kTypePictures[0];
 }  // namespace
 
-tipWindows* tipWindows::create() {
-    return createAutoreleased<tipWindows>();
-}
-
 bool tipWindows::init() {
     if (!GameScene::init()) return false;
     if (!layout_.load(this, kLayout)) return false;
-    layout_.onRelease("ok", [this](Ref* s) { okCallback(s); });
-    layout_.onRelease("close", [this](Ref* s) { closeCallback(s); });
+    layout_.connect(this, {{"ok", &tipWindows::okCallback}, {"close", &tipWindows::closeCallback}});
     if (ui::Widget* bj = widget("bj")) {
         bj->setScale(kOpenScale);
         bj->runAction(ScaleTo::create(kOpenTime, 1.0f));

@@ -16,7 +16,7 @@ class tipWindows : public GameScene {
         kCharacters = 5,  // too few learned characters: the world entry
     };
 
-    static tipWindows* create();
+    static tipWindows* create() { return engine::createAutoreleased<tipWindows>(); }
     bool init() override;
     std::string typeName() const override { return "tipWindows"; }
 

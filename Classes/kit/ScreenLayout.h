@@ -2,6 +2,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace engine {
 class Node;
@@ -18,7 +19,8 @@ namespace kit {
 // widgets, with its widgets found by name. A screen keeps one as a member:
 //
 //     if (!layout_.load(this, kLayout)) return false;   // in init(): no layout, no screen
-//     layout_.onRelease("ok", [this](engine::Ref* s) { okCallback(s); });
+//     layout_.connect(this, {{"ok", &tipWindows::okCallback}, {"close",
+//     &tipWindows::closeCallback}});
 //
 // Every lookup on an unloaded layout, or of a name the layout lacks, finds nothing and does
 // nothing, so a screen never tests each widget before using it.
@@ -49,6 +51,15 @@ class ScreenLayout {
     // Makes the widget take touches and calls `handler` when a press is released on it; false
     // when there is no such widget.
     bool onRelease(const std::string& name, std::function<void(engine::Ref*)> handler) const;
+    // onRelease for several buttons at once, each calling a handler of `owner` (which must
+    // outlive its layout, as a screen outlives its own members).
+    template <typename Owner>
+    void connect(Owner* owner,
+                 std::initializer_list<std::pair<const char*, void (Owner::*)(engine::Ref*)>>
+                     buttons) const {
+        for (const auto& [name, handler] : buttons)
+            onRelease(name, [owner, handler](engine::Ref* sender) { (owner->*handler)(sender); });
+    }
     // The text of a label (Text) widget; nothing for another kind.
     void setText(const std::string& name, const std::string& text) const;
     void show(std::initializer_list<const char*> names, bool visible) const;

@@ -34,15 +34,10 @@ RoleDataView* statusBar() {
 }
 }  // namespace
 
-GouMai* GouMai::create() {
-    return createAutoreleased<GouMai>();
-}
-
 bool GouMai::init() {
     if (!Layer::init()) return false;
     if (!layout_.load(this, kLayout)) return false;
-    layout_.onRelease("ok", [this](Ref* s) { okCallback(s); });
-    layout_.onRelease("btclose", [this](Ref* s) { btcloseCallback(s); });
+    layout_.connect(this, {{"ok", &GouMai::okCallback}, {"btclose", &GouMai::btcloseCallback}});
 
     int kind = GameData::SharedGameData()->role->purchaseKind;
     for (int k = 1; k < kPanelCount; ++k) layout_.show({kPanels[k]}, k == kind);

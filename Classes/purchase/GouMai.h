@@ -21,7 +21,7 @@ class GouMai : public engine::Layer {
     // The status bar, refreshed after a refill.
     static constexpr int kStatusBarTag = kit::tag::kStatusBar;
 
-    static GouMai* create();
+    static GouMai* create() { return engine::createAutoreleased<GouMai>(); }
     bool init() override;
     std::string typeName() const override { return "GouMai"; }
 
