@@ -102,7 +102,7 @@ TEST_F(RulesWorld, TheWorldProgressCodeOnlyMovesForward) {
     EXPECT_EQ(role().puzzleProgress, "pt1003");
 }
 
-TEST_F(RulesWorld, UnknownAndEmptyRegionsAreRefused) {
+TEST_F(RulesWorld, UnknownRegionsAreRefusedAndEveryRegionHasItsChaptersWords) {
     RoleSetup r;
     r.level = 20;
     r.checkPointId = 1050;
@@ -110,8 +110,8 @@ TEST_F(RulesWorld, UnknownAndEmptyRegionsAreRefused) {
     EXPECT_EQ(enter("pt1006"), refused("2120"));
     EXPECT_EQ(enter("pt1000"), refused("2120"));
     EXPECT_EQ(enter("DGK1001"), refused("2120"));
-    // Region 1 opens but has no words yet.
-    EXPECT_EQ(enter("pt1002"), refused("2120"));
+    // Region 1 teaches chapter 2's characters, ids 101 to 200.
+    EXPECT_EQ(enter("pt1002")["p4"], "0;" + ids(101));
     EXPECT_EQ(call("2052", {{"p2", "DGK1006"}}), refused("2052"));
     EXPECT_EQ(call("2052", {{"p2", "pt1001"}}), refused("2052"));
     EXPECT_EQ(states("DGK1002"), std::string(100, '0'));

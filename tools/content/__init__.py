@@ -1,0 +1,1 @@
+"""Everything that lists characters, generated from tools/assets/data/characters.tsv."""
