@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the adventure's configuration from the curve in levels.py and the word lists.
+"""The adventure's configuration from the curve in levels.py and the word lists.
 
-    gen_config.py [--check]
+    gen_config.py [--check]     (the same as tools/gen_content.py [--check])
 
-Writes Resources/GameResHD/SmallCheck.xml (the fifty checkpoint rows), Check.xml (a level row per
+Resources/GameResHD/SmallCheck.xml (the fifty checkpoint rows), Check.xml (a level row per
 checkpoint, its twenty reward slots being the checkpoint's ten characters twice over, from the
 chapter's word list DGK100N.xml), guankaCheck.xml (chapter entry) and the table in
-docs/levels.md. With --check nothing is written: it fails when a file differs from what it would
-write, so a hand edit or a stale file is caught by the tests.
+docs/levels.md. The texts are made here and written by the one content generator
+(tools/content/writers/levels.py), which also writes the word lists from the character table;
+with --check nothing is written: it fails when a file differs from what it would write, so a
+hand edit or a stale file is caught by the tests.
 """
 
 import re
@@ -57,10 +59,10 @@ def small_check(cps):
                rows)
 
 
-def check(cps):
+def check(cps, words=word_list):
     rows = []
     for cp in cps:
-        names = [name for _, name in word_list(cp["chapter"], cp["id"])]
+        names = [name for _, name in words(cp["chapter"], cp["id"])]
         slots = (names * 2)[:20] if len(names) == 10 else [""] * 20
         rewards = 1 if len(names) == 10 else 0
         rows.append((f"ZDS{cp['id']}", items(
@@ -99,24 +101,18 @@ def table(cps):
     return "\n".join([TABLE_START] + lines + [TABLE_END])
 
 
-def doc(cps):
-    text = DOC.read_text("utf-8")
+def doc(cps, text=None):
+    text = DOC.read_text("utf-8") if text is None else text
     a, b = text.index(TABLE_START), text.index(TABLE_END) + len(TABLE_END)
     return text[:a] + table(cps) + text[b:]
 
 
 def main(argv):
-    cps = levels.checkpoints()
-    outputs = {RES / "SmallCheck.xml": small_check(cps), RES / "Check.xml": check(cps),
-               RES / "guankaCheck.xml": guanka_check(), DOC: doc(cps)}
-    stale = [p for p, text in outputs.items() if not p.exists() or p.read_text("utf-8") != text]
-    if "--check" in argv:
-        for p in stale:
-            print(f"gen_config: {p.relative_to(ROOT)} differs from what gen_config.py writes")
-        return 1 if stale else 0
-    for p in stale:
-        p.write_text(outputs[p], "utf-8")
-    return 0
+    # One generator writes everything that lists characters; this name stays for habit.
+    sys.path.insert(0, str(ROOT / "tools"))
+    import gen_content
+
+    return gen_content.main(argv)
 
 
 if __name__ == "__main__":
