@@ -4,6 +4,8 @@
 #include "account/GameLogins.h"
 #include "account/LogoScene.h"
 #include "account/Role_Sele_Scene.h"
+#include "duel/QinZi_Scene1.h"
+#include "duel/qinzilist.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -97,7 +99,7 @@ void SceneManager::GoRoleSele() {
 }
 void SceneManager::GoQinZi1() {
     prepare(kit::scene::kQinZi1);
-    notBuilt("QinZi_Scene1");
+    GoLayer(QinZi_Scene1::create(), 0);
 }
 void SceneManager::GoKuangChang() {
     prepare(kit::scene::kNone);
@@ -129,7 +131,7 @@ void SceneManager::GoKuangChanglistjy() {
 }
 void SceneManager::GoQinZiList() {
     prepare(kit::scene::kNone);
-    notBuilt("qinzilist");
+    GoLayer(qinzilist::create(), 0);
 }
 void SceneManager::GoShiJieEnter() {
     prepare(kit::scene::kNone);

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "GameScene.h"
+
+namespace engine {
+struct HttpResponse;
+namespace ui {
+class Widget;
+}
+}  // namespace engine
+
+// The duel's result box: both players' scores and what the server handed back (this score, the
+// plays of this game, the best score), with the attribute-growth box on top when an attribute
+// rose. "chongxin" starts the same game again through the server (2110, charged there, not
+// here); "jixu" goes back to the parent-child list.
+class qinzijs : public GameScene {
+  public:
+    static constexpr int kGrowthZ = 40000;
+
+    static qinzijs* create();
+    bool init() override;
+    std::string typeName() const override { return "qinzijs"; }
+
+    void chongxin(engine::Ref* sender);
+    void jixu(engine::Ref* sender);
+    void ResultMessage(engine::Node* node, engine::HttpResponse* response);
+
+    engine::ui::Widget* widget(const std::string& name) const;
+
+  private:
+    engine::ui::Widget* root_ = nullptr;
+};

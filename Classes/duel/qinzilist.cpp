@@ -1,0 +1,151 @@
+#include "duel/qinzilist.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "GameScene/GameData.h"
+#include "GameScene/GameHttp.h"
+#include "GameScene/JavaBridge.h"
+#include "GameScene/Requests.h"
+#include "SceneManager.h"
+#include "duel/QinZiTables.h"
+#include "duel/qinzizb.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/UIHelper.h"
+#include "purchase/GouMai.h"
+
+using namespace engine;
+using engine::ui::helper::onRelease;
+
+namespace {
+const char* const kLayout = "GameResHD/qinzilist_1/qinzilist_1.json";
+const char* const kPictures = "qinzilist_1/";
+}  // namespace
+
+qinzilist* qinzilist::create() {
+    return createAutoreleased<qinzilist>();
+}
+
+bool qinzilist::init() {
+    if (!GameScene::init()) return false;
+    Gameinit();
+    if (!root_) return false;
+    QinZiTables::shared()->readGames();
+    initScrollView();
+    return true;
+}
+
+void qinzilist::Gameinit() {
+    ui_ = ui::TouchGroup::create();
+    if (!ui_) return;
+    addChild(ui_);
+    root_ = ui::LayoutReader::widgetFromFile(kLayout);
+    if (!root_) return;
+    ui_->addWidget(root_);
+    onRelease(widget("back"), [this](Ref* s) { BackMenu(s); });
+}
+
+ui::Widget* qinzilist::widget(const std::string& name) const {
+    return root_ ? ui::helper::seekWidgetByName(root_, name) : nullptr;
+}
+
+ui::Button* qinzilist::gameButton(int id) const {
+    return scroll_ ? dynamic_cast<ui::Button*>(scroll_->getChildByTag(id)) : nullptr;
+}
+
+void qinzilist::initScrollView() {
+    scroll_ = ui::ScrollView::create();
+    if (!scroll_) return;
+    scroll_->setName("qinzi_scroll");
+    scroll_->setDirection(ui::ScrollViewDir::Horizontal);
+    scroll_->setClippingEnabled(true);
+    Size view(GameData::CountDevicePos(kViewWidth), GameData::CountDevicePos(kViewHeight));
+    scroll_->setSize(view);
+    scroll_->setPosition(GameData::CountDevicePos(Vec2(kViewX, kViewY)));
+    root_->addChild(scroll_);
+
+    const QinZiTables* tables = QinZiTables::shared();
+    const RoleData* role = GameData::SharedGameData()->role;
+    std::vector<ui::Button*> buttons;
+    for (int k = 1; k <= tables->gameCount(); ++k) {
+        const QZ_GameListStruct* game = tables->gameAt(k);
+        // A position without a game ends the row, even when later ones hold games.
+        if (!game) break;
+        std::string stem = std::string(kPictures) + game->name;
+        ui::Button* b = ui::Button::create(stem + "1.png", stem + "2.png", stem + "3.png");
+        if (!b) continue;
+        b->setName(game->name);
+        b->setTag(game->id);
+        onRelease(b, [this](Ref* s) { StartScene(s); });
+        if (role->level < game->needLevel || role->shiziliang < game->needChars) {
+            b->setEnabled(false);
+            b->setBright(false);
+        }
+        buttons.push_back(b);
+    }
+    // The buttons stand left to right in file order, the row centred when it fits and
+    // scrolled sideways when it does not.
+    float gap = GameData::CountDevicePos(kButtonGap);
+    float row = gap;
+    for (ui::Button* b : buttons) row += b->boundingBox().size.width + gap;
+    Size inner(std::max(view.width, row), view.height);
+    scroll_->setInnerContainerSize(inner);
+    float x = (inner.width - row) / 2 + gap;
+    for (ui::Button* b : buttons) {
+        float w = b->boundingBox().size.width;
+        b->setPosition(Vec2(x + w / 2, inner.height / 2));
+        scroll_->addChild(b);
+        x += w + gap;
+    }
+    scroll_->jumpToLeft();
+}
+
+void qinzilist::BackMenu(Ref*) {
+    SceneManager::SharedSceneManager()->GoMenu();
+}
+
+void qinzilist::keyBackClicked() {
+    quitgame();
+}
+
+void qinzilist::StartScene(Ref* sender) {
+    auto* button = dynamic_cast<Node*>(sender);
+    if (!button) return;
+    GameData* data = GameData::SharedGameData();
+    data->play->gameId = button->getTag();
+    const QZ_GameListStruct* game = QinZiTables::shared()->gameById(button->getTag());
+    if (!game) {
+        Log::line("qinzilist: no game %d in qinzilist.xml", button->getTag());
+        return;
+    }
+    if (data->role->kaixinzhi < game->price) {
+        data->role->purchaseKind = GouMai::kHappiness;
+        if (GouMai* box = GouMai::create()) addChild(box, kPurchaseZ);
+        return;
+    }
+    data->role->kaixinzhi -= game->price;
+    gotozhunbei();
+}
+
+void qinzilist::gotozhunbei() {
+    unscheduleAllCallbacks();
+    AudioEngine::getInstance()->pauseAllEffects();
+    GameData* data = GameData::SharedGameData();
+    std::string body = Request2110(data->role->roleId, data->play->gameId, data->GetCurrentTime(),
+                                   data->role->sessionKey);
+    GameHttp::sharedGameHttp()->PostHttp(data->account->gameServerHost,
+                                         data->account->gameServerPort, this, body,
+                                         [this](Node* n, HttpResponse* r) { ResultMessage(n, r); });
+}
+
+void qinzilist::ResultMessage(Node*, HttpResponse* response) {
+    Json::Value reply;
+    if (!GameHttp::BeginReply(response, reply)) return;
+    if (GameHttp::ReplyCode(reply) != 1) return;
+    if (qinzizb* box = qinzizb::create()) addChild(box, kReadyBoxZ);
+}

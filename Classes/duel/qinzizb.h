@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "GameScene.h"
+
+namespace engine::ui {
+class Widget;
+}
+
+// The ready box over the parent-child list: each player presses their own button once (it dims
+// and stops reacting); when both have, the duel opens. It claims every touch.
+class qinzizb : public GameScene {
+  public:
+    static qinzizb* create();
+    bool init() override;
+    std::string typeName() const override { return "qinzizb"; }
+
+    // The game ids that open the duel.
+    static bool opensDuel(int gameId);
+
+    void zhunbei(engine::Ref* sender);
+    int pressed() const { return pressed_; }
+    engine::ui::Widget* widget(const std::string& name) const;
+
+  private:
+    engine::ui::Widget* root_ = nullptr;
+    int pressed_ = 0;
+};
