@@ -41,14 +41,20 @@ TEST_F(yanbaoSceneTest, CrabWalksAwayForFiveSecondsThenTheModeOpens) {
         ASSERT_NE(r.get(), nullptr);
         EXPECT_EQ(r->gettype(), c.type);
         std::string notBuilt = std::string("the ") + c.screen + " screen is not built yet";
+        bool built = std::string(c.screen) == "qinzilist";
         advance(4.9);
         EXPECT_FALSE(Log::contains(notBuilt));
-        advance(0.15);
-        EXPECT_TRUE(Log::contains(notBuilt));
-        EXPECT_EQ(GameData::SharedGameData()->sceneId, c.sceneId ? c.sceneId : 2);
-        // An entry whose screen is still to come leaves the current one in place, usable.
-        advance(0.1);
         EXPECT_EQ(screenName(), "HostScreen");
+        advance(0.15);
+        EXPECT_EQ(GameData::SharedGameData()->sceneId, c.sceneId ? c.sceneId : 2);
+        advance(0.1);
+        if (built) {
+            EXPECT_EQ(screenName(), c.screen);
+        } else {
+            EXPECT_TRUE(Log::contains(notBuilt));
+            // An entry whose screen is still to come leaves the current one in place, usable.
+            EXPECT_EQ(screenName(), "HostScreen");
+        }
         EXPECT_EQ(r->getParent(), nullptr);
     }
 }
