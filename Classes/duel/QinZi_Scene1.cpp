@@ -341,19 +341,15 @@ void QinZi_Scene1::jiesuan() {
     data->play->duelScore2 = blueScore_;
     std::string body = Request2111(data->role->roleId, data->play->gameId, redScore_ + blueScore_,
                                    data->GetCurrentTime(), data->role->sessionKey);
-    GameHttp::sharedGameHttp()->PostHttp(data->account->gameServerHost,
-                                         data->account->gameServerPort, this, body,
-                                         [this](Node* n, HttpResponse* r) { ResultMessage(n, r); });
+    GameHttp::sharedGameHttp()->PostGame(this, body,
+                                         {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }
 
-void QinZi_Scene1::ResultMessage(Node*, HttpResponse* response) {
-    Json::Value reply;
-    if (!GameHttp::BeginReply(response, reply)) return;
-    if (GameHttp::ReplyCode(reply) != 1) return;
+void QinZi_Scene1::ResultMessage(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
-    readRewardPairs(GameHttp::ReplyText(reply, "p4"), *data->play);
-    readHappiness(GameHttp::ReplyText(reply, "p5"), *data->role);
-    readAttributeUpdate(GameHttp::ReplyText(reply, "p6"), *data->role, *data->play);
+    readRewardPairs(reply.text("p4"), *data->play);
+    readHappiness(reply.text("p5"), *data->role);
+    readAttributeUpdate(reply.text("p6"), *data->role, *data->play);
     if (qinzijs* box = qinzijs::create()) addChild(box, kResultZ);
 }
 

@@ -7,10 +7,9 @@
 namespace engine {
 class Label;
 class Sprite;
-struct HttpResponse;
 }  // namespace engine
 
-class GameMenu;
+class GameReply;
 
 // The parent-child tug duel: two players share one upright device, red at the top end (its
 // labels and monkey turned to face it) and blue at the bottom. Waves of spinning pictures sweep
@@ -47,7 +46,7 @@ class QinZi_Scene1 : public GameScene {
     void callback1(engine::Node* picture);
     void callback2(engine::Node* picture);
     void jiesuan();
-    void ResultMessage(engine::Node* node, engine::HttpResponse* response);
+    void ResultMessage(const GameReply& reply);
     void Button_Break(engine::Ref* sender);
 
     void touchesBegan(const std::vector<engine::Touch*>& touches) override;

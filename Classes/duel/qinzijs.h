@@ -2,13 +2,12 @@
 #include <string>
 
 #include "GameScene.h"
+#include "kit/ScreenLayout.h"
 
-namespace engine {
-struct HttpResponse;
-namespace ui {
+class GameReply;
+namespace engine::ui {
 class Widget;
 }
-}  // namespace engine
 
 // The duel's result box: both players' scores and what the server handed back (this score, the
 // plays of this game, the best score), with the attribute-growth box on top when an attribute
@@ -24,10 +23,10 @@ class qinzijs : public GameScene {
 
     void chongxin(engine::Ref* sender);
     void jixu(engine::Ref* sender);
-    void ResultMessage(engine::Node* node, engine::HttpResponse* response);
+    void ResultMessage(const GameReply& reply);
 
-    engine::ui::Widget* widget(const std::string& name) const;
+    engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
 
   private:
-    engine::ui::Widget* root_ = nullptr;
+    kit::ScreenLayout layout_;
 };

@@ -13,9 +13,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIHelper.h"
 #include "purchase/GouMai.h"
 
@@ -33,25 +31,15 @@ qinzilist* qinzilist::create() {
 
 bool qinzilist::init() {
     if (!GameScene::init()) return false;
+    if (!layout_.load(this, kLayout, kit::ScreenLayout::Touches::Shared)) return false;
     Gameinit();
-    if (!root_) return false;
     QinZiTables::shared()->readGames();
     initScrollView();
     return true;
 }
 
 void qinzilist::Gameinit() {
-    ui_ = ui::TouchGroup::create();
-    if (!ui_) return;
-    addChild(ui_);
-    root_ = ui::LayoutReader::widgetFromFile(kLayout);
-    if (!root_) return;
-    ui_->addWidget(root_);
-    onRelease(widget("back"), [this](Ref* s) { BackMenu(s); });
-}
-
-ui::Widget* qinzilist::widget(const std::string& name) const {
-    return root_ ? ui::helper::seekWidgetByName(root_, name) : nullptr;
+    layout_.onRelease("back", [this](Ref* s) { BackMenu(s); });
 }
 
 ui::Button* qinzilist::gameButton(int id) const {
@@ -67,7 +55,7 @@ void qinzilist::initScrollView() {
     Size view(GameData::CountDevicePos(kViewWidth), GameData::CountDevicePos(kViewHeight));
     scroll_->setSize(view);
     scroll_->setPosition(GameData::CountDevicePos(Vec2(kViewX, kViewY)));
-    root_->addChild(scroll_);
+    layout_.root()->addChild(scroll_);
 
     const QinZiTables* tables = QinZiTables::shared();
     const RoleData* role = GameData::SharedGameData()->role;
@@ -138,14 +126,10 @@ void qinzilist::gotozhunbei() {
     GameData* data = GameData::SharedGameData();
     std::string body = Request2110(data->role->roleId, data->play->gameId, data->GetCurrentTime(),
                                    data->role->sessionKey);
-    GameHttp::sharedGameHttp()->PostHttp(data->account->gameServerHost,
-                                         data->account->gameServerPort, this, body,
-                                         [this](Node* n, HttpResponse* r) { ResultMessage(n, r); });
+    GameHttp::sharedGameHttp()->PostGame(this, body,
+                                         {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }
 
-void qinzilist::ResultMessage(Node*, HttpResponse* response) {
-    Json::Value reply;
-    if (!GameHttp::BeginReply(response, reply)) return;
-    if (GameHttp::ReplyCode(reply) != 1) return;
+void qinzilist::ResultMessage(const GameReply&) {
     if (qinzizb* box = qinzizb::create()) addChild(box, kReadyBoxZ);
 }

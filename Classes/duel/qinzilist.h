@@ -2,16 +2,15 @@
 #include <string>
 
 #include "GameScene.h"
+#include "kit/ScreenLayout.h"
 
-namespace engine {
-struct HttpResponse;
-namespace ui {
+namespace engine::ui {
 class Button;
 class ScrollView;
-class TouchGroup;
 class Widget;
-}  // namespace ui
-}  // namespace engine
+}  // namespace engine::ui
+
+class GameReply;
 
 // The list of parent-child games: one button per game of "qinzilist.xml" in a sideways
 // scrolling row, locked until the role has the game's level and learned characters. An
@@ -32,10 +31,10 @@ class qinzilist : public GameScene {
     void BackMenu(engine::Ref* sender);
     void StartScene(engine::Ref* sender);
     void gotozhunbei();
-    void ResultMessage(engine::Node* node, engine::HttpResponse* response);
+    void ResultMessage(const GameReply& reply);
     void keyBackClicked() override;
 
-    engine::ui::Widget* widget(const std::string& name) const;
+    engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
     engine::ui::ScrollView* scrollView() const { return scroll_; }
     // The button of game `id`, if the list shows one.
     engine::ui::Button* gameButton(int id) const;
@@ -44,7 +43,6 @@ class qinzilist : public GameScene {
     void Gameinit();
     void initScrollView();
 
-    engine::ui::TouchGroup* ui_ = nullptr;
-    engine::ui::Widget* root_ = nullptr;
+    kit::ScreenLayout layout_;
     engine::ui::ScrollView* scroll_ = nullptr;
 };

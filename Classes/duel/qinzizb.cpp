@@ -1,12 +1,10 @@
 #include "duel/qinzizb.h"
 
 #include "GameScene/GameData.h"
-#include "ModalLayout.h"
 #include "SceneManager.h"
-#include "engine/ui/UIHelper.h"
+#include "engine/ui/Widget.h"
 
 using namespace engine;
-using engine::ui::helper::onRelease;
 
 namespace {
 const char* const kLayout = "GameResHD/qinzizb_1/qinzizb_1.json";
@@ -22,15 +20,10 @@ bool qinzizb::opensDuel(int gameId) {
 
 bool qinzizb::init() {
     if (!GameScene::init()) return false;
-    root_ = addModalLayout(this, kLayout);
-    if (!root_) return false;
-    onRelease(widget("zhunbei_s"), [this](Ref* s) { zhunbei(s); });
-    onRelease(widget("zhunbei_x"), [this](Ref* s) { zhunbei(s); });
+    if (!layout_.load(this, kLayout)) return false;
+    layout_.onRelease("zhunbei_s", [this](Ref* s) { zhunbei(s); });
+    layout_.onRelease("zhunbei_x", [this](Ref* s) { zhunbei(s); });
     return true;
-}
-
-ui::Widget* qinzizb::widget(const std::string& name) const {
-    return root_ ? ui::helper::seekWidgetByName(root_, name) : nullptr;
 }
 
 void qinzizb::zhunbei(Ref* sender) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "GameScene.h"
+#include "kit/ScreenLayout.h"
 
 namespace engine::ui {
 class Widget;
@@ -20,9 +21,9 @@ class qinzizb : public GameScene {
 
     void zhunbei(engine::Ref* sender);
     int pressed() const { return pressed_; }
-    engine::ui::Widget* widget(const std::string& name) const;
+    engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
 
   private:
-    engine::ui::Widget* root_ = nullptr;
+    kit::ScreenLayout layout_;
     int pressed_ = 0;
 };

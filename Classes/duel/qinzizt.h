@@ -2,6 +2,7 @@
 #include <string>
 
 #include "GameScene.h"
+#include "kit/ScreenLayout.h"
 
 namespace engine::ui {
 class Widget;
@@ -21,10 +22,10 @@ class qinzizt : public GameScene {
     void cancelMenuItemCallbacks(engine::Ref* sender);
     void cancelMenuItemCallbackx(engine::Ref* sender);
 
-    engine::ui::Widget* widget(const std::string& name) const;
+    engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
 
   private:
     void goOn();
     void leave();
-    engine::ui::Widget* root_ = nullptr;
+    kit::ScreenLayout layout_;
 };

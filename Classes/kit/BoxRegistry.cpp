@@ -2,6 +2,9 @@
 
 #include "GameScene/GameData.h"
 #include "account/yanbaoScene.h"
+#include "duel/qinzijs.h"
+#include "duel/qinzizb.h"
+#include "duel/qinzizt.h"
 #include "hub/MenuLayer.h"
 #include "hub/tipWindows.h"
 #include "purchase/GouMai.h"
@@ -21,6 +24,9 @@ const std::vector<BoxEntry>& boxRegistry() {
     static const std::vector<BoxEntry> boxes = {
         {"GouMai", purchase},
         {"MenuLayer", plainBox<MenuLayer>},
+        {"qinzijs", plainBox<qinzijs>},
+        {"qinzizb", plainBox<qinzizb>},
+        {"qinzizt", plainBox<qinzizt>},
         {"tipWindows", boxWith<tipWindows, &tipWindows::setWindowsTpe>},
         {"yanbaoScene", boxWith<yanbaoScene, &yanbaoScene::settype>},
     };
