@@ -128,7 +128,7 @@ void registerAccountHandlers(Router& router, const SignInSettings& signIn) {
     router.add(
         "1004", [signIn](RequestContext& ctx) { return platformSignIn(ctx, signIn); },
         Access::Login);
-    router.add("2000", gameSignIn, Access::GameKeyOnly);
+    router.add("2000", gameSignIn, Access::GameKeyOnly, true);
     router.add("2001", createRole, Access::GameKeyOnly);
 }
 

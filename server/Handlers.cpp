@@ -41,8 +41,8 @@ bool succeeded(const Json::Value& reply) {
     return reply.isObject() && p1.isString() && p1.asString() == "1";
 }
 
-void Router::add(const std::string& code, Handler handler, Access access) {
-    routes_[code] = Route{std::move(handler), access};
+void Router::add(const std::string& code, Handler handler, Access access, bool readsFirst) {
+    routes_[code] = Route{std::move(handler), access, readsFirst};
 }
 
 const Route* Router::find(const std::string& code) const {

@@ -60,12 +60,15 @@ bool succeeded(const Json::Value& reply);
 struct Route {
     Handler handler;
     Access access;
+    // Tried first in a read transaction beside other reads; redone as a write when it turns
+    // out to write.
+    bool readsFirst = false;
 };
 
 class Router {
   public:
     // A second add of the same code replaces the first.
-    void add(const std::string& code, Handler handler, Access access);
+    void add(const std::string& code, Handler handler, Access access, bool readsFirst = false);
     const Route* find(const std::string& code) const;
 
   private:

@@ -1,14 +1,18 @@
 #include "HttpServer.h"
 
-#include <httplib.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "Config.h"
+#include "Listener.h"
 #include "Log.h"
 #include "db/Migrations.h"
 #include "db/SqliteDatabase.h"
@@ -23,58 +27,31 @@ int64_t wallClockMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::unique_ptr<httplib::Server> makeListener(const ServerOptions& options) {
-    auto listener = std::make_unique<httplib::Server>();
-    int threads = std::max(1, options.threads);
-    listener->new_task_queue = [threads] {
-        return new httplib::ThreadPool(static_cast<size_t>(threads));
-    };
-    listener->set_payload_max_length(options.limits.bodyLimit);
-    listener->set_keep_alive_max_count(1000);
-    // Headers and body go out in separate writes; without this each reply waits on a
-    // delayed acknowledgement.
-    listener->set_tcp_nodelay(true);
-    listener->set_read_timeout(5, 0);
-    listener->set_write_timeout(5, 0);
-    // The library answers an oversized body itself; say so in the log like any refusal.
-    listener->set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        if (res.status == 413)
-            log::line("bad request from " + req.remote_addr + ": a body over the limit");
-    });
-    return listener;
-}
-
-// The library listens with a backlog of 5, fixed when it was built, and a burst of clients
-// beyond that sees its connections dropped. Listening again on the same socket only changes
-// the backlog, so find our socket by its port and do that.
-void widenBacklog(int port) {
-    for (int fd = 0; fd < 4096; ++fd) {
-        int accepting = 0;
-        socklen_t size = sizeof accepting;
-        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &size) != 0 || !accepting)
-            continue;
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
-        int bound = address.ss_family == AF_INET
-                        ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
-                    : address.ss_family == AF_INET6
-                        ? ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port)
-                        : -1;
-        if (bound == port) ::listen(fd, SOMAXCONN);
+// A listening TCP socket on host:port (0 picks a free port), with the system's longest queue
+// so that a burst of clients waits rather than being dropped.
+bool bindSocket(const std::string& host, int port, int& fd, int& bound, std::string& error) {
+    error = "cannot listen on " + host + ":" + std::to_string(port);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
+        error += ": not an IPv4 address";
+        return false;
     }
-}
-
-bool bindListener(httplib::Server& listener, const std::string& host, int port, int& bound) {
-    if (port == 0) {
-        bound = listener.bind_to_any_port(host);
-    } else if (listener.bind_to_port(host, port)) {
-        bound = port;
-    } else {
-        bound = -1;
+    fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    socklen_t length = sizeof address;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, SOMAXCONN) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        error += std::string(": ") + std::strerror(errno);
+        close(fd);
+        fd = -1;
+        return false;
     }
-    if (bound <= 0) return false;
-    widenBacklog(bound);
+    bound = ntohs(address.sin_port);
     return true;
 }
 
@@ -119,52 +96,55 @@ bool HttpServer::start(const ServerOptions& options, std::string& error) {
         return false;
     }
 
-    login_ = makeListener(options);
-    game_ = makeListener(options);
-    if (!bindListener(*login_, options.host, options.loginPort, loginPort_)) {
-        error = "cannot listen on " + options.host + ":" + std::to_string(options.loginPort);
+    // Both sockets are bound first: the sign-in hands out the game port, so the handlers can
+    // be made only once it is known, and no request may come before they are.
+    int loginFd = -1, gameFd = -1;
+    if (!bindSocket(options.host, options.gamePort, gameFd, gamePort_, error)) return false;
+    if (!bindSocket(options.host, options.loginPort, loginFd, loginPort_, error)) {
+        close(gameFd);
         return false;
     }
-    if (!bindListener(*game_, options.host, options.gamePort, gamePort_)) {
-        error = "cannot listen on " + options.host + ":" + std::to_string(options.gamePort);
-        login_.reset();
-        return false;
-    }
-
     Router router;
     registerAllHandlers(
         router,
         SignInSettings{secret, options.publicHost.empty() ? options.host : options.publicHost,
                        gamePort_});
     service_ = std::make_unique<Service>(*db_, *config_, std::move(router), options.limits);
-
     std::function<int64_t()> clock = options.clockMs ? options.clockMs : wallClockMs;
-    auto route = [this, clock](httplib::Server& listener, Port port) {
-        listener.Post(
-            "/", [this, clock, port](const httplib::Request& req, httplib::Response& res) {
-                HttpReply reply = service_->handle(port, req.body, req.remote_addr, clock());
-                res.status = reply.status;
-                if (!reply.body.empty())
-                    res.set_content(reply.body, "application/json; charset=utf-8");
-            });
-    };
-    route(*login_, Port::Login);
-    route(*game_, Port::Game);
-
-    loginThread_ = std::thread([this] { login_->listen_after_bind(); });
-    gameThread_ = std::thread([this] { game_->listen_after_bind(); });
-    // A stop() that came before the accept loops were running would be lost.
-    for (int i = 0; i < 5000 && !(login_->is_running() && game_->is_running()); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    game_ = std::make_unique<Listener>(*service_, Port::Game, options.http,
+                                       options.limits.bodyLimit, clock);
+    login_ = std::make_unique<Listener>(*service_, Port::Login, options.http,
+                                        options.limits.bodyLimit, clock);
+    bool started = game_->start(gameFd, options.threads, error);
+    started = started && login_->start(loginFd, options.threads, error);
+    if (!started) {
+        login_.reset();
+        game_.reset();
+        close(gameFd);
+        close(loginFd);
+        return false;
     }
+    watching_ = true;
+    watchdog_ = std::thread([this] { watch(); });
     return true;
 }
 
+void HttpServer::watch() {
+    while (watching_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        auto now = Listener::Clock::now();
+        if (login_) login_->enforceDeadlines(now);
+        if (game_) game_->enforceDeadlines(now);
+    }
+}
+
 void HttpServer::stop() {
+    watching_ = false;
+    if (watchdog_.joinable()) watchdog_.join();
     if (login_) login_->stop();
     if (game_) game_->stop();
-    if (loginThread_.joinable()) loginThread_.join();
-    if (gameThread_.joinable()) gameThread_.join();
+    login_.reset();
+    game_.reset();
 }
 
 }  // namespace server

@@ -12,14 +12,21 @@
 
 #include "Service.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace server {
 
 class Config;
 class SqliteDatabase;
+class Listener;
+
+// What a listener allows each client; docs/server.md says what a client sees at each.
+struct HttpLimits {
+    int maxConnections = 2000;  // open connections per port; idle ones are closed first
+    int perAddress = 256;       // open connections per port from one client address
+    size_t headerBytes = 8192;  // the request line and headers together
+    int mostHeaders = 64;
+    int requestSeconds = 5;  // from connecting, or from a request's first line, to its last byte
+    int idleSeconds = 30;    // a kept-alive connection between requests
+};
 
 struct ServerOptions {
     std::string host = "127.0.0.1";
@@ -30,8 +37,9 @@ struct ServerOptions {
     std::string dataDir;             // holds sprout.db; made when missing
     std::string resourcesDir;        // the game's Resources folder, with GameResHD/*.xml
     std::string platformSecretPath;  // made with a fresh secret when missing
-    int threads = 8;                 // request threads per listener
+    int threads = 4;                 // event threads per listener
     ServiceLimits limits;
+    HttpLimits http;
     // Milliseconds since 1970; the wall clock when empty. Tests drive it by hand.
     std::function<int64_t()> clockMs;
 };
@@ -47,20 +55,22 @@ class HttpServer {
     // Sets everything up and starts listening. False, with the reason, when any step fails;
     // nothing is left running then.
     bool start(const ServerOptions& options, std::string& error);
-    // Stops both listeners and waits for their threads. Safe to call twice.
+    // Stops listening, finishes the requests in progress and stops. Safe to call twice.
     void stop();
 
     int loginPort() const { return loginPort_; }
     int gamePort() const { return gamePort_; }
 
   private:
+    void watch();
+
     std::unique_ptr<Config> config_;
     std::unique_ptr<SqliteDatabase> db_;
     std::unique_ptr<Service> service_;
-    std::unique_ptr<httplib::Server> login_;
-    std::unique_ptr<httplib::Server> game_;
-    std::thread loginThread_;
-    std::thread gameThread_;
+    std::unique_ptr<Listener> login_;
+    std::unique_ptr<Listener> game_;
+    std::thread watchdog_;
+    std::atomic<bool> watching_{false};
     int loginPort_ = 0;
     int gamePort_ = 0;
 };

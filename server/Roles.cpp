@@ -38,6 +38,13 @@ std::string roleList(const RoleRecord& r) {
 }
 
 void refillHappiness(Transaction& tx, const Config& config, int64_t roleId, int64_t now) {
+    // A read goes on as a read unless a refill is due.
+    if (tx.readOnly() &&
+        !tx.queryOne("SELECT 1 FROM roles WHERE role_id = ?3 AND kaixinzhi < kaixinzhi_max AND "
+                     "?1 - kaixin_at >= ?2",
+                     {now, int64_t{refillSeconds(config)}, roleId})) {
+        return;
+    }
     // One statement, judged on the stored row: the clock advances by the whole periods that
     // were turned into points, or to `now` when the role reaches its maximum.
     tx.exec(

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <future>
 #include <memory>
-#include <sstream>
 
 #include "Log.h"
 #include "Sessions.h"
@@ -22,29 +22,94 @@ std::string writeReply(const Json::Value& reply) {
     return Json::writeString(builder, reply);
 }
 
-HttpReply refusal(const std::string& code, const std::string& client, const std::string& why) {
-    log::line("refused " + (code.empty() ? std::string("?") : code) + " from " + client + ": " +
-              why);
-    return {200, writeReply(refuse(code))};
-}
-
 HttpReply badRequest(const std::string& client, const std::string& why) {
     log::line("bad request from " + client + ": " + why);
     return {400, ""};
 }
 
+// True when `text` is well-formed UTF-8 (no overlong forms, no surrogates).
+bool validUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        size_t length = b < 0x80         ? 1
+                        : (b >> 5) == 6  ? 2
+                        : (b >> 4) == 14 ? 3
+                        : (b >> 3) == 30 ? 4
+                                         : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        uint32_t cp = length == 1 ? b : b & (0x7Fu >> length);
+        for (size_t k = 1; k < length; ++k) {
+            unsigned char c = static_cast<unsigned char>(text[i + k]);
+            if ((c >> 6) != 2) return false;
+            cp = (cp << 6) | (c & 0x3Fu);
+        }
+        static const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+// What the JSON reader would let through but the envelope never holds: a raw control byte
+// inside a string, or nesting beyond the envelope's two levels. Checked before parsing, so a
+// deep body costs one pass and no recursion.
+bool plainShape(const std::string& body, std::string& why) {
+    bool inString = false;
+    bool escaping = false;
+    int depth = 0;
+    for (unsigned char b : body) {
+        if (inString) {
+            if (escaping) {
+                escaping = false;
+            } else if (b == '\\') {
+                escaping = true;
+            } else if (b == '"') {
+                inString = false;
+            } else if (b < 0x20) {
+                why = "a raw control byte in a string";
+                return false;
+            }
+            continue;
+        }
+        if (b == '"') {
+            inString = true;
+        } else if (b == '[' || b == '{') {
+            if (++depth > kMostEnvelopeDepth) {
+                why = "nested deeper than the envelope";
+                return false;
+            }
+        } else if (b == ']' || b == '}') {
+            --depth;
+        } else if (b < 0x20 && b != ' ' && b != '\t' && b != '\n' && b != '\r') {
+            why = "a raw control byte";
+            return false;
+        }
+    }
+    return true;
+}
+
 // The request object when the body is the envelope: an array of exactly one object whose
-// members are all strings, "id" among them.
+// members are all strings of valid UTF-8, "id" among them and short.
 bool readEnvelope(const std::string& body, Json::Value& object, std::string& why) {
+    if (!validUtf8(body)) {
+        why = "not UTF-8";
+        return false;
+    }
+    if (!plainShape(body, why)) return false;
     Json::CharReaderBuilder builder;
-    builder["failIfExtra"] = true;
-    builder["rejectDupKeys"] = true;
-    builder["allowSpecialFloats"] = false;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    builder["stackLimit"] = kMostEnvelopeDepth + 1;
     builder["collectComments"] = false;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(body.data(), body.data() + body.size(), &root, &errors)) {
+    bool parsed = false;
+    try {
+        parsed = reader->parse(body.data(), body.data() + body.size(), &root, &errors);
+    } catch (const std::exception&) {
+        parsed = false;
+    }
+    if (!parsed) {
         why = "not JSON";
         return false;
     }
@@ -53,13 +118,23 @@ bool readEnvelope(const std::string& body, Json::Value& object, std::string& why
         return false;
     }
     for (const std::string& name : root[0].getMemberNames()) {
-        if (!root[0][name].isString()) {
-            why = "member '" + name.substr(0, 16) + "' is not a string";
+        const Json::Value& value = root[0][name];
+        if (!value.isString()) {
+            why = "member " + log::field(name, 16) + " is not a string";
+            return false;
+        }
+        // "\udc00" decodes to bytes that are not UTF-8.
+        if (!validUtf8(name) || !validUtf8(value.asString())) {
+            why = "a member that is not UTF-8";
             return false;
         }
     }
     if (!root[0].isMember("id")) {
         why = "no id";
+        return false;
+    }
+    if (root[0]["id"].asString().size() > kMostIdBytes) {
+        why = "an id longer than " + std::to_string(kMostIdBytes) + " bytes";
         return false;
     }
     object = root[0];
@@ -83,80 +158,166 @@ std::optional<int64_t> roleIdText(const std::string& text) {
 
 }  // namespace
 
+// A request's reply, whether its changes are to be kept, and its log line (written once the
+// request is settled, so that a read redone as a write logs once).
+struct Service::Outcome {
+    HttpReply reply;
+    bool kept = false;
+    std::string logLine;
+};
+
 Service::Service(Database& db, const Config& config, Router router, ServiceLimits limits)
     : db_(db), config_(config), router_(std::move(router)), limits_(limits) {}
 
-bool Service::admit(const std::string& client, int64_t nowMs) {
+bool Service::admit(const std::string& bucketName, const std::string& who, int64_t nowMs) {
     if (limits_.ratePerSecond <= 0) return true;
     std::lock_guard<std::mutex> guard(bucketsLock_);
-    if (buckets_.size() >= kMostBuckets && !buckets_.count(client)) {
+    auto refilled = [this, nowMs](const Bucket& b) {
+        return std::min(limits_.burst, b.tokens + static_cast<double>(nowMs - b.atMs) *
+                                                      limits_.ratePerSecond / 1000.0);
+    };
+    if (buckets_.size() >= kMostBuckets && !buckets_.count(bucketName)) {
         // Buckets that have refilled carry no information; forget them.
         for (auto it = buckets_.begin(); it != buckets_.end();) {
-            double refilled =
-                it->second.tokens + (nowMs - it->second.atMs) * limits_.ratePerSecond / 1000.0;
-            it = refilled >= limits_.burst ? buckets_.erase(it) : std::next(it);
+            if (refilled(it->second) < limits_.burst) {
+                ++it;
+                continue;
+            }
+            if (it->second.limited) {
+                log::line("rate limit lifted for a client (" + std::to_string(it->second.refused) +
+                          " requests turned away)");
+            }
+            it = buckets_.erase(it);
         }
     }
-    auto [it, fresh] = buckets_.try_emplace(client, Bucket{limits_.burst, nowMs, false});
+    auto [it, fresh] = buckets_.try_emplace(bucketName, Bucket{limits_.burst, nowMs, false, 0});
     Bucket& b = it->second;
     if (!fresh && nowMs > b.atMs) {
-        b.tokens =
-            std::min(limits_.burst, b.tokens + (nowMs - b.atMs) * limits_.ratePerSecond / 1000.0);
+        b.tokens = refilled(b);
         b.atMs = nowMs;
+    }
+    // A limited client counts as limited until it has been quiet long enough to refill its
+    // whole burst: one line when it starts being turned away and one when it stops.
+    if (b.limited && b.tokens >= limits_.burst) {
+        log::line("rate limit lifted for " + who + " (" + std::to_string(b.refused) +
+                  " requests turned away)");
+        b.limited = false;
+        b.refused = 0;
     }
     if (b.tokens >= 1) {
         b.tokens -= 1;
-        b.limited = false;
         return true;
     }
-    // One line when a client starts being turned away, not one per request of a flood.
-    if (!b.limited) log::line("rate limit reached by " + client);
+    if (!b.limited) log::line("rate limit reached by " + who);
     b.limited = true;
+    ++b.refused;
     return false;
 }
 
 HttpReply Service::handle(Port port, const std::string& body, const std::string& client,
                           int64_t nowMs) {
-    if (!admit(client, nowMs)) return {429, ""};
-    if (body.size() > limits_.bodyLimit) {
-        log::line("bad request from " + client + ": a body of " + std::to_string(body.size()) +
-                  " bytes");
-        return {413, ""};
-    }
-    Json::Value request;
-    std::string why;
-    if (!readEnvelope(body, request, why)) return badRequest(client, why);
-    return run(port, request, client, nowMs / 1000);
+    std::promise<HttpReply> answer;
+    std::future<HttpReply> reply = answer.get_future();
+    handle(port, body, client, nowMs, [&answer](HttpReply r) { answer.set_value(std::move(r)); });
+    return reply.get();
 }
 
-HttpReply Service::run(Port port, const Json::Value& request, const std::string& client,
-                       int64_t now) {
+void Service::handle(Port port, const std::string& body, const std::string& client, int64_t nowMs,
+                     Done done) {
+    const std::string addressBucket = "a " + client;
+    if (body.size() > limits_.bodyLimit) {
+        if (!admit(addressBucket, client, nowMs)) return done({429, ""});
+        log::line("bad request from " + client + ": a body of " + std::to_string(body.size()) +
+                  " bytes");
+        return done({413, ""});
+    }
+    if (port == Port::Login && !admit(addressBucket, client, nowMs)) return done({429, ""});
+    auto request = std::make_shared<Json::Value>();
+    std::string why;
+    if (!readEnvelope(body, *request, why)) {
+        if (port == Port::Game && !admit(addressBucket, client, nowMs)) return done({429, ""});
+        return done(badRequest(client, why));
+    }
+    if (port == Port::Game) {
+        // Game requests count against their key, so that players behind one address do not
+        // share one budget; a request without a key counts against its address.
+        const Json::Value& key = (*request)["key"];
+        bool keyed = key.isString() && !key.asString().empty();
+        if (!admit(keyed ? "k " + key.asString() : addressBucket,
+                   keyed ? "a key used from " + client : client, nowMs)) {
+            return done({429, ""});
+        }
+    }
+
+    const int64_t now = nowMs / 1000;
+    const std::string code = (*request)["id"].asString();
+    const Route* route = router_.find(code);
+    if (route && route->readsFirst) {
+        std::unique_ptr<Transaction> tx = db_.beginRead();
+        if (!tx) return done({503, ""});
+        Outcome outcome = run(*tx, port, *request, client, now);
+        if (!tx->wantsWrite()) {
+            if (!outcome.logLine.empty()) log::line(outcome.logLine);
+            return done(std::move(outcome.reply));
+        }
+        // It needs a write after all (a key's last use, a happiness refill): run it again on
+        // the writer, from the start, so that it judges what it writes on the latest state.
+    }
+
+    struct Pending {
+        Outcome outcome;
+        bool ran = false;
+    };
+    auto pending = std::make_shared<Pending>();
+    WriteJob job;
+    job.work = [this, pending, port, request, client, now](Transaction& tx) {
+        pending->ran = true;
+        pending->outcome = run(tx, port, *request, client, now);
+        return pending->outcome.kept;
+    };
+    job.done = [pending, code, client, done](bool durable) {
+        Outcome& outcome = pending->outcome;
+        if (!pending->ran) {
+            log::line("refused " + code + " from " + client + ": the store is unavailable");
+            return done({503, ""});
+        }
+        if (outcome.kept && !durable) {
+            outcome.reply = {200, writeReply(refuse(code))};
+            outcome.logLine =
+                "refused " + code + " from " + client + ": the transaction did not reach the disk";
+        }
+        if (!outcome.logLine.empty()) log::line(outcome.logLine);
+        done(std::move(outcome.reply));
+    };
+    db_.write(std::move(job));
+}
+
+Service::Outcome Service::run(Transaction& tx, Port port, const Json::Value& request,
+                              const std::string& client, int64_t now) {
     const std::string code = request["id"].asString();
+    auto refusal = [&](const std::string& why) {
+        return Outcome{{200, writeReply(refuse(code))},
+                       false,
+                       "refused " + code + " from " + client + ": " + why};
+    };
     const Route* route = router_.find(code);
     if (!route || (route->access == Access::Login) != (port == Port::Login)) {
-        return refusal(code, client, "no such request on this port");
+        return refusal("no such request on this port");
     }
-    std::unique_ptr<Transaction> tx = db_.begin();
-    if (!tx) {
-        log::line("refused " + code + " from " + client + ": the store is unavailable");
-        return {503, ""};
-    }
-    RequestContext ctx{request, *tx, config_, now, 0, 0, client, {}};
+    RequestContext ctx{request, tx, config_, now, 0, 0, client, {}};
     if (route->access != Access::Login) {
-        std::optional<int64_t> account = sessionAccount(*tx, config_, ctx.member("key"), now);
+        std::optional<int64_t> account = sessionAccount(tx, config_, ctx.member("key"), now);
         if (!account) {
-            return refusal(code, client,
-                           request.isMember("key") ? "the key is unknown or timed out" : "no key");
+            return refusal(request.isMember("key") ? "the key is unknown or timed out" : "no key");
         }
         ctx.accountId = *account;
     }
     if (route->access == Access::GameKeyAndRole) {
         std::optional<int64_t> roleId = roleIdText(ctx.member("p1"));
-        if (!roleId || !tx->queryOne("SELECT 1 FROM roles WHERE role_id = ? AND account_id = ?",
-                                     {*roleId, ctx.accountId})) {
-            return refusal(
-                code, client,
-                "role '" + ctx.member("p1").substr(0, 20) + "' is not the key's account's");
+        if (!roleId || !tx.queryOne("SELECT 1 FROM roles WHERE role_id = ? AND account_id = ?",
+                                    {*roleId, ctx.accountId})) {
+            return refusal("role " + log::field(ctx.member("p1"), 20) +
+                           " is not the key's account's");
         }
         ctx.roleId = *roleId;
     }
@@ -165,16 +326,23 @@ HttpReply Service::run(Port port, const Json::Value& request, const std::string&
     try {
         reply = route->handler(ctx);
     } catch (const std::exception& e) {
-        return refusal(code, client, std::string("the handler failed: ") + e.what());
+        return refusal(std::string("the handler failed: ") + e.what());
     }
-    if (!allStrings(reply)) return refusal(code, client, "the handler's reply is not all strings");
+    if (!allStrings(reply)) return refusal("the handler's reply is not all strings");
     if (!succeeded(reply)) {
-        log::line("refused " + code + " from " + client + ": " +
-                  (ctx.reason.empty() ? std::string("by the handler") : ctx.reason));
-        return {200, writeReply(reply)};
+        return Outcome{{200, writeReply(reply)},
+                       false,
+                       "refused " + code + " from " + client + ": " +
+                           (ctx.reason.empty() ? std::string("by the handler") : ctx.reason)};
     }
-    if (!tx->commit()) return refusal(code, client, "the transaction did not commit");
-    return {200, writeReply(reply)};
+    if (tx.readOnly()) {
+        // Nothing to commit; ending the read is enough, and a read that wanted a write is
+        // redone by the caller.
+        if (tx.failed()) return refusal("a read failed");
+        return Outcome{{200, writeReply(reply)}, true, ""};
+    }
+    if (!tx.commit()) return refusal("the transaction did not commit");
+    return Outcome{{200, writeReply(reply)}, true, ""};
 }
 
 }  // namespace server

@@ -1,8 +1,14 @@
 // From a request body to a reply: rate limit, envelope checks, access, one transaction per
 // request, the handler, and the one log line of a refusal. The HTTP layer only moves bytes.
+//
+// A request whose route reads first runs in a read transaction beside any others; when it turns
+// out to need a write (or its route writes) it goes to the store's writer, which commits it
+// together with the other writes waiting then, and it is answered only once that commit is on
+// disk.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -23,16 +29,27 @@ struct HttpReply {
 
 struct ServiceLimits {
     size_t bodyLimit = 64 * 1024;
-    // Token bucket per client address; a rate of 0 turns the limit off.
+    // Token buckets: sign-ins and requests without a key per client address, game requests
+    // per key. A rate of 0 turns the limit off.
     double ratePerSecond = 50;
     double burst = 100;
 };
 
+// The envelope's own bounds: [ { "id": ..., ... } ] is two deep, and codes are short.
+constexpr int kMostEnvelopeDepth = 2;
+constexpr size_t kMostIdBytes = 8;
+
 class Service {
   public:
+    using Done = std::function<void(HttpReply)>;
+
     Service(Database& db, const Config& config, Router router, ServiceLimits limits);
 
-    // `nowMs` is the server clock in milliseconds since 1970.
+    // `nowMs` is the server clock in milliseconds since 1970. `done` is called exactly once,
+    // on this thread or on the store's writer.
+    void handle(Port port, const std::string& body, const std::string& client, int64_t nowMs,
+                Done done);
+    // The same, waiting for the reply.
     HttpReply handle(Port port, const std::string& body, const std::string& client, int64_t nowMs);
 
   private:
@@ -40,9 +57,12 @@ class Service {
         double tokens = 0;
         int64_t atMs = 0;
         bool limited = false;
+        int64_t refused = 0;
     };
-    bool admit(const std::string& client, int64_t nowMs);
-    HttpReply run(Port port, const Json::Value& request, const std::string& client, int64_t now);
+    struct Outcome;
+    bool admit(const std::string& bucket, const std::string& who, int64_t nowMs);
+    Outcome run(Transaction& tx, Port port, const Json::Value& request, const std::string& client,
+                int64_t now);
 
     Database& db_;
     const Config& config_;

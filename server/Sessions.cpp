@@ -73,13 +73,17 @@ std::optional<int64_t> sessionAccount(Transaction& tx, const Config& config, con
     int64_t idle = sessionIdleSeconds(config);
     std::string hash = sha256Hex(key);
     std::optional<Row> row = tx.queryOne(
-        "SELECT account_id FROM sessions WHERE key_hash = ? AND last_used > ?", {hash, now - idle});
+        "SELECT account_id, last_used FROM sessions WHERE key_hash = ? AND last_used > ?",
+        {hash, now - idle});
     if (!row) return std::nullopt;
-    // Most requests then write nothing: the use is recorded only once it is a tenth of the
-    // time-out (at most a minute) old, which shortens the idle time by no more than that.
+    // Most requests then write nothing (and can run as reads): the use is recorded only once it
+    // is a tenth of the time-out (at most a minute) old, which shortens the idle time by no more
+    // than that.
     int64_t step = std::min<int64_t>(60, idle / 10);
-    tx.exec("UPDATE sessions SET last_used = ? WHERE key_hash = ? AND last_used < ?",
-            {now, hash, now - step});
+    if (row->getInt(size_t{1}) < now - step) {
+        tx.exec("UPDATE sessions SET last_used = ? WHERE key_hash = ? AND last_used < ?",
+                {now, hash, now - step});
+    }
     return row->getInt(size_t{0});
 }
 

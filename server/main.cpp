@@ -1,6 +1,7 @@
 // sprout-server: the reference login and game server.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,16 +27,42 @@ const char* kUsage =
     ")\n"
     "  --platform-secret FILE   secret of the platform's sign-in text, made when missing\n"
     "                           (the game's default, ~/.local/share/sprout/platform-secret)\n"
-    "  --threads N              request threads per port (8)\n"
+    "  --threads N              event threads per port (4)\n"
     "  --rate R --burst B       per-client limit: R requests a second, bursts of B (50, 100);\n"
-    "                           --rate 0 turns it off\n";
+    "                           --rate 0 turns it off\n"
+    "  --max-connections N      open connections per port (2000)\n"
+    "  --per-address N          open connections per port from one address (256)\n"
+    "  --request-seconds N      deadline of a whole request, headers and body (5)\n"
+    "  --idle-seconds N         a kept-alive connection closes after this long idle (30)\n";
 
+// Plain decimal within [low, high]; no sign, no padding, no tail.
 bool parseInt(const char* text, int& out, int low, int high) {
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (!*text || *end || v < low || v > high) return false;
+    size_t length = std::strlen(text);
+    if (length == 0 || length > 9 || (text[0] == '0' && length > 1)) return false;
+    if (std::strspn(text, "0123456789") != length) return false;
+    long v = std::strtol(text, nullptr, 10);
+    if (v < low || v > high) return false;
     out = static_cast<int>(v);
     return true;
+}
+
+// Two ports of open connections, the store's files and a margin, as far as the system allows;
+// fewer connections than asked when it does not.
+void fitConnectionsToDescriptors(server::ServerOptions& options) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+    rlim_t wanted = static_cast<rlim_t>(options.http.maxConnections) * 2 + 256;
+    if (files.rlim_cur < wanted) {
+        files.rlim_cur = std::min(wanted, files.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur < wanted) {
+        int fit = static_cast<int>((files.rlim_cur - 256) / 2);
+        server::log::line("only " + std::to_string(fit) +
+                          " connections per port fit the open-file limit");
+        options.http.maxConnections = std::max(16, fit);
+    }
 }
 
 }  // namespace
@@ -49,9 +76,20 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        static const char* const kFlags[] = {
-            "--host",      "--public-host",     "--login-port", "--game-port", "--data",
-            "--resources", "--platform-secret", "--threads",    "--rate",      "--burst"};
+        static const char* const kFlags[] = {"--host",
+                                             "--public-host",
+                                             "--login-port",
+                                             "--game-port",
+                                             "--data",
+                                             "--resources",
+                                             "--platform-secret",
+                                             "--threads",
+                                             "--rate",
+                                             "--burst",
+                                             "--max-connections",
+                                             "--per-address",
+                                             "--request-seconds",
+                                             "--idle-seconds"};
         if (std::find(std::begin(kFlags), std::end(kFlags), flag) == std::end(kFlags)) {
             std::fprintf(stderr, "sprout-server: unknown option %s\n%s", flag.c_str(), kUsage);
             return 2;
@@ -85,6 +123,14 @@ int main(int argc, char** argv) {
         } else if (flag == "--burst") {
             good = parseInt(value, n, 1, 1000000);
             options.limits.burst = n;
+        } else if (flag == "--max-connections") {
+            good = parseInt(value, options.http.maxConnections, 16, 100000);
+        } else if (flag == "--per-address") {
+            good = parseInt(value, options.http.perAddress, 1, 100000);
+        } else if (flag == "--request-seconds") {
+            good = parseInt(value, options.http.requestSeconds, 1, 3600);
+        } else if (flag == "--idle-seconds") {
+            good = parseInt(value, options.http.idleSeconds, 1, 86400);
         }
         if (!good) {
             std::fprintf(stderr, "sprout-server: bad value for %s: %s\n", flag.c_str(), value);
@@ -101,6 +147,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    fitConnectionsToDescriptors(options);
     server::HttpServer httpServer;
     std::string error;
     if (!httpServer.start(options, error)) {

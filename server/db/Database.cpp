@@ -56,6 +56,16 @@ std::string Row::getText(size_t col) const {
     return "";
 }
 
+void Database::write(WriteJob job) {
+    std::unique_ptr<Transaction> tx = begin();
+    if (!tx) {
+        job.done(false);
+        return;
+    }
+    job.work(*tx);
+    job.done(true);
+}
+
 std::string Row::getText(std::string_view name) const {
     int col = column(name);
     return col < 0 ? "" : getText(static_cast<size_t>(col));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,20 @@ class Transaction {
     // or the commit itself failed.
     virtual bool commit() = 0;
     virtual bool failed() const = 0;
+    // A read transaction runs no statement that would write: the statement fails quietly and
+    // wantsWrite() turns true, so the caller can run the whole request again as a write.
+    virtual bool readOnly() const { return false; }
+    virtual bool wantsWrite() const { return false; }
+};
+
+// One request's share of a group commit.
+struct WriteJob {
+    // Runs in its own savepoint of a transaction shared with other jobs; returns true to keep
+    // its changes (committing `tx`), false to drop them. Must not block on anything else.
+    std::function<bool(Transaction& tx)> work;
+    // Called once the shared transaction is over: `durable` is true when it reached the disk.
+    // A job whose work kept its changes may announce them only when `durable` is true.
+    std::function<void(bool durable)> done;
 };
 
 class Database {
@@ -69,6 +84,11 @@ class Database {
     // A write transaction (it takes the write lock at once, so two requests never interleave
     // their read-then-update steps). Nothing when the store cannot start one.
     virtual std::unique_ptr<Transaction> begin() = 0;
+    // A read-only snapshot that never waits for a writer; a plain transaction by default.
+    virtual std::unique_ptr<Transaction> beginRead() { return begin(); }
+    // Runs the job's work and then its done, perhaps on another thread and together with other
+    // jobs in one commit. By default at once, alone, in begin().
+    virtual void write(WriteJob job);
 };
 
 }  // namespace server

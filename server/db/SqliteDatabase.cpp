@@ -10,6 +10,7 @@ namespace server {
 
 struct SqliteConnection {
     sqlite3* db = nullptr;
+    bool reader = false;
     // Prepared once per connection: the same few statements run on every request.
     std::unordered_map<std::string, sqlite3_stmt*> statements;
 
@@ -63,15 +64,20 @@ Value columnValue(sqlite3_stmt* stmt, int col) {
 
 }  // namespace
 
+// Own: BEGIN IMMEDIATE .. COMMIT, holding the process's write lock. Read: a deferred
+// transaction on a reader connection that runs read-only statements only. Savepoint: one job of
+// a group commit; commit() releases the savepoint and the writer commits the whole.
+enum class TxMode { Own, Read, Savepoint };
+
 class SqliteTransaction : public Transaction {
   public:
-    SqliteTransaction(SqliteDatabase& owner, SqliteConnection* c,
-                      std::unique_lock<std::mutex> writeLock)
-        : owner_(owner), c_(c), writeLock_(std::move(writeLock)) {}
+    SqliteTransaction(SqliteDatabase* owner, SqliteConnection* c, TxMode mode,
+                      std::unique_lock<std::mutex> writeLock = {})
+        : owner_(owner), c_(c), mode_(mode), writeLock_(std::move(writeLock)) {}
 
     ~SqliteTransaction() override {
-        if (!done_) sqlite3_exec(c_->db, "ROLLBACK", nullptr, nullptr, nullptr);
-        owner_.release(c_);
+        if (!done_) rollback();
+        if (owner_) owner_->release(c_);
     }
 
     int64_t exec(const std::string& sql, const Params& params) override {
@@ -97,22 +103,37 @@ class SqliteTransaction : public Transaction {
 
     bool commit() override {
         if (done_) return false;
-        done_ = true;
         if (failed_) {
-            sqlite3_exec(c_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            rollback();
             return false;
         }
-        if (sqlite3_exec(c_->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        done_ = true;
+        const char* sql = mode_ == TxMode::Savepoint ? "RELEASE request" : "COMMIT";
+        if (sqlite3_exec(c_->db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
             log::line(std::string("commit failed: ") + sqlite3_errmsg(c_->db));
-            sqlite3_exec(c_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            done_ = false;
+            rollback();
             return false;
         }
         return true;
     }
 
+    bool readOnly() const override { return mode_ == TxMode::Read; }
+    bool wantsWrite() const override { return wantsWrite_; }
     bool failed() const override { return failed_; }
 
   private:
+    void rollback() {
+        done_ = true;
+        if (mode_ == TxMode::Savepoint) {
+            // Undoes this job only; the jobs before it in the same commit keep their changes.
+            sqlite3_exec(c_->db, "ROLLBACK TO request", nullptr, nullptr, nullptr);
+            sqlite3_exec(c_->db, "RELEASE request", nullptr, nullptr, nullptr);
+        } else {
+            sqlite3_exec(c_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+
     void fail(const std::string& sql) {
         failed_ = true;
         std::string head = sql.substr(0, 80);
@@ -158,6 +179,11 @@ class SqliteTransaction : public Transaction {
             return;
         }
         if (params.empty() && isScript(sql)) {
+            if (mode_ == TxMode::Read) {
+                wantsWrite_ = true;
+                failed_ = true;
+                return;
+            }
             char* message = nullptr;
             if (sqlite3_exec(c_->db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
                 sqlite3_free(message);
@@ -170,6 +196,11 @@ class SqliteTransaction : public Transaction {
         sqlite3_stmt* stmt = prepared(sql);
         if (!stmt) {
             fail(sql);
+            return;
+        }
+        if (mode_ == TxMode::Read && !sqlite3_stmt_readonly(stmt)) {
+            wantsWrite_ = true;
+            failed_ = true;
             return;
         }
         sqlite3_reset(stmt);
@@ -201,27 +232,38 @@ class SqliteTransaction : public Transaction {
         sqlite3_reset(stmt);
     }
 
-    SqliteDatabase& owner_;
+    SqliteDatabase* owner_;  // null for the writer's own connection, which is not pooled
     SqliteConnection* c_;
+    TxMode mode_;
     std::unique_lock<std::mutex> writeLock_;
     bool failed_ = false;
     bool done_ = false;
+    bool wantsWrite_ = false;
 };
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error) {
     std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(path));
-    SqliteConnection* first = db->connect(error);
+    SqliteConnection* first = db->connect(false, error);
     if (!first) return nullptr;
     db->release(first);
     return db;
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    {
+        std::lock_guard<std::mutex> guard(queueLock_);
+        stopping_ = true;
+    }
+    queued_.notify_all();
+    if (writer_.joinable()) writer_.join();
+    delete writerConnection_;
     for (SqliteConnection* c : idle_) delete c;
+    for (SqliteConnection* c : idleReaders_) delete c;
 }
 
-SqliteConnection* SqliteDatabase::connect(std::string& error) {
+SqliteConnection* SqliteDatabase::connect(bool reader, std::string& error) {
     auto c = std::make_unique<SqliteConnection>();
+    c->reader = reader;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path_.c_str(), &c->db, flags, nullptr) != SQLITE_OK) {
         error = "cannot open " + path_ + ": " + (c->db ? sqlite3_errmsg(c->db) : "out of memory");
@@ -229,7 +271,9 @@ SqliteConnection* SqliteDatabase::connect(std::string& error) {
     }
     sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
     // Currency and progress live here: every commit reaches the disk before it is answered.
-    const char* setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;";
+    const char* setup = reader ? "PRAGMA journal_mode=WAL; PRAGMA query_only=ON;"
+                               : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
+                                 "PRAGMA foreign_keys=ON;";
     char* message = nullptr;
     if (sqlite3_exec(c->db, setup, nullptr, nullptr, &message) != SQLITE_OK) {
         error = "cannot set up " + path_ + ": " + (message ? message : sqlite3_errmsg(c->db));
@@ -239,27 +283,28 @@ SqliteConnection* SqliteDatabase::connect(std::string& error) {
     return c.release();
 }
 
-SqliteConnection* SqliteDatabase::acquire(std::string& error) {
+SqliteConnection* SqliteDatabase::acquire(bool reader, std::string& error) {
     {
         std::lock_guard<std::mutex> guard(poolLock_);
-        if (!idle_.empty()) {
-            SqliteConnection* c = idle_.back();
-            idle_.pop_back();
+        std::vector<SqliteConnection*>& pool = reader ? idleReaders_ : idle_;
+        if (!pool.empty()) {
+            SqliteConnection* c = pool.back();
+            pool.pop_back();
             return c;
         }
     }
-    return connect(error);
+    return connect(reader, error);
 }
 
 void SqliteDatabase::release(SqliteConnection* connection) {
     std::lock_guard<std::mutex> guard(poolLock_);
-    idle_.push_back(connection);
+    (connection->reader ? idleReaders_ : idle_).push_back(connection);
 }
 
 std::unique_ptr<Transaction> SqliteDatabase::begin() {
     std::unique_lock<std::mutex> writeLock(writeLock_);
     std::string error;
-    SqliteConnection* c = acquire(error);
+    SqliteConnection* c = acquire(false, error);
     if (!c) {
         log::line("no database connection: " + error);
         return nullptr;
@@ -269,7 +314,89 @@ std::unique_ptr<Transaction> SqliteDatabase::begin() {
         release(c);
         return nullptr;
     }
-    return std::make_unique<SqliteTransaction>(*this, c, std::move(writeLock));
+    return std::make_unique<SqliteTransaction>(this, c, TxMode::Own, std::move(writeLock));
+}
+
+std::unique_ptr<Transaction> SqliteDatabase::beginRead() {
+    std::string error;
+    SqliteConnection* c = acquire(true, error);
+    if (!c) {
+        log::line("no database connection: " + error);
+        return nullptr;
+    }
+    if (sqlite3_exec(c->db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        log::line(std::string("cannot begin a read: ") + sqlite3_errmsg(c->db));
+        release(c);
+        return nullptr;
+    }
+    return std::make_unique<SqliteTransaction>(this, c, TxMode::Read);
+}
+
+void SqliteDatabase::write(WriteJob job) {
+    std::lock_guard<std::mutex> guard(queueLock_);
+    if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
+    queue_.push_back(std::move(job));
+    queued_.notify_one();
+}
+
+void SqliteDatabase::writerLoop() {
+    std::vector<WriteJob> batch;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> guard(queueLock_);
+            queued_.wait(guard, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and everything queued is done
+            // Whatever waits now goes into one commit: the more requests arrive while a commit
+            // syncs, the more the next one carries.
+            while (!queue_.empty() && batch.size() < kMostJobsPerCommit) {
+                batch.push_back(std::move(queue_.front()));
+                queue_.pop_front();
+            }
+        }
+        commitBatch(batch);
+        batch.clear();
+    }
+}
+
+void SqliteDatabase::commitBatch(std::vector<WriteJob>& jobs) {
+    std::string error;
+    if (!writerConnection_) writerConnection_ = connect(false, error);
+    std::unique_lock<std::mutex> writeLock(writeLock_);
+    sqlite3* db = writerConnection_ ? writerConnection_->db : nullptr;
+    if (!db || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        log::line("cannot begin a group commit: " +
+                  (db ? std::string(sqlite3_errmsg(db)) : "no database connection: " + error));
+        writeLock.unlock();
+        for (WriteJob& job : jobs) job.done(false);
+        return;
+    }
+    bool broken = false;
+    for (WriteJob& job : jobs) {
+        if (broken) break;
+        if (sqlite3_exec(db, "SAVEPOINT request", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            broken = true;
+            break;
+        }
+        {
+            SqliteTransaction tx(nullptr, writerConnection_, TxMode::Savepoint);
+            try {
+                job.work(tx);
+            } catch (const std::exception& e) {
+                log::line(std::string("a write job failed: ") + e.what());
+            }
+        }
+        // Some errors (a full disk, no memory) end the whole transaction, not just the
+        // savepoint: what the jobs before kept is gone too.
+        if (sqlite3_get_autocommit(db)) broken = true;
+    }
+    bool durable = !broken && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!durable) {
+        log::line(std::string("a group commit of ") + std::to_string(jobs.size()) +
+                  " requests failed: " + sqlite3_errmsg(db));
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    writeLock.unlock();
+    for (WriteJob& job : jobs) job.done(durable);
 }
 
 }  // namespace server

@@ -13,7 +13,7 @@ void registerRulesHandlers(Router& router) {
     router.add("2110", startGame, Access::GameKeyAndRole);
     router.add("2111", settleGame, Access::GameKeyAndRole);
     router.add("2120", enterRegion, Access::GameKeyAndRole);
-    router.add("2052", regionCharacters, Access::GameKeyAndRole);
+    router.add("2052", regionCharacters, Access::GameKeyAndRole, true);
     router.add("2121", finishJigsaw, Access::GameKeyAndRole);
 }
 
