@@ -15,5 +15,5 @@ $SUDO apt-get install -y --no-install-recommends \
     python3 python3-pil fonts-noto-cjk fonts-dejavu-core \
     espeak-ng sox libsox-fmt-all vorbis-tools xvfb \
     clang libclang-rt-14-dev clang-format \
-    libcpp-httplib-dev
+    libcpp-httplib-dev libmicrohttpd-dev
 # The server benchmark (bench/server_wrk.sh, not part of the tests) also wants wrk and nginx-light.

@@ -359,7 +359,7 @@ bool Listener::answer(MHD_Connection* c, Request& r) {
             std::lock_guard<std::mutex> count(lock_);
             --suspended_;
         }
-        return queue(c, reply.status, reply.body, false);
+        return queue(c, reply.status, reply.body, reply.status >= 400);
     }
     if (r.suspended) return true;  // resumed early; the reply is on its way
     guard.unlock();
@@ -387,7 +387,9 @@ bool Listener::answer(MHD_Connection* c, Request& r) {
         r.answered = true;
         HttpReply reply = std::move(r.reply);
         guard.unlock();
-        return queue(c, reply.status, reply.body, false);
+        // A client refused at the HTTP level (a bad body, over its rate) does not keep its
+        // connection.
+        return queue(c, reply.status, reply.body, reply.status >= 400);
     }
     r.suspended = true;
     {

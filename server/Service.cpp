@@ -50,8 +50,8 @@ bool validUtf8(const std::string& text) {
     return true;
 }
 
-// What the JSON reader would let through but the envelope never holds: a raw control byte
-// inside a string, or nesting beyond the envelope's two levels. Checked before parsing, so a
+// What the JSON reader would let through but the envelope never holds: a raw control byte,
+// a comment, or nesting beyond the envelope's two levels. Checked before parsing, so a
 // deep body costs one pass and no recursion.
 bool plainShape(const std::string& body, std::string& why) {
     bool inString = false;
@@ -82,6 +82,10 @@ bool plainShape(const std::string& body, std::string& why) {
             --depth;
         } else if (b < 0x20 && b != ' ' && b != '\t' && b != '\n' && b != '\r') {
             why = "a raw control byte";
+            return false;
+        } else if (b == '/') {
+            // The JSON reader lets a comment through after a value whatever it is told.
+            why = "a comment";
             return false;
         }
     }

@@ -50,25 +50,39 @@ Answer postTo(int port, const std::string& body) {
     return answer;
 }
 
-ServerProcess startServerProcess(const std::string& dir) {
+ServerProcess startServerProcess(const std::string& dir, const std::vector<std::string>& extra) {
     ServerProcess child;
+    child.logPath = dir + "/server.log";
     int out[2];
     if (pipe(out) != 0) return child;
     std::string data = dir + "/data", secret = dir + "/platform-secret";
-    const char* argv[] = {
-        SPROUT_SERVER_BIN, "--login-port", "0",           "--game-port",    "0",
-        "--data",          data.c_str(),   "--resources", SPROUT_RESOURCES, "--platform-secret",
-        secret.c_str(),    "--rate",       "0",           nullptr};
+    std::vector<std::string> args = {SPROUT_SERVER_BIN,
+                                     "--login-port",
+                                     "0",
+                                     "--game-port",
+                                     "0",
+                                     "--data",
+                                     data,
+                                     "--resources",
+                                     SPROUT_RESOURCES,
+                                     "--platform-secret",
+                                     secret,
+                                     "--rate",
+                                     "0"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     child.pid = fork();
     if (child.pid == 0) {
         dup2(out[1], STDOUT_FILENO);
         if (!getenv("SPROUT_TEST_LOG")) {
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDERR_FILENO);
+            int log = open(child.logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            dup2(log, STDERR_FILENO);
         }
         close(out[0]);
         close(out[1]);
-        execv(argv[0], const_cast<char* const*>(argv));
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -85,6 +99,21 @@ ServerProcess startServerProcess(const std::string& dir) {
     std::sscanf(line.c_str(), "listening login %*[^:]:%d game %*[^:]:%d", &child.loginPort,
                 &child.gamePort);
     return child;
+}
+
+std::vector<std::string> fileLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return lines;
+    std::string text;
+    char buf[8192];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        if (end > start) lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
 }
 
 int waitForExit(pid_t pid) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HttpServer.h"
 #include "db/SqliteDatabase.h"
@@ -41,13 +42,18 @@ class TempDir {
 Answer postTo(int port, const std::string& body);
 
 // The built server binary as a child process on free ports, its data and platform secret in
-// `dir`; pid -1 or ports 0 when it did not start within 10 s.
+// `dir`, its log in `dir`/server.log, with `extra` options after the harness's own; pid -1 or
+// ports 0 when it did not start within 10 s.
 struct ServerProcess {
     pid_t pid = -1;
     int loginPort = 0;
     int gamePort = 0;
+    std::string logPath;
 };
-ServerProcess startServerProcess(const std::string& dir);
+ServerProcess startServerProcess(const std::string& dir,
+                                 const std::vector<std::string>& extra = {});
+// The lines of a file ("" lines dropped).
+std::vector<std::string> fileLines(const std::string& path);
 // The child's wait status.
 int waitForExit(pid_t pid);
 
