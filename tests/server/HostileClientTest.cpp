@@ -138,6 +138,19 @@ std::vector<std::string> logLines(const ServerProcess& server, size_t count, int
     return lines;
 }
 
+// Waits (bounded) until `count` log lines hold `text`; how many do then.
+size_t linesWith(const ServerProcess& server, const std::string& text, size_t count) {
+    auto end = Clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        size_t found = 0;
+        for (const std::string& line : fileLines(server.logPath)) {
+            found += line.find(text) != std::string::npos;
+        }
+        if (found >= count || Clock::now() >= end) return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 class Hostile : public ::testing::Test {
   protected:
     void start(const std::vector<std::string>& options) {
@@ -212,11 +225,7 @@ TEST_F(Hostile, SlowIdleAndHalfSentConnectionsDoNotKeepANormalClientWaiting) {
     // The slow and the half-sent meet their deadline, with a line each.
     EXPECT_TRUE(slow.front()->closedWithin(8000));
     EXPECT_TRUE(halfSent.front()->closedWithin(3000));
-    size_t deadlines = 0;
-    for (const std::string& line : logLines(server, 24)) {
-        deadlines += line.find("no whole request in time") != std::string::npos;
-    }
-    EXPECT_GE(deadlines, 24u);
+    EXPECT_GE(linesWith(server, "no whole request in time", 24), 24u);
 }
 
 TEST_F(Hostile, FloodsOfHeadersAndChunkedBodiesStopAtTheirLimits) {
