@@ -1,7 +1,8 @@
 #include "Envelope.h"
 
-#include <climits>
 #include <memory>
+
+#include "CommaList.h"
 
 std::string writeEnvelope(const std::map<std::string, std::string>& members) {
     Json::Value object(Json::objectValue);
@@ -67,20 +68,7 @@ std::string memberText(const Json::Value& reply, const char* member) {
 }
 
 int replyCode(std::string_view text) {
-    size_t i = 0;
-    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (i < text.size() && blank(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) break;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
+    return textToInt(text);
 }
 
 Reply readReply(const std::string& body) {

@@ -8,14 +8,12 @@
 #include "Roles.h"
 #include "Sessions.h"
 #include "db/Database.h"
+#include "protocol/Contract.h"
 #include "protocol/PlatformToken.h"
 
 namespace server {
 
 namespace {
-
-constexpr const char* kClientVersion = "1.2";
-constexpr const char* kVersionTooOld = "2009";
 
 std::optional<int64_t> roleOfAccount(Transaction& tx, int64_t accountId) {
     std::optional<Row> row =
@@ -49,9 +47,9 @@ Json::Value gameSignIn(RequestContext& ctx) {
     if (!account || account->getText(size_t{0}) != ctx.member("p1")) {
         return ctx.refuse("the account name is not the key's");
     }
-    if (ctx.member("p2") != kClientVersion) {
+    if (ctx.member("p2") != protocol::kClientVersion) {
         return ctx.refuse("client version " + ctx.member("p2") + " is not served",
-                          {{"p2", kVersionTooOld}});
+                          {{"p2", std::to_string(protocol::kVersionTooOld)}});
     }
     std::string list = "0";
     if (std::optional<int64_t> roleId = roleOfAccount(ctx.tx, ctx.accountId)) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "Log.h"
+#include "protocol/CommaList.h"
 
 namespace server {
 
@@ -24,29 +25,11 @@ std::string elementText(const tinyxml2::XMLElement* element) {
 }  // namespace
 
 std::vector<std::string> commaItems(const std::string& text) {
-    std::vector<std::string> items;
-    size_t start = 0;
-    for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
-        items.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return items;
+    return ::commaItems(text);
 }
 
 int64_t leadingInt64(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
-                               text[i] == '\r' || text[i] == '\f' || text[i] == '\v'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        int digit = text[i] - '0';
-        if (value > (INT64_MAX - digit) / 10) return negative ? INT64_MIN : INT64_MAX;
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
+    return textToInt64(text);
 }
 
 std::string Config::fileKey(const std::string& file) {

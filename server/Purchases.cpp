@@ -8,6 +8,7 @@
 #include "Handlers.h"
 #include "Roles.h"
 #include "db/Database.h"
+#include "protocol/Contract.h"
 #include "rules/Characters.h"
 
 namespace server {
@@ -49,15 +50,15 @@ Json::Value purchase(RequestContext& ctx) {
     int64_t detail = 0;
     bool refill = false;
 
-    if (item == "3001") {
+    if (item == std::to_string(protocol::kItemHappiness)) {
         refill = true;
-        price = ctx.config.serverInt("refillPrice", 10);
+        price = ctx.config.serverInt("refillPrice", protocol::kRefillPrice);
         std::optional<RoleRecord> role = loadRole(ctx.tx, ctx.config, ctx.roleId, ctx.now);
         if (!role) return ctx.refuse("no role");
         if (role->kaixinzhi >= role->kaixinzhiMax) return ctx.refuse("happiness is full");
-    } else if (item == "2001") {
-        price = ctx.config.serverInt("clearAllPrice", 1);
-    } else if (item == "1001") {
+    } else if (item == std::to_string(protocol::kItemClearAll)) {
+        price = ctx.config.serverInt("clearAllPrice", protocol::kClearAllPrice);
+    } else if (item == std::to_string(protocol::kItemWorldChar)) {
         std::optional<long long> id;
         const std::string text = ctx.member("p3");
         if (!text.empty() && text.size() <= 4 &&
@@ -86,7 +87,7 @@ Json::Value purchase(RequestContext& ctx) {
     if (*price < 0) return ctx.refuse("a negative price for item " + item);
     if (!spendFruit(ctx.tx, ctx.roleId, *price)) return ctx.refuse("fruit short for item " + item);
     if (refill) fillHappiness(ctx.tx, ctx.roleId, ctx.now);
-    if (item == "1001")
+    if (item == std::to_string(protocol::kItemWorldChar))
         rules::raiseCharacter(ctx.tx, ctx.roleId, static_cast<int>(detail), rules::kOwned);
 
     int fruit = fruitOf(ctx.tx, ctx.roleId);

@@ -4,6 +4,7 @@
 
 #include "Config.h"
 #include "db/Database.h"
+#include "protocol/RoleList.h"
 
 namespace server {
 
@@ -22,19 +23,10 @@ int asInt(const Row& row, const char* column) {
 }  // namespace
 
 std::string roleList(const RoleRecord& r) {
-    std::string out;
-    auto add = [&out](const std::string& item) {
-        out += item;
-        out += ',';
-    };
-    add(std::to_string(r.roleId));
-    add(r.nickName);
-    for (int v : {r.sex, r.exp, r.kaixinzhi, r.expMax, r.kaixinzhiMax, r.level, r.zuonao, r.younao,
-                  r.shuli, r.wenyi, r.jiaoliu, r.jiyi, r.shiziliang, r.fruit, r.checkPointId}) {
-        add(std::to_string(v));
-    }
-    add(r.puzzleProgress);
-    return out;
+    return protocol::writeRoleList({static_cast<int>(r.roleId), r.nickName, r.sex, r.exp,
+                                    r.kaixinzhi, r.expMax, r.kaixinzhiMax, r.level, r.zuonao,
+                                    r.younao, r.shuli, r.wenyi, r.jiaoliu, r.jiyi, r.shiziliang,
+                                    r.fruit, r.checkPointId, r.puzzleProgress});
 }
 
 void refillHappiness(Transaction& tx, const Config& config, int64_t roleId, int64_t now) {

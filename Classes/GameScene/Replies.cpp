@@ -2,6 +2,7 @@
 
 #include "CommaList.h"
 #include "FixedText.h"
+#include "protocol/RoleList.h"
 
 namespace {
 
@@ -22,22 +23,6 @@ void readLastItem(std::string_view text, int32_t& field) {
     std::string_view last = comma == std::string_view::npos ? text : text.substr(comma + 1);
     if (!last.empty()) field = textToInt(last);
 }
-
-constexpr int kRoleListTurns = 1024;
-constexpr int kRoleListItems = 18;
-constexpr size_t kRoleItemSize = 64;
-constexpr int kRoleItemNick = 1;
-constexpr int kRoleItemLevel = 7;
-constexpr int kRoleItemPuzzle = 17;
-
-// The integer fields of the role list by item number; the two text items have none.
-constexpr int32_t RoleData::*kRoleListInts[kRoleListItems] = {
-    &RoleData::roleId,       nullptr,           &RoleData::sex,          &RoleData::exp,
-    &RoleData::kaixinzhi,    &RoleData::expMax, &RoleData::kaixinzhiMax, &RoleData::level,
-    &RoleData::zuonao,       &RoleData::younao, &RoleData::shuli,        &RoleData::wenyi,
-    &RoleData::jiaoliu,      &RoleData::jiyi,   &RoleData::shiziliang,   &RoleData::fruit,
-    &RoleData::checkPointId, nullptr,
-};
 
 int32_t* attribute(RoleData& role, int type) {
     switch (type) {
@@ -78,22 +63,31 @@ constexpr int kCharsPerRegion = 100;
 }  // namespace
 
 int readRoleList(std::string_view text, RoleData& role, bool alsoPreviousLevel) {
-    std::string_view rest = text;
-    std::string_view raw;
-    int n = 0;
-    for (; n < kRoleListTurns && nextItem(rest, raw); ++n) {
-        if (n >= kRoleListItems) continue;
-        char item[kRoleItemSize];
-        copyFixed(item, raw);
-        if (n == kRoleItemNick) {
-            copyFixed(role.nickName, item);
-        } else if (n == kRoleItemPuzzle) {
-            copyFixed(role.puzzleProgress, item);
-        } else {
-            role.*kRoleListInts[n] = textToInt(item);
-            if (n == kRoleItemLevel && alsoPreviousLevel) role.previousLevel = role.level;
-        }
-    }
+    protocol::RoleList list{role.roleId,       role.nickName,      role.sex,          role.exp,
+                            role.kaixinzhi,    role.expMax,        role.kaixinzhiMax, role.level,
+                            role.zuonao,       role.younao,        role.shuli,        role.wenyi,
+                            role.jiaoliu,      role.jiyi,          role.shiziliang,   role.fruit,
+                            role.checkPointId, role.puzzleProgress};
+    int n = protocol::readRoleList(text, list);
+    role.roleId = list.roleId;
+    copyFixed(role.nickName, list.nickName);
+    role.sex = list.sex;
+    role.exp = list.exp;
+    role.kaixinzhi = list.kaixinzhi;
+    role.expMax = list.expMax;
+    role.kaixinzhiMax = list.kaixinzhiMax;
+    role.level = list.level;
+    role.zuonao = list.zuonao;
+    role.younao = list.younao;
+    role.shuli = list.shuli;
+    role.wenyi = list.wenyi;
+    role.jiaoliu = list.jiaoliu;
+    role.jiyi = list.jiyi;
+    role.shiziliang = list.shiziliang;
+    role.fruit = list.fruit;
+    role.checkPointId = list.checkPointId;
+    copyFixed(role.puzzleProgress, list.puzzleProgress);
+    if (alsoPreviousLevel && n > protocol::kRoleItemLevel) role.previousLevel = role.level;
     return n;
 }
 

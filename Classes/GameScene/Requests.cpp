@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "protocol/Contract.h"
 #include "protocol/Envelope.h"
 
 namespace {
@@ -35,20 +36,22 @@ std::string regionChapterKey(int regionIndex) {
 }
 
 std::string Request1004(std::string_view platformText, long tt) {
-    return writeEnvelope({{"id", "1004"}, {"p1", std::string(platformText)}, {"tt", number(tt)}});
+    return writeEnvelope({{"id", protocol::code::kPlatformSignIn},
+                          {"p1", std::string(platformText)},
+                          {"tt", number(tt)}});
 }
 
 std::string Request2000(std::string_view accountName, long tt, std::string_view key) {
-    return writeEnvelope({{"id", "2000"},
+    return writeEnvelope({{"id", protocol::code::kGameSignIn},
                           {"key", std::string(key)},
                           {"p1", std::string(accountName)},
-                          {"p2", kRequestClientVersion},
+                          {"p2", protocol::kClientVersion},
                           {"tt", number(tt)}});
 }
 
 std::string Request2001(long accountId, std::string_view nickName, int sex, long tt,
                         std::string_view key) {
-    return writeEnvelope({{"id", "2001"},
+    return writeEnvelope({{"id", protocol::code::kCreateRole},
                           {"key", std::string(key)},
                           {"p1", number(accountId)},
                           {"p2", std::string(nickName)},
@@ -57,7 +60,7 @@ std::string Request2001(long accountId, std::string_view nickName, int sex, long
 }
 
 std::string Request2100(int roleId, std::string_view checkPointKey, long tt, std::string_view key) {
-    Members m = gameRequest("2100", roleId, tt, key);
+    Members m = gameRequest(protocol::code::kStartCheckPoint, roleId, tt, key);
     m["p2"] = checkPointKey;
     return writeEnvelope(m);
 }
@@ -65,7 +68,7 @@ std::string Request2100(int roleId, std::string_view checkPointKey, long tt, std
 std::string Request2101(int roleId, std::string_view checkPointKey, bool won,
                         std::optional<long> seconds, const std::vector<int>& shownIds, long tt,
                         std::string_view key) {
-    Members m = gameRequest("2101", roleId, tt, key);
+    Members m = gameRequest(protocol::code::kEndCheckPoint, roleId, tt, key);
     m["p2"] = checkPointKey;
     m["p3"] = won ? "1" : "0";
     m["p4"] = seconds ? number(*seconds) : "";
@@ -82,39 +85,39 @@ std::string Request2101(int roleId, std::string_view checkPointKey, bool won,
 }
 
 std::string Request2110(int roleId, int gameId, long tt, std::string_view key) {
-    Members m = gameRequest("2110", roleId, tt, key);
+    Members m = gameRequest(protocol::code::kStartGame, roleId, tt, key);
     m["p2"] = number(gameId);
     return writeEnvelope(m);
 }
 
 std::string Request2111(int roleId, int gameId, int score, long tt, std::string_view key) {
-    Members m = gameRequest("2111", roleId, tt, key);
+    Members m = gameRequest(protocol::code::kEndGame, roleId, tt, key);
     m["p2"] = number(gameId);
     m["p3"] = "1," + number(score);
     return writeEnvelope(m);
 }
 
 std::string Request2120(int roleId, int regionIndex, long tt, std::string_view key) {
-    Members m = gameRequest("2120", roleId, tt, key);
+    Members m = gameRequest(protocol::code::kEnterRegion, roleId, tt, key);
     m["p2"] = puzzleCode(regionIndex);
     return writeEnvelope(m);
 }
 
 std::string Request2052(int roleId, int regionIndex, long tt, std::string_view key) {
-    Members m = gameRequest("2052", roleId, tt, key);
+    Members m = gameRequest(protocol::code::kRegionCharacters, roleId, tt, key);
     m["p2"] = regionChapterKey(regionIndex);
     return writeEnvelope(m);
 }
 
 std::string Request2121(int roleId, int regionIndex, long tt, std::string_view key) {
-    Members m = gameRequest("2121", roleId, tt, key);
+    Members m = gameRequest(protocol::code::kFinishJigsaw, roleId, tt, key);
     m["p2"] = puzzleCode(regionIndex);
     m["p3"] = "1";
     return writeEnvelope(m);
 }
 
 std::string Request3000(int roleId, int item, int worldCharId, long tt, std::string_view key) {
-    Members m = gameRequest("3000", roleId, tt, key);
+    Members m = gameRequest(protocol::code::kPurchase, roleId, tt, key);
     m["p2"] = number(item);
     if (item == kItemWorldChar) m["p3"] = number(worldCharId);
     return writeEnvelope(m);

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/Contract.h"
+
 // The request catalogue: one builder per request code, each returning the exact body bytes to
 // post (see writeEnvelope). Numbers are written as decimal text; `tt` is
 // GameData::GetCurrentTime() and `key` the session key. Only 1004 goes to the login server and
@@ -38,12 +40,12 @@ std::string Request2121(int roleId, int regionIndex, long tt, std::string_view k
 std::string Request3000(int roleId, int item, int worldCharId, long tt, std::string_view key);
 
 // Sent with the game sign-in; a server that needs a newer client refuses with "p2" 2009.
-constexpr const char* kRequestClientVersion = "1.2";
+constexpr const char* kRequestClientVersion = protocol::kClientVersion;
 
 // The item codes of request 3000.
-constexpr int kItemWorldChar = 1001;
-constexpr int kItemClearAll = 2001;
-constexpr int kItemHappiness = 3001;
+constexpr int kItemWorldChar = protocol::kItemWorldChar;
+constexpr int kItemClearAll = protocol::kItemClearAll;
+constexpr int kItemHappiness = protocol::kItemHappiness;
 
 // The puzzle code and chapter key of a world region.
 std::string puzzleCode(int regionIndex);

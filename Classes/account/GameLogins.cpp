@@ -13,12 +13,12 @@
 #include "engine/net/Http.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "kit/Tags.h"
+#include "protocol/Contract.h"
 
 using namespace engine;
 
 namespace {
 constexpr float kStepDelay = 1.0f;
-constexpr int kVersionTooOld = 2009;
 const char* const kLayout = "GameResHD/360Login_1/360Login_1.json";
 }  // namespace
 
@@ -94,8 +94,9 @@ void GameLogins::Game_goGame(float) {
         {.ok = [this](const GameReply& r) { ResultGameLogin(r); },
          .refused =
              [this](const GameReply& r) {
-                 signInFailed(r.number("p2") == kVersionTooOld ? "游戏版本过低，请重新下载"
-                                                               : "游戏服务器连接失败");
+                 signInFailed(r.number("p2") == protocol::kVersionTooOld
+                                  ? "游戏版本过低，请重新下载"
+                                  : "游戏服务器连接失败");
              },
          .failed = [this](RequestFailure) { signInFailed(nullptr); }});
 }

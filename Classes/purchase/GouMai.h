@@ -4,6 +4,7 @@
 #include "engine/core/Layer.h"
 #include "kit/ScreenLayout.h"
 #include "kit/Tags.h"
+#include "protocol/Contract.h"
 
 class GameReply;
 
@@ -14,7 +15,7 @@ class GameReply;
 class GouMai : public engine::Layer {
   public:
     enum Kind { kFruitShort = 1, kWorld = 2, kHappiness = 3 };
-    static constexpr int kRefillPrice = 10;
+    static constexpr int kRefillPrice = protocol::kRefillPrice;
     // Where the fruit form goes when it replaces the happiness form.
     static constexpr int kReplacementZ = kit::z::kReplacementBox;
     static constexpr int kReplacementTag = kit::tag::kReplacementBox;
