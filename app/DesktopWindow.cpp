@@ -48,6 +48,9 @@ int runWindow(Application& app) {
     SDL_Window* window =
         SDL_CreateWindow("小芽 Sprout", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Whatever SDL scales by itself (the frame into a window of another size) is filtered
+    // like the pictures are.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Renderer* sdl = window ? createRenderer(window) : nullptr;
     if (!sdl) {
         fprintf(stderr, "sprout: cannot set up drawing: %s\n", SDL_GetError());

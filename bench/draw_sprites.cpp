@@ -134,7 +134,7 @@ double plainSdl(int frames, const std::vector<Look>& all) {
                                            image.width(), image.height());
     SDL_UpdateTexture(sheet, nullptr, image.data(), image.width() * 4);
     SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(sheet, SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(sheet, SDL_ScaleModeLinear);
     double ms = medianMs(frames, [&] {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);

@@ -37,6 +37,30 @@ inline void blendPixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t 
     d[3] = static_cast<uint8_t>(a + div255(d[3] * ia));
 }
 
+// The texture at (u, v), texels in 16.16 fixed point, filtered bilinearly between the four
+// texels whose centres surround it, clamped at the edges: what SDL's linear scale mode does, so
+// scaled pictures come out smooth and alike in both renderers. At one texel a pixel on texel
+// centres the weights are 1 and 0, and the texel comes out unchanged.
+inline void sampleBilinear(const uint8_t* tex, int tw, int th, int32_t u, int32_t v,
+                           uint32_t out[4]) {
+    const int32_t x = u - 32768, y = v - 32768;
+    int x0 = x >> 16, y0 = y >> 16;
+    const uint32_t fx = static_cast<uint32_t>(x >> 8) & 0xFF;
+    const uint32_t fy = static_cast<uint32_t>(y >> 8) & 0xFF;
+    int x1 = x0 + 1, y1 = y0 + 1;
+    x0 = std::clamp(x0, 0, tw - 1);
+    x1 = std::clamp(x1, 0, tw - 1);
+    y0 = std::clamp(y0, 0, th - 1);
+    y1 = std::clamp(y1, 0, th - 1);
+    const uint8_t* r0 = tex + static_cast<size_t>(y0) * tw * 4;
+    const uint8_t* r1 = tex + static_cast<size_t>(y1) * tw * 4;
+    const uint8_t *p00 = r0 + x0 * 4, *p10 = r0 + x1 * 4, *p01 = r1 + x0 * 4, *p11 = r1 + x1 * 4;
+    const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy);
+    const uint32_t w01 = (256 - fx) * fy, w11 = fx * fy;
+    for (int k = 0; k < 4; ++k)
+        out[k] = (p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11 + 32768) >> 16;
+}
+
 // x where the edge crosses the row centre yc. The edge's ends are put in one fixed order so
 // that two triangles sharing it compute the very same x and leave neither gap nor overlap.
 struct Edge {
@@ -55,7 +79,7 @@ struct Edge {
 
 }  // namespace
 
-SoftwareRenderer::SoftwareRenderer() {
+SoftwareRenderer::SoftwareRenderer(Filter filter) : filter_(filter) {
     mapState();
 }
 
@@ -169,13 +193,17 @@ void SoftwareRenderer::rasterise(const Texture2D* texture, const ScreenVertex* i
             for (int k = 0; k < 4; ++k) cr[k] = ca[k] + dcdx[k] * px + dcdy[k] * py;
             float u = a.u + dudx * px + dudy * py, v = a.v + dvdx * px + dvdy * py;
             for (int x = x0; x < x1; ++x, d += 4) {
-                uint32_t tr = 255, tg = 255, tb = 255, ta = 255;
-                if (tex) {
+                uint32_t t[4] = {255, 255, 255, 255};
+                if (tex && filter_ == Filter::Linear) {
+                    sampleBilinear(tex, tw, th, static_cast<int32_t>(u * 65536.0f),
+                                   static_cast<int32_t>(v * 65536.0f), t);
+                } else if (tex) {
                     int tx = std::clamp(static_cast<int>(std::floor(u)), 0, tw - 1);
                     int ty = std::clamp(static_cast<int>(std::floor(v)), 0, th - 1);
-                    const uint8_t* t = tex + (static_cast<size_t>(ty) * tw + tx) * 4;
-                    tr = t[0], tg = t[1], tb = t[2], ta = t[3];
+                    const uint8_t* p = tex + (static_cast<size_t>(ty) * tw + tx) * 4;
+                    for (int k = 0; k < 4; ++k) t[k] = p[k];
                 }
+                const uint32_t tr = t[0], tg = t[1], tb = t[2], ta = t[3];
                 auto ch = [&](int k) {
                     return static_cast<uint32_t>(std::clamp(cr[k], 0.0f, 255.0f) + 0.5f);
                 };
@@ -199,19 +227,31 @@ void SoftwareRenderer::rasterise(const Texture2D* texture, const ScreenVertex* i
         const int32_t du = static_cast<int32_t>(dudx * 65536.0f);
         const int32_t dv = static_cast<int32_t>(dvdx * 65536.0f);
         const uint32_t mr = a.c.r, mg = a.c.g, mb = a.c.b, ma = a.c.a;
+        // A picture drawn texel for pixel, on texel centres, is copied without filtering.
+        const bool copy =
+            filter_ == Filter::Nearest ||
+            (du == 65536 && dv == 0 && (u & 0xFFFF) == 32768 && (v & 0xFFFF) == 32768);
+        uint32_t sampled[4];
         for (int x = x0; x < x1; ++x, d += 4, u += du, v += dv) {
-            int tx = u >> 16, ty = v >> 16;
-            tx = tx < 0 ? 0 : (tx >= tw ? tw - 1 : tx);
-            ty = ty < 0 ? 0 : (ty >= th ? th - 1 : ty);
-            const uint8_t* t = tex + (static_cast<size_t>(ty) * tw + tx) * 4;
-            if (t[3] == 0) continue;
-            if (white) {
-                blendPixel(d, t[0], t[1], t[2], t[3], blend);
+            const uint8_t* t;
+            if (copy) {
+                int tx = u >> 16, ty = v >> 16;
+                tx = tx < 0 ? 0 : (tx >= tw ? tw - 1 : tx);
+                ty = ty < 0 ? 0 : (ty >= th ? th - 1 : ty);
+                t = tex + (static_cast<size_t>(ty) * tw + tx) * 4;
             } else {
-                uint32_t sa = div255(t[3] * ma);
-                if (sa)
-                    blendPixel(d, div255(t[0] * mr), div255(t[1] * mg), div255(t[2] * mb), sa,
-                               blend);
+                sampleBilinear(tex, tw, th, u, v, sampled);
+                if (sampled[3] == 0) continue;
+                t = nullptr;
+            }
+            uint32_t t0 = t ? t[0] : sampled[0], t1 = t ? t[1] : sampled[1];
+            uint32_t t2 = t ? t[2] : sampled[2], t3 = t ? t[3] : sampled[3];
+            if (t3 == 0) continue;
+            if (white) {
+                blendPixel(d, t0, t1, t2, t3, blend);
+            } else {
+                uint32_t sa = div255(t3 * ma);
+                if (sa) blendPixel(d, div255(t0 * mr), div255(t1 * mg), div255(t2 * mb), sa, blend);
             }
         }
     }

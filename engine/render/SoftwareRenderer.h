@@ -14,7 +14,11 @@ namespace engine {
 // filled by integer spans with nearest-neighbour sampling and straight-alpha blending.
 class SoftwareRenderer : public Renderer {
   public:
-    SoftwareRenderer();
+    // Scaled pictures are filtered bilinearly, as the window's renderer does; nearest sampling
+    // is there to compare with renderers that cannot filter.
+    enum class Filter { Nearest, Linear };
+
+    explicit SoftwareRenderer(Filter filter = Filter::Linear);
 
     void beginFrame(Color4B clear) override;
     void endFrame() override;
@@ -33,6 +37,7 @@ class SoftwareRenderer : public Renderer {
     size_t trianglesDrawn() const { return drawn_; }
 
   private:
+    Filter filter_;
     struct ScreenVertex {
         float x, y;  // pixels, y from the top
         float u, v;

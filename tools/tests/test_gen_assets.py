@@ -169,7 +169,7 @@ class GeneratedTree(unittest.TestCase):
                 **{f"22200{i:02d}.png": figure for i in range(1, 15)}}),
             ("yanbao.plist", {"shilibaohu.png": (640, 960),
                               **{f"pangxie00{i:02d}.png": (120, 100) for i in range(1, 9)}}),
-            ("menumain.plist", {"menunj.png": (1280, 960), "menu_yun.png": (160, 80),
+            ("menumain.plist", {"menunj.png": (1280, 960), "menu_yun.png": (160, 104),
                                 **{f"54400{i:02d}.png": (120, 120) for i in range(8)}}),
         ]
         for plist, expected in sheets:

@@ -26,8 +26,9 @@ class SdlRenderer : public Renderer {
   public:
     enum class Filter { Nearest, Linear };
 
-    // `sdl` stays owned by the caller and must outlive this renderer.
-    explicit SdlRenderer(SDL_Renderer* sdl, Filter filter = Filter::Nearest);
+    // `sdl` stays owned by the caller and must outlive this renderer. Linear filtering is what
+    // the headless renderer does, so both draw a scaled picture alike.
+    explicit SdlRenderer(SDL_Renderer* sdl, Filter filter = Filter::Linear);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;

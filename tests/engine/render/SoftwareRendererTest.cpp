@@ -94,7 +94,8 @@ TEST_F(SoftwareRendererTest, ClipRectanglesNestAndOffScreenTrianglesAreSkipped) 
     EXPECT_EQ(Log::recent().size(), 1u);
 }
 
-TEST_F(SoftwareRendererTest, TexturesAreSampledNearestAndClearTexelsLeaveWhatIsBelow) {
+TEST_F(SoftwareRendererTest, ScaledTexturesAreFilteredAndClearTexelsLeaveWhatIsBelow) {
+    // Red and a clear texel stretched over 40 x 20 pixels, over blue.
     Image img;
     img.initWithRawData(2, 1, {255, 0, 0, 255, 0, 255, 0, 0});
     RefPtr<Texture2D> tex(Texture2D::createWithImage(img));
@@ -102,10 +103,36 @@ TEST_F(SoftwareRendererTest, TexturesAreSampledNearestAndClearTexelsLeaveWhatIsB
     Vec2 pos[4] = {{0, 0}, {20, 0}, {0, 10}, {20, 10}};
     Vec2 uv[4] = {{0, 1}, {2, 1}, {0, 0}, {2, 0}};
     renderer.drawQuad(tex.get(), pos, uv, {255, 255, 255, 255});
+    // Up to the red texel's centre: red, the edge clamped; past the clear one's: blue.
     EXPECT_TRUE(sameColor(renderer.pixel(5, 950), {255, 0, 0, 255}));
-    EXPECT_TRUE(sameColor(renderer.pixel(19, 950), {255, 0, 0, 255}));
-    EXPECT_TRUE(sameColor(renderer.pixel(20, 950), {0, 0, 255, 255}));
     EXPECT_TRUE(sameColor(renderer.pixel(35, 950), {0, 0, 255, 255}));
+    // Between the centres red fades out over the blue in small steps (nearest sampling would
+    // jump from all red to all blue at one pixel).
+    int previous = 255, steps = 0;
+    for (int x = 10; x < 30; ++x) {
+        SCOPED_TRACE(x);
+        Color4B c = renderer.pixel(x, 950);
+        EXPECT_LE(c.r, previous);
+        EXPECT_LT(previous - c.r, 32);
+        steps += c.r < previous;
+        previous = c.r;
+    }
+    EXPECT_GE(steps, 15);
+    EXPECT_LT(previous, 16);
+}
+
+TEST_F(SoftwareRendererTest, TexelForPixelDrawingCopiesTheTexture) {
+    Image img;
+    img.initWithRawData(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 250, 250, 250, 128});
+    RefPtr<Texture2D> tex(Texture2D::createWithImage(img));
+    // One design point is two pixels here: the quad of 1 x 1 points is the 2 x 2 texture.
+    Vec2 pos[4] = {{3, 3}, {4, 3}, {3, 4}, {4, 4}};
+    Vec2 uv[4] = {{0, 2}, {2, 2}, {0, 0}, {2, 0}};
+    renderer.drawQuad(tex.get(), pos, uv, {255, 255, 255, 255});
+    EXPECT_TRUE(sameColor(renderer.pixel(6, 952), {255, 0, 0, 255}));
+    EXPECT_TRUE(sameColor(renderer.pixel(7, 952), {0, 255, 0, 255}));
+    EXPECT_TRUE(sameColor(renderer.pixel(6, 953), {0, 0, 255, 255}));
+    EXPECT_EQ(renderer.pixel(7, 953).r, 125);
 }
 
 TEST_F(SoftwareRendererTest, ScreenshotSavesTheFrameAsPng) {

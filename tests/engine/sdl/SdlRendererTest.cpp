@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -44,14 +45,14 @@ class SdlRendererTest : public RenderTest {
         dropTarget();
         RenderTest::TearDown();
     }
-    void makeTarget(int w, int h) {
+    void makeTarget(int w, int h, SdlRenderer::Filter filter = SdlRenderer::Filter::Linear) {
         sdl.reset();
         dropTarget();
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_NE(surface_, nullptr) << SDL_GetError();
         target_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(target_, nullptr) << SDL_GetError();
-        sdl = std::make_unique<SdlRenderer>(target_);
+        sdl = std::make_unique<SdlRenderer>(target_, filter);
     }
     void dropTarget() {
         if (target_) SDL_DestroyRenderer(target_);
@@ -75,18 +76,29 @@ class SdlRendererTest : public RenderTest {
         double share = 1;    // of pixels with a channel off by more than the tolerance
         double covered = 0;  // share of pixels that are not the clear colour
     };
-    static Difference compare(const Image& a, const Image& b) {
+    // With `reach`, a pixel of `a` also agrees when `b` has its colour that many pixels away.
+    static Difference compare(const Image& a, const Image& b, int reach = 0) {
         Difference d;
         if (a.width() != b.width() || a.height() != b.height()) return d;
-        size_t off = 0, lit = 0, n = static_cast<size_t>(a.width()) * a.height();
-        for (size_t i = 0; i < n; ++i) {
-            const uint8_t* p = a.data() + i * 4;
-            const uint8_t* q = b.data() + i * 4;
-            bool far = false;
-            for (int k = 0; k < 3; ++k) far = far || std::abs(p[k] - q[k]) > 24;
-            off += far;
-            lit += (p[0] | p[1] | p[2]) != 0;
-        }
+        const int w = a.width(), h = a.height();
+        auto near = [](const uint8_t* p, const uint8_t* q) {
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(p[k] - q[k]) > 24) return false;
+            return true;
+        };
+        size_t off = 0, lit = 0, n = static_cast<size_t>(w) * h;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = a.data() + (static_cast<size_t>(y) * w + x) * 4;
+                bool found = false;
+                for (int dy = -reach; dy <= reach && !found; ++dy)
+                    for (int dx = -reach; dx <= reach && !found; ++dx) {
+                        int qx = std::clamp(x + dx, 0, w - 1), qy = std::clamp(y + dy, 0, h - 1);
+                        found = near(p, b.data() + (static_cast<size_t>(qy) * w + qx) * 4);
+                    }
+                off += !found;
+                lit += (p[0] | p[1] | p[2]) != 0;
+            }
         d.share = static_cast<double>(off) / n;
         d.covered = static_cast<double>(lit) / n;
         return d;
@@ -133,12 +145,13 @@ TEST_F(SdlRendererTest, DrawsWhatTheSoftwareRendererDraws) {
     struct Case {
         const char* name;
         int frameW, frameH;
-        std::function<void(Scene*, Texture2D*)> build;
+        // `sheetFrames`: whether the sprites case draws its two sheet frames.
+        std::function<void(Scene*, Texture2D*, bool sheetFrames)> build;
     };
     const Case cases[] = {
         {"sprites: rotation, flips, anchor, scale, opacity, colour, additive, sheet frames", 640,
          960,
-         [](Scene* scene, Texture2D* t) {
+         [](Scene* scene, Texture2D* t, bool sheetFrames) {
              scene->addChild(spriteAt(t, 60, 420));
              Sprite* turned = spriteAt(t, 170, 400);
              turned->setRotation(30);
@@ -173,6 +186,7 @@ TEST_F(SdlRendererTest, DrawsWhatTheSoftwareRendererDraws) {
              quarter->setRotation(90);
              quarter->setScale(1.5f);
              scene->addChild(quarter);
+             if (!sheetFrames) return;
              // "b.png" is stored turned in the sheet.
              ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist"));
              struct Framed {
@@ -188,9 +202,11 @@ TEST_F(SdlRendererTest, DrawsWhatTheSoftwareRendererDraws) {
              }
          }},
         {"shaded triangles and nested clips", 640, 960,
-         [](Scene* scene, Texture2D* t) { scene->addChild(createAutoreleased<ClipProbe>(t)); }},
+         [](Scene* scene, Texture2D* t, bool) {
+             scene->addChild(createAutoreleased<ClipProbe>(t));
+         }},
         {"a 16:9 frame letterboxes", 1080, 1920,
-         [](Scene* scene, Texture2D* t) {
+         [](Scene* scene, Texture2D* t, bool) {
              Sprite* bg = spriteAt(t, 0, 0);
              bg->setAnchorPoint({0, 0});
              bg->setScale(10, 15);
@@ -198,22 +214,37 @@ TEST_F(SdlRendererTest, DrawsWhatTheSoftwareRendererDraws) {
              scene->addChild(spriteAt(t, 300, 460));
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Director* d = Director::getInstance();
-        d->reset();
-        d->setFrameSize({static_cast<float>(c.frameW), static_cast<float>(c.frameH)});
-        d->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
-        makeTarget(c.frameW, c.frameH);
-        Scene* scene = Scene::create();
-        c.build(scene, patternTexture());
-        d->runWithScene(scene);
-        d->mainLoop(rendertest::kFrame);
-        drawWith(renderer);
-        drawWith(*sdl);
-        Difference diff = compare(renderer.surface(), sdlFrame());
-        EXPECT_GT(diff.covered, 0.1);
-        EXPECT_LT(diff.share, 0.005);
+    // Sampled nearest, both draw every case alike to the pixel. Filtered, SDL's software
+    // renderer sits up to two pixels off along a sharp edge between texels and does not filter
+    // a copy turned by a quarter (the sheet frame stored turned), so the sprites are compared
+    // without the sheet frames.
+    struct Run {
+        SdlRenderer::Filter sdlFilter;
+        SoftwareRenderer::Filter filter;
+        int reach;
+        bool sheetFrames;
+    };
+    for (const Run& run :
+         {Run{SdlRenderer::Filter::Nearest, SoftwareRenderer::Filter::Nearest, 0, true},
+          Run{SdlRenderer::Filter::Linear, SoftwareRenderer::Filter::Linear, 2, false}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (run.reach ? " (filtered)" : " (nearest)"));
+            Director* d = Director::getInstance();
+            d->reset();
+            d->setFrameSize({static_cast<float>(c.frameW), static_cast<float>(c.frameH)});
+            d->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
+            makeTarget(c.frameW, c.frameH, run.sdlFilter);
+            SoftwareRenderer software(run.filter);
+            Scene* scene = Scene::create();
+            c.build(scene, patternTexture(), run.sheetFrames);
+            d->runWithScene(scene);
+            d->mainLoop(rendertest::kFrame);
+            drawWith(software);
+            drawWith(*sdl);
+            Difference diff = compare(software.surface(), sdlFrame(), run.reach);
+            EXPECT_GT(diff.covered, 0.1);
+            EXPECT_LT(diff.share, 0.005);
+        }
     }
     Director::getInstance()->setFrameSize({640, 960});
 }

@@ -296,7 +296,7 @@ TEST_F(HubLayoutsTest, SheetsHoldTheirFrames) {
                   {"pangxie0009.png"}},
              Case{"menumain.plist",
                   {{"menunj.png", -1, -1, {640, 480}},
-                   {"menu_yun.png", -1, -1, {80, 40}},
+                   {"menu_yun.png", -1, -1, {80, 52}},
                    {"54400%02d.png", 0, 7, {60, 60}}},
                   {"5440008.png"}},
          }) {

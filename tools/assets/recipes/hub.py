@@ -192,8 +192,9 @@ def hub_map(p):
 
 def cloud_picture(p):
     """The drifting cloud, a little see-through so the buttons it passes stay in view."""
-    c = Canvas(160, 80)
-    shapes.cloud(c, 80, 46, 150, p)
+    # Tall enough for the middle bump, which rises 64 pixels above the cloud's centre line.
+    c = Canvas(160, 104)
+    shapes.cloud(c, 80, 68, 150, p)
     img = c.result()
     img.putalpha(img.getchannel("A").point(lambda v: v * 215 // 255))
     return img
