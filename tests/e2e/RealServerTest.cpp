@@ -1,93 +1,11 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "support/GameRun.h"
+#include "support/RealServer.h"
 
 namespace {
-// The reference server as a child process on loopback ports it picks itself.
-class ServerProcess {
-  public:
-    ServerProcess(const std::string& data, const std::string& secret) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            execl(SPROUT_SERVER_BIN, SPROUT_SERVER_BIN, "--host", "127.0.0.1", "--login-port", "0",
-                  "--game-port", "0", "--data", data.c_str(), "--resources", SPROUT_RESOURCES,
-                  "--platform-secret", secret.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        // The server says where it listens once it does.
-        FILE* f = fdopen(out[0], "r");
-        char line[256] = {};
-        if (f && fgets(line, sizeof line, f)) {
-            char loginHost[64], gameHost[64];
-            if (sscanf(line, "listening login %63[^:]:%d game %63[^:]:%d", loginHost, &loginPort_,
-                       gameHost, &gamePort_) != 4)
-                loginPort_ = 0;
-        }
-        out_ = f;
-    }
-    ~ServerProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (out_) fclose(out_);
-    }
-    bool up() const { return pid_ > 0 && loginPort_ > 0; }
-    std::string loginAddress() const { return "127.0.0.1:" + std::to_string(loginPort_); }
-
-  private:
-    pid_t pid_ = -1;
-    int loginPort_ = 0;
-    int gamePort_ = 0;
-    FILE* out_ = nullptr;
-};
-
-// One integer from the server's database.
-long long queryInt(const std::string& db, const std::string& sql) {
-    sqlite3* h = nullptr;
-    long long value = -1;
-    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            value = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(h);
-    return value;
-}
-
-bool execSql(const std::string& db, const std::string& sql) {
-    sqlite3* h = nullptr;
-    bool ok = sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-              sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(h);
-    return ok;
-}
-
-// The text of the first node called `name` in a tree the driver printed.
-std::string textOf(const Json::Value& node, const std::string& name) {
-    if (node["name"].asString() == name) return node["text"].asString();
-    for (const auto& c : node["children"]) {
-        std::string t = textOf(c, name);
-        if (!t.empty()) return t;
-    }
-    return "";
-}
-
 // Logo, notice, and the platform sign-in through the desktop stand-in and both services.
 const char* kSignIn =
     "advance 3.1\n"

@@ -1,0 +1,122 @@
+#include "support/RealServer.h"
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+
+ServerProcess::ServerProcess(const std::string& data, const std::string& secret) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl(SPROUT_SERVER_BIN, SPROUT_SERVER_BIN, "--host", "127.0.0.1", "--login-port", "0",
+              "--game-port", "0", "--data", data.c_str(), "--resources", SPROUT_RESOURCES,
+              "--platform-secret", secret.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    // The server says where it listens once it does.
+    FILE* f = fdopen(out[0], "r");
+    char line[256] = {};
+    if (f && fgets(line, sizeof line, f)) {
+        char loginHost[64], gameHost[64];
+        if (sscanf(line, "listening login %63[^:]:%d game %63[^:]:%d", loginHost, &loginPort_,
+                   gameHost, &gamePort_) != 4)
+            loginPort_ = 0;
+    }
+    out_ = f;
+}
+
+ServerProcess::~ServerProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (out_) fclose(out_);
+}
+
+long long queryInt(const std::string& db, const std::string& sql) {
+    sqlite3* h = nullptr;
+    long long value = -1;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return value;
+}
+
+bool execSql(const std::string& db, const std::string& sql) {
+    sqlite3* h = nullptr;
+    bool ok = sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(h);
+    return ok;
+}
+
+std::string textOf(const Json::Value& node, const std::string& name) {
+    if (node["name"].asString() == name) return node["text"].asString();
+    for (const auto& c : node["children"]) {
+        std::string t = textOf(c, name);
+        if (!t.empty()) return t;
+    }
+    return "";
+}
+
+LiveGame::LiveGame(const std::string& flags) {
+    int toGame[2], fromGame[2];
+    if (pipe(toGame) != 0) return;
+    if (pipe(fromGame) != 0) {
+        close(toGame[0]);
+        close(toGame[1]);
+        return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(toGame[0], STDIN_FILENO);
+        dup2(fromGame[1], STDOUT_FILENO);
+        for (int fd : {toGame[0], toGame[1], fromGame[0], fromGame[1]}) close(fd);
+        std::string cmd =
+            std::string("exec ") + SPROUT_BIN + " --headless --script - " + flags + " 2>/dev/null";
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toGame[0]);
+    close(fromGame[1]);
+    in_ = fdopen(toGame[1], "w");
+    out_ = fdopen(fromGame[0], "r");
+}
+
+LiveGame::~LiveGame() {
+    if (in_) fclose(in_);  // end of the script: the game exits
+    if (out_) fclose(out_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+}
+
+Json::Value LiveGame::run(const std::string& line) {
+    last_.clear();
+    if (!in_ || !out_) return Json::Value();
+    fprintf(in_, "%s\n", line.c_str());
+    fflush(in_);
+    char buf[1 << 16];
+    while (fgets(buf, sizeof buf, out_)) {
+        last_ += buf;
+        if (!last_.empty() && last_.back() == '\n') break;
+    }
+    if (last_.empty()) return Json::Value();
+    Json::CharReaderBuilder b;
+    std::unique_ptr<Json::CharReader> reader(b.newCharReader());
+    Json::Value v;
+    std::string errs;
+    if (!reader->parse(last_.data(), last_.data() + last_.size(), &v, &errs)) return Json::Value();
+    return v;
+}
