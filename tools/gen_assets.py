@@ -65,7 +65,7 @@ def program_identity(name):
 def recipe_key(sources, module_path, recipe, library_digest, font_identity):
     h = hashlib.sha256()
     for part in (GENERATOR_VERSION, recipe.name, "|".join(recipe.outputs), library_digest,
-                 font_identity, file_digest(module_path)):
+                 font_identity, file_digest(module_path), recipe.inputs):
         h.update(part.encode("utf-8") + b"\0")
     for name in sorted(recipe.data):
         h.update(name.encode("utf-8") + b"=" + file_digest(sources / "data" / name).encode())

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The character table and the files generated from it."""
 
+import json
 import shutil
 import subprocess
 import sys
@@ -111,6 +112,23 @@ class Speech(unittest.TestCase):
             with self.subTest(word=word):
                 row = table.Row(1, word[0], reading.split()[0], word, reading, 1, 1, 1001, "", 0)
                 self.assertEqual(speech.word_text(row), spoken)
+
+
+    def test_every_spoken_text_is_read_as_mandarin_syllables(self):
+        # A text that espeak-ng does not know comes out spelled in another language, marked
+        # with a language switch in brackets; one Mandarin syllable ends with "_|".
+        readings = json.loads((ROOT / "tools/assets/data/characters.json")
+                              .read_text(encoding="utf-8"))["readings"]
+        texts = [t for r in readings.values() for t in (r["syllable"], r["spoken"])]
+        said = subprocess.run(["espeak-ng", "-v", "cmn-latn-pinyin", "-q", "-x", "--stdin"],
+                              input="".join(f"{t}.\n" for t in texts), capture_output=True,
+                              text=True, check=True).stdout
+        lines = [line for line in said.splitlines() if line.strip()]
+        self.assertEqual(len(lines), len(texts))
+        for text, phonemes in zip(texts, lines):
+            with self.subTest(text=text):
+                self.assertNotIn("(", phonemes)
+                self.assertEqual(phonemes.count("_|"), len(text.split()), phonemes)
 
 
 class Generated(unittest.TestCase):

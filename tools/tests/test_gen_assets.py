@@ -13,6 +13,8 @@ from pathlib import Path
 
 from PIL import Image, ImageChops, ImageStat
 
+import few_characters
+
 TOOLS = Path(__file__).resolve().parent.parent
 ROOT = TOOLS.parent
 SUMMARY = re.compile(r"^(\d+) generated, (\d+) cached, (\d+) copied")
@@ -26,6 +28,7 @@ class Workspace:
         self.sources = self.root / "sources"
         shutil.copytree(TOOLS / "assets", self.sources,
                         ignore=shutil.ignore_patterns("__pycache__"))
+        few_characters.keep(self.sources)
         self.out = self.root / "out"
         self.cache = self.root / "cache"
 

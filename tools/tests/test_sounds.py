@@ -12,6 +12,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
+import few_characters
+
 # Byte-code caches of the imported recipe would land in the scratch sources.
 sys.dont_write_bytecode = True
 TOOLS = Path(__file__).resolve().parent.parent
@@ -61,6 +63,7 @@ class Workspace:
         self.sources = self.root / "sources"
         shutil.copytree(TOOLS / "assets", self.sources,
                         ignore=shutil.ignore_patterns("__pycache__"))
+        few_characters.keep(self.sources)
         for recipe in (self.sources / "recipes").glob("*.py"):
             if not recipe.name.startswith("sound"):
                 recipe.unlink()
@@ -91,7 +94,8 @@ class Sounds(unittest.TestCase):
         cls.ws.run()
         cls.res = cls.ws.out / "GameResHD"
         data = cls.ws.sources / "data" / "characters.json"
-        cls.characters = json.loads(data.read_text(encoding="utf-8"))["characters"]
+        doc = json.loads(data.read_text(encoding="utf-8"))
+        cls.characters, cls.readings = doc["characters"], doc["readings"]
 
     @classmethod
     def tearDownClass(cls):
@@ -152,26 +156,29 @@ class Sounds(unittest.TestCase):
         for ch in self.characters:
             with self.subTest(character=ch):
                 info = probe(self.res / f"shizi/{ch}.ogg")
-                self.assertGreater(info["length"], 0.2)
-                self.assertLess(info["length"], 1.5)
+                # The syllable, then the word.
+                self.assertGreater(info["length"], 0.8)
+                self.assertLessEqual(info["length"], 2.5)
                 self.assertAudible(info, ch)
                 lengths.add(info["length"])
         # Different syllables come out at different lengths: the speaker read each one.
         self.assertGreater(len(lengths), 1)
 
     def test_every_character_is_read_in_mandarin(self):
-        # A character that espeak-ng does not know comes out spelled in another language.
+        # A text that espeak-ng does not know comes out spelled in another language.
         sys.path.insert(0, str(self.ws.sources))
         module_spec = importlib.util.spec_from_file_location(
             "sounds_recipe", self.ws.sources / "recipes" / "sounds.py")
         recipe = importlib.util.module_from_spec(module_spec)
         module_spec.loader.exec_module(recipe)
-        for ch in self.characters:
-            with self.subTest(character=ch):
-                phonemes = subprocess.run(["espeak-ng", "-v", recipe.VOICE, "-q", "-x", ch],
-                                          capture_output=True, text=True, check=True).stdout
-                self.assertTrue(phonemes.strip())
-                self.assertNotIn("(", phonemes)
+        for ch, reading in self.readings.items():
+            for text in (reading["syllable"], reading["spoken"]):
+                with self.subTest(character=ch, text=text):
+                    phonemes = subprocess.run(["espeak-ng", "-v", recipe.VOICE, "-q", "-x", text],
+                                              capture_output=True, text=True,
+                                              check=True).stdout
+                    self.assertEqual(phonemes.count("_|"), len(text.split()), phonemes)
+                    self.assertNotIn("(", phonemes)
 
     def test_added_character_rebuilds_only_the_pronunciations(self):
         ws = Workspace()
@@ -182,6 +189,8 @@ class Sounds(unittest.TestCase):
             data = ws.sources / "data" / "characters.json"
             chars = json.loads(data.read_text(encoding="utf-8"))
             chars["characters"].append("书")
+            chars["readings"]["书"] = {"id": 501, "pinyin": "shū", "word": "书包",
+                                      "syllable": "shu1", "spoken": "shu1 bao1"}
             data.write_text(json.dumps(chars, ensure_ascii=False), encoding="utf-8")
             rebuilt, cached = ws.run()
             self.assertTrue((res / "shizi" / "书.ogg").is_file())

@@ -1,4 +1,5 @@
-"""The fonts pictures are drawn with: Debian's Noto Sans CJK, Simplified Chinese face."""
+"""The fonts pictures are drawn with: Debian's Noto Sans CJK, Simplified Chinese face, and for
+the characters a child learns, the Kai face of school books (Debian's AR PL KaitiM GB)."""
 
 import functools
 import os
@@ -10,6 +11,7 @@ NOTO_DIR = "/usr/share/fonts/opentype/noto"
 FONTS = {
     "regular": (os.path.join(NOTO_DIR, "NotoSansCJK-Regular.ttc"), 2),
     "bold": (os.path.join(NOTO_DIR, "NotoSansCJK-Bold.ttc"), 2),
+    "kai": ("/usr/share/fonts/truetype/arphic-gkai00mp/gkai00mp.ttf", 0),
 }
 
 

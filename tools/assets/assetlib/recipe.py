@@ -1,7 +1,8 @@
 """What a recipe is and what its build function may touch.
 
 A recipe names the files it writes (relative to the output tree), the data files under the
-sources folder it reads, and the external programs it runs. Those, together with the shared
+sources folder it reads (or, as `inputs`, the text of what it took from them), and the external
+programs it runs. Those, together with the shared
 library code and the fonts, make up the key that decides whether its output is still current.
 """
 
@@ -19,6 +20,9 @@ class Recipe:
     build: Callable
     data: list = field(default_factory=list)
     programs: list = field(default_factory=list)
+    # Inputs a recipe takes from outside its declared data (say, its share of a long list),
+    # as text: part of the key, so a change to one share rebuilds only that recipe.
+    inputs: str = ""
 
 
 class Context:

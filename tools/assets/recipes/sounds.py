@@ -2,7 +2,9 @@
 
 Tones are synthesised by sox and speech is spoken by espeak-ng into WAV; oggenc encodes with a
 fixed stream serial, and sox runs with repeatable noise, so the same inputs give the same bytes.
-Every sound is normalised to the same peak, which leaves headroom for the lossy encoder.
+Effects, music and narration are normalised to the same peak, which leaves headroom for the
+lossy encoder; the character voices are brought to one loudness, so that all of them sound
+equally loud one after another.
 
 Music sits on a sample grid: each note starts on the sample its beat falls on, so every voice of
 a song ends on the same sample, and the reverb is run over two passes of the song with the second
@@ -10,6 +12,7 @@ kept, so the tail of the last bar rings on into the first one and the loop has n
 """
 
 import json
+import re
 import subprocess
 import tempfile
 import zlib
@@ -24,7 +27,7 @@ PEAK_DB = -3
 RES = "GameResHD/"
 # Mandarin read from characters; the plain "cmn" voice of espeak-ng reads their pinyin as English.
 VOICE = "cmn-latn-pinyin"
-CHARACTERS_PER_RECIPE = 24
+CHARACTERS_PER_RECIPE = 25
 
 DATA_DIR = Path(__file__).resolve().parent.parent / "data"
 
@@ -475,30 +478,87 @@ def build_narration(ctx):
                    ["rate", SMALL_RATE, "highpass", 70, *TRIM, "pad", 0.3, 0.5])
 
 
-def character_list():
+# A character is said alone, then in its word, a breath apart: the syllable carries the
+# table's tone, the word the tones as they are spoken (tone-numbered pinyin for both).
+SYLLABLE_RATE, WORD_RATE = 110, 125
+GAP = 0.3
+PADS = (0.05, 0.1)
+LONGEST = 2.45
+# Every voice is brought to the same loudness: sox's loudest 50 ms RMS window ("RMS Pk dB"),
+# unless that would push its peak past PEAK_LIMIT_DB.
+LOUDNESS_DB = -13.0
+PEAK_LIMIT_DB = -1.5
+
+
+def levels(path):
+    said = run(["sox", path, "-n", "stats"])
+
+    def field(label):
+        match = re.search(rf"^{re.escape(label)}\s+(-?[\d.]+|-inf)", said, re.M)
+        return float(match.group(1)) if match else float("-inf")
+
+    return {"peak": field("Pk lev dB"), "loudness": field("RMS Pk dB"), "length": field("Length s")}
+
+
+def voice_part(scratch, text, rate, after):
+    """`text` spoken, trimmed of its silence, with `after` seconds of silence added."""
+    out = scratch.wav()
+    # In floating point and with headroom: the filter rings past full scale, and the loudness
+    # step gives the level back.
+    sox(speak(scratch, text, rate, 72), "-e", "floating-point", "-b", 32, out, "gain", -6,
+        "highpass", 70, *TRIM, "pad", 0, after)
+    return out
+
+
+def encode_voice(ctx, scratch, reading, rel):
+    joined = scratch.wav()
+    sox(voice_part(scratch, reading["syllable"], SYLLABLE_RATE, GAP),
+        voice_part(scratch, reading["spoken"], WORD_RATE, 0), "-e", "floating-point", "-b", 32,
+        joined)
+    length = levels(joined)["length"]
+    room = LONGEST - sum(PADS)
+    if length > room:
+        quicker = scratch.wav()
+        sox(joined, "-e", "floating-point", "-b", 32, quicker, "tempo", "-s",
+            round(length / room + 0.005, 3))
+        joined = quicker
+    level = levels(joined)
+    gain = min(LOUDNESS_DB - level["loudness"], PEAK_LIMIT_DB - level["peak"])
+    final = scratch.wav()
+    sox(joined, "-b", 16, final, "gain", round(gain, 2), "pad", *PADS)
+    ogg = final.with_suffix(".ogg")
+    serial = zlib.crc32(rel.encode("utf-8")) & 0x7FFFFFFF
+    run(["oggenc", "-Q", "--serial", serial, "-q", 3, "-o", ogg, final])
+    ctx.save_bytes(ogg.read_bytes(), rel)
+
+
+def character_readings():
     # The outputs must be known when the recipes are listed, before any build runs.
     with open(DATA_DIR / "characters.json", encoding="utf-8") as f:
-        return list(dict.fromkeys(json.load(f)["characters"]))
+        return json.load(f)["readings"]
 
 
-def build_characters(chars):
+def build_characters(share):
     def build(ctx):
         with tempfile.TemporaryDirectory() as tmp:
             s = Scratch(tmp)
-            for ch in chars:
-                encode(ctx, s, [speak(s, ch, 110, 72)], f"{RES}shizi/{ch}.ogg", 3,
-                       ["rate", SMALL_RATE, "highpass", 70, *TRIM, "pad", 0.05, 0.1])
+            for ch, reading in share.items():
+                encode_voice(ctx, s, reading, f"{RES}shizi/{ch}.ogg")
     return build
 
 
 def character_recipes():
-    chars = character_list()
-    groups = [chars[i:i + CHARACTERS_PER_RECIPE]
-              for i in range(0, len(chars), CHARACTERS_PER_RECIPE)]
-    return [Recipe(f"pronunciation_{k + 1}", [f"{RES}shizi/{c}.ogg" for c in group],
-                   build_characters(group), data=["characters.json"],
-                   programs=["espeak-ng", "sox", "oggenc"])
-            for k, group in enumerate(groups)]
+    readings = character_readings()
+    chars = list(readings)
+    recipes = []
+    for k in range(0, len(chars), CHARACTERS_PER_RECIPE):
+        share = {ch: {key: readings[ch][key] for key in ("syllable", "spoken")}
+                 for ch in chars[k:k + CHARACTERS_PER_RECIPE]}
+        recipes.append(Recipe(f"pronunciation_{k // CHARACTERS_PER_RECIPE + 1}",
+                              [f"{RES}shizi/{c}.ogg" for c in share], build_characters(share),
+                              programs=["espeak-ng", "sox", "oggenc"],
+                              inputs=json.dumps(share, ensure_ascii=False, sort_keys=True)))
+    return recipes
 
 
 RECIPES = [
