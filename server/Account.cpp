@@ -4,6 +4,7 @@
 
 #include "Config.h"
 #include "Handlers.h"
+#include "Log.h"
 #include "Nickname.h"
 #include "Roles.h"
 #include "Sessions.h"
@@ -14,6 +15,9 @@
 namespace server {
 
 namespace {
+
+// The client keeps its account number, which is also its role id, in a signed 32-bit field.
+constexpr int64_t kMostAccountNumber = 2147483647;
 
 std::optional<int64_t> roleOfAccount(Transaction& tx, int64_t accountId) {
     std::optional<Row> row =
@@ -27,11 +31,17 @@ Json::Value platformSignIn(RequestContext& ctx, const SignInSettings& settings) 
     if (!verifyPlatformToken(ctx.member("p1"), settings.platformSecret, ctx.now, account)) {
         return ctx.refuse("the platform text is not signed, malformed or expired");
     }
-    ctx.tx.exec(
-        "INSERT INTO accounts (name, created_at) VALUES (?, ?) ON CONFLICT(name) DO NOTHING",
-        {account, ctx.now});
+    // Only a new account takes a number (an insert that meets an existing name would use one
+    // up all the same), and numbers stop where the client's 32-bit account id does.
     std::optional<Row> row =
         ctx.tx.queryOne("SELECT account_id FROM accounts WHERE name = ?", {account});
+    if (!row) {
+        ctx.tx.exec("INSERT INTO accounts (name, created_at) VALUES (?, ?)", {account, ctx.now});
+        row = ctx.tx.queryOne("SELECT account_id FROM accounts WHERE name = ?", {account});
+        if (row && row->getInt(size_t{0}) > kMostAccountNumber) {
+            return ctx.refuse("no account numbers left");
+        }
+    }
     if (!row) return ctx.refuse("no account row");
     std::string key = createSession(ctx.tx, ctx.config, row->getInt(size_t{0}), ctx.now);
     if (key.empty()) return ctx.refuse("no session key");
@@ -48,7 +58,7 @@ Json::Value gameSignIn(RequestContext& ctx) {
         return ctx.refuse("the account name is not the key's");
     }
     if (ctx.member("p2") != protocol::kClientVersion) {
-        return ctx.refuse("client version " + ctx.member("p2") + " is not served",
+        return ctx.refuse("client version " + log::field(ctx.member("p2"), 12) + " is not served",
                           {{"p2", std::to_string(protocol::kVersionTooOld)}});
     }
     std::string list = "0";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 #include "Log.h"
@@ -77,6 +78,31 @@ bool Config::load(const std::string& resourcesDir, std::string& error) {
     if (loaded == 0) {
         error = "no configuration file in " + dir.string();
         return false;
+    }
+    return checkNumbers(error);
+}
+
+bool Config::checkNumbers(std::string& error) const {
+    for (const auto& [file, table] : files_) {
+        for (const auto& [key, value] : table) {
+            size_t start = 0;
+            for (;;) {
+                size_t comma = value.find(',', start);
+                std::string item = value.substr(
+                    start, comma == std::string::npos ? std::string::npos : comma - start);
+                size_t digits = item.size() - (!item.empty() && item[0] == '-' ? 1 : 0);
+                bool integer =
+                    digits > 0 &&
+                    item.find_first_not_of("0123456789", item.size() - digits) == std::string::npos;
+                if (integer && (digits > 7 || std::llabs(std::stoll(item)) > kMostNumber)) {
+                    error = "configuration " + file + " " + key + " holds " + item.substr(0, 24) +
+                            ", beyond +/-" + std::to_string(kMostNumber);
+                    return false;
+                }
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+        }
     }
     return true;
 }

@@ -12,8 +12,13 @@ namespace server {
 class Config {
   public:
     // Reads every GameResHD/*.xml below `resourcesDir`. False, with a reason, when the folder
-    // holds none. A file that does not parse is skipped with a log line.
+    // holds none or a number in them is out of range. A file that does not parse is skipped with
+    // a log line.
     bool load(const std::string& resourcesDir, std::string& error);
+    // Every whole number in the configuration, alone or in a comma list, lies within
+    // +/-kMostNumber: the rules multiply and add them, and this keeps that far from overflow.
+    static constexpr long long kMostNumber = 1000000;
+    bool checkNumbers(std::string& error) const;
     // Adds or replaces one file from XML text; false when it does not parse.
     bool loadText(const std::string& file, const std::string& xml);
 

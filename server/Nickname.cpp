@@ -23,8 +23,23 @@ int32_t nextCodePoint(const std::string& s, size_t& i) {
     return cp;
 }
 
-bool isSpace(int32_t cp) {
-    return cp == ' ' || cp == 0x3000 || cp == 0xA0;
+// Spaces, and characters that show nothing: a name of only these looks empty.
+bool isBlank(int32_t cp) {
+    return cp == ' ' || cp == 0x3000 || cp == 0xA0 || cp == 0x1680 ||
+           (cp >= 0x2000 && cp <= 0x200D) ||  // spaces of all widths, zero-width marks
+           cp == 0x202F || cp == 0x205F ||    // narrow and mathematical spaces
+           (cp >= 0x2060 && cp <= 0x2064) ||  // word joiner, invisible operators
+           cp == 0xFEFF || cp == 0x00AD || cp == 0x034F ||  // byte order mark, soft hyphen, CGJ
+           cp == 0x180E || cp == 0x115F || cp == 0x1160 || cp == 0x3164 || cp == 0xFFA0 ||
+           (cp >= 0xFE00 && cp <= 0xFE0F) ||  // variation selectors
+           (cp >= 0xE0000 && cp <= 0xE007F);  // tags
+}
+
+// Marks that change the direction of the text around them, which can make a name read as
+// another one.
+bool isDirectionControl(int32_t cp) {
+    return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069);
 }
 bool isControl(int32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029;
@@ -42,11 +57,12 @@ std::string nicknameProblem(const std::string& nickname) {
         if (cp < 0) return "not UTF-8";
         if (isControl(cp)) return "a control character";
         if (cp == ',') return "a comma";
-        if (!isSpace(cp)) onlySpaces = false;
+        if (isDirectionControl(cp)) return "a direction control";
+        if (!isBlank(cp)) onlySpaces = false;
         ++count;
     }
     if (count > kNicknameMostCharacters) return "more than 10 characters";
-    if (onlySpaces) return "only spaces";
+    if (onlySpaces) return "only spaces or invisible characters";
     return "";
 }
 

@@ -1,7 +1,9 @@
 #include "rules/Progress.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace server::rules {
 
@@ -22,17 +24,18 @@ Growth addExperience(int level, int exp, int expMax, int gain) {
 }
 
 int starsFor(int secondsUsed, int limit) {
-    if (secondsUsed * 2 <= limit) return 3;
-    if (secondsUsed * 4 <= limit * 3) return 2;
+    if (secondsUsed * 2LL <= limit) return 3;
+    if (secondsUsed * 4LL <= limit * 3LL) return 2;
     return 1;
 }
 
 int leastWinSeconds(const LevelRow& level) {
-    int most = std::max(level.mostSpawn, 1);
-    int steps = (level.target + most - 1) / most;
+    long long most = std::max(level.mostSpawn, 1);
+    long long steps = (level.target + most - 1) / most;
     // Character rewards that add time could make the clock's figure smaller than the real time.
     if (level.rewardCost < 0) return 0;
-    return std::max(steps - 1, 0) * std::max(level.period, 1);
+    long long seconds = std::max(steps - 1, 0LL) * std::max(level.period, 1);
+    return static_cast<int>(std::min<long long>(seconds, INT32_MAX));
 }
 
 int winExperience(int stars, bool firstClear) {
@@ -109,8 +112,8 @@ int attributeRise(long long score, std::optional<long long> previousBest) {
 }
 
 std::optional<ScoreBounds> drillBounds(int gameId, const DrillConfig& drill) {
-    long long perAnswer =
-        std::max({drill.perfectPts, drill.goodPts, 1}) + std::max(drill.comboPts, 0);
+    long long perAnswer = static_cast<long long>(std::max({drill.perfectPts, drill.goodPts, 1})) +
+                          std::max(drill.comboPts, 0);
     if (gameId == 1003) {
         // Fifty buttons over the three grids, and at most the whole time bar as the finish bonus.
         return ScoreBounds{0, 50 * perAnswer + 100, 5};
@@ -118,17 +121,19 @@ std::optional<ScoreBounds> drillBounds(int gameId, const DrillConfig& drill) {
     if (gameId != 1001 && gameId != 1002 && gameId != 2001 && gameId != 2002) return std::nullopt;
     // Worked in hundredths of a second so that the bounds are exact.
     long long drainCs = 100LL * drill.duration;
-    if (gameId == 1001 && drill.duration <= 100) drainCs = 10000 / (100 / drill.duration);
+    if (gameId == 1001 && drill.duration > 0 && drill.duration <= 100)
+        drainCs = 10000 / (100 / drill.duration);
     long long turnCs = std::max(drill.flyCs, 10);
     if (gameId >= 2001) turnCs += 100LL * (drill.memorizeSec + 1);
     long long totalCs = drainCs + 100LL * (drill.buffSeconds + 2);
     long long turns = (totalCs + turnCs - 1) / turnCs;
-    return ScoreBounds{0, turns * perAnswer, static_cast<int>(std::max(drainCs / 100 - 2, 0LL))};
+    return ScoreBounds{0, turns * perAnswer,
+                       static_cast<int>(std::clamp(drainCs / 100 - 2, 0LL, 1LL << 30))};
 }
 
 ScoreBounds duelScoreBounds(const DuelBounds& duel) {
     return ScoreBounds{duel.lowest, duel.highest,
-                       std::max(static_cast<int>(std::floor(duel.seconds)) - 2, 0)};
+                       static_cast<int>(std::clamp(std::floor(duel.seconds) - 2, 0.0, 1e9))};
 }
 
 bool puzzleCodeBeyond(const std::string& code, const std::string& current) {

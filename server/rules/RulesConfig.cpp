@@ -59,15 +59,17 @@ int leadingInt(const std::string& text) {
 }
 
 std::optional<long long> exactInt(const std::string& text) {
-    if (text.empty() || text.size() > 12) return std::nullopt;
-    size_t i = (text[0] == '-') ? 1 : 0;
-    if (i == text.size()) return std::nullopt;
+    // Canonical decimal only: "0", or digits without a leading zero after an optional '-' (a
+    // duel can score below zero); at most nine digits, so it fits an int and is never cut.
+    size_t i = (!text.empty() && text[0] == '-') ? 1 : 0;
+    size_t digits = text.size() - i;
+    if (digits == 0 || digits > 9) return std::nullopt;
+    if (text[i] == '0' && (digits > 1 || i == 1)) return std::nullopt;
     for (size_t k = i; k < text.size(); ++k) {
         if (text[k] < '0' || text[k] > '9') return std::nullopt;
     }
     return std::strtoll(text.c_str(), nullptr, 10);
 }
-
 std::optional<CheckpointRow> checkpointRow(const Config& config, int checkpointId) {
     std::vector<std::string> items =
         commaItems(config.get("SmallCheck.xml", format("ZGK%d", checkpointId)));
@@ -198,8 +200,12 @@ std::optional<DuelBounds> duelBounds(const Config& config) {
         int most1 = item(items, 5);
         int most2 = item(items, 3);
         int most3 = item(items, 7);
-        bounds.highest += most1 * best[1] + most2 * best[2] + most3 * best[3];
-        bounds.lowest += most1 * worst[1] + most2 * worst[2] + most3 * worst[3];
+        bounds.highest += static_cast<long long>(most1) * best[1] +
+                          static_cast<long long>(most2) * best[2] +
+                          static_cast<long long>(most3) * best[3];
+        bounds.lowest += static_cast<long long>(most1) * worst[1] +
+                         static_cast<long long>(most2) * worst[2] +
+                         static_cast<long long>(most3) * worst[3];
         bounds.seconds += realItem(items, 9) - realItem(items, 10);
     }
     if (waves == 0) return std::nullopt;

@@ -95,8 +95,8 @@ std::optional<DrillConfig> drillConfig(const Config& config, int gameId);
 
 // Score bounds and length of the parent-child duel from "qinziID.xml" and "qinzi.xml".
 struct DuelBounds {
-    int lowest = 0;
-    int highest = 0;
+    long long lowest = 0;
+    long long highest = 0;
     double seconds = 0;
 };
 std::optional<DuelBounds> duelBounds(const Config& config);

@@ -129,6 +129,9 @@ TEST(RoleCreation, RefusesBadFieldsAndASecondRole) {
         {"empty nickname", {{"p1", number}, {"p2", ""}, {"p3", "1"}}},
         {"a comma", {{"p1", number}, {"p2", "小,明"}, {"p3", "1"}}},
         {"only spaces", {{"p1", number}, {"p2", "  "}, {"p3", "1"}}},
+        {"only invisible characters",
+         {{"p1", number}, {"p2", "\xe2\x80\x8b\xef\xbb\xbf"}, {"p3", "1"}}},
+        {"a direction override", {{"p1", number}, {"p2", "\xe2\x80\xae明小"}, {"p3", "1"}}},
         {"eleven characters", {{"p1", number}, {"p2", "abcdefghijk"}, {"p3", "1"}}},
         {"sex 2", {{"p1", number}, {"p2", "小明"}, {"p3", "2"}}},
         {"no sex", {{"p1", number}, {"p2", "小明"}}},
@@ -147,4 +150,26 @@ TEST(RoleCreation, RefusesBadFieldsAndASecondRole) {
     EXPECT_EQ(h.game(good).body, R"({"id":"2001","p1":"0"})");
     EXPECT_EQ(h.queryInt("SELECT COUNT(*) FROM roles"), 1);
     EXPECT_EQ(h.queryInt("SELECT sex FROM roles"), 0);
+}
+
+TEST(SignIn, OnlyNewAccountsTakeANumberAndNumbersStopAtTheClientsRange) {
+    ServerHarness h;
+    ASSERT_TRUE(h.started());
+    ASSERT_FALSE(h.signIn("desktop-a").empty());
+    ASSERT_FALSE(h.signIn("desktop-a").empty());
+    ASSERT_FALSE(h.signIn("desktop-a").empty());
+    ASSERT_FALSE(h.signIn("desktop-b").empty());
+    EXPECT_EQ(h.queryInt("SELECT account_id FROM accounts WHERE name = 'desktop-b'"), 2);
+
+    // The last number the client can hold still makes a role; past it nobody is signed in.
+    h.exec("UPDATE sqlite_sequence SET seq = 2147483646 WHERE name = 'accounts'");
+    ServerHarness::Player last = h.newPlayer("desktop-last");
+    EXPECT_EQ(last.roleId, 2147483647);
+    EXPECT_EQ(h.queryInt("SELECT COUNT(*) FROM roles WHERE role_id = 2147483647"), 1);
+    server::log::clear();
+    EXPECT_EQ(h.login({{"id", "1004"}, {"p1", h.token("desktop-over")}, {"tt", "1"}}).body,
+              R"({"id":"1004","p1":"0"})");
+    EXPECT_TRUE(server::log::contains("no account numbers left"));
+    EXPECT_EQ(h.queryInt("SELECT COUNT(*) FROM accounts WHERE name = 'desktop-over'"), 0);
+    EXPECT_FALSE(h.signIn("desktop-a").empty());  // existing accounts still sign in
 }

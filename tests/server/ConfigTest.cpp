@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "Config.h"
 #include "Log.h"
 
@@ -71,4 +74,31 @@ TEST(CommaItems, ReadsLikeTheClient) {
     EXPECT_EQ(server::leadingInt64("  -42x"), -42);
     EXPECT_EQ(server::leadingInt64("x1"), 0);
     EXPECT_EQ(server::leadingInt64("99999999999999999999"), INT64_MAX);
+}
+
+TEST(Config, NumbersOutOfRangeAreRefusedAtStart) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* value;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"1,1000000,-1000000,", true}, {"1.5,abc,-,", true},   {"1,1000001,", false},
+        {"-1000001", false},           {"4294967317,", false}, {"99999999999999999999", false},
+    };
+    for (const Case& c : cases) {
+        fs::path dir = fs::path(::testing::TempDir()) / "config-numbers";
+        fs::remove_all(dir);
+        fs::create_directories(dir / "GameResHD");
+        std::FILE* f = std::fopen((dir / "GameResHD" / "server.xml").c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fprintf(f, "<server><price>%s</price></server>", c.value);
+        std::fclose(f);
+        Config config;
+        std::string error;
+        EXPECT_EQ(config.load(dir.string(), error), c.loads) << c.value;
+        if (!c.loads) {
+            EXPECT_NE(error.find("server.xml price"), std::string::npos) << error;
+        }
+    }
 }

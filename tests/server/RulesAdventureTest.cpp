@@ -47,7 +47,8 @@ TEST_F(RulesAdventure, StartRefusals) {
           Case{"too little happiness", broke, "ZGK1001"},
           Case{"one point short of the cost 2", costly, "ZGK1006"},
           Case{"no such checkpoint", {}, "ZGK1099"}, Case{"not a checkpoint key", {}, "ZGK10x1"},
-          Case{"no key at all", {}, ""}}) {
+          Case{"a padded checkpoint number", {}, "ZGK01001"},
+          Case{"a signed checkpoint number", {}, "ZGK+1001"}, Case{"no key at all", {}, ""}}) {
         SCOPED_TRACE(c.why);
         createRole(c.role);
         EXPECT_EQ(start(c.key), refused("2100"));
@@ -169,6 +170,9 @@ TEST_F(RulesAdventure, ImplausibleSettlementsAreRefusedAndThePlayStaysOpen) {
           Case{"faster than the objects appear", true, "20", "", 60},
           Case{"past the limit and its slack", true, "71", "", 60},
           Case{"no time", true, "", "", 60}, Case{"not a number", true, "2x", "", 60},
+          Case{"a time that only fits once cut to 32 bits", true, "4294967317", "", 60},
+          Case{"a padded time", true, "025", "", 60}, Case{"a signed time", true, "+25", "", 60},
+          Case{"a padded character id", true, "30", "01", 60},
           Case{"a character of another checkpoint", true, "30", "11", 60},
           Case{"a character id that is not a number", true, "30", "1,a", 60},
           Case{"a time-out before the limit", false, "59", "", 0}}) {

@@ -162,6 +162,58 @@ TEST(RateLimit, AClientOverItsBurstGets429UntilTokensReturn) {
     EXPECT_EQ(postTo(h.gamePort(), body).status, 429);
 }
 
+TEST(RateLimit, AFloodLogsOnceWhenItStartsAndOnceWhenItStops) {
+    server::ServiceLimits limits;
+    limits.ratePerSecond = 10;
+    limits.burst = 5;
+    ServerHarness h(limits);
+    ASSERT_TRUE(h.started());
+    const std::string body = writeEnvelope({{"id", "9999"}, {"tt", "1"}});
+    server::log::clear();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(postTo(h.gamePort(), body).status, 200);
+    // At twice its rate for four seconds: half its requests get through, as each token is
+    // earned, and the log says so once.
+    int refused = 0;
+    for (int i = 0; i < 40; ++i) {
+        h.advanceMs(100);
+        EXPECT_EQ(postTo(h.gamePort(), body).status, 200) << i;
+        refused += postTo(h.gamePort(), body).status == 429;
+    }
+    EXPECT_EQ(refused, 40);
+    EXPECT_EQ(server::log::lineCount(), 46u);  // 45 refused codes and the limit
+    EXPECT_TRUE(server::log::contains("rate limit reached by 127.0.0.1"));
+    server::log::clear();
+    h.advanceMs(500);  // quiet long enough to refill the whole burst
+    EXPECT_EQ(postTo(h.gamePort(), body).status, 200);
+    EXPECT_TRUE(server::log::contains("rate limit lifted for 127.0.0.1 (40 requests turned away)"));
+    EXPECT_EQ(server::log::lineCount(), 2u);
+}
+
+TEST(RateLimit, GameRequestsCountPerKeyAndSignInsPerAddress) {
+    server::ServiceLimits limits;
+    limits.ratePerSecond = 1;
+    limits.burst = 3;
+    ServerHarness h(limits);
+    ASSERT_TRUE(h.started());
+    ServerHarness::Player amy = h.newPlayer("desktop-amy");
+    ServerHarness::Player bo = h.newPlayer("desktop-bo");
+    h.advance(10);  // every bucket full again
+    auto play = [&](const ServerHarness::Player& p) {
+        return h
+            .game(
+                {{"id", "3000"}, {"key", p.key}, {"p1", std::to_string(p.roleId)}, {"p2", "2001"}})
+            .status;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(play(amy), 200) << i;
+    EXPECT_EQ(play(amy), 429);
+    // Another player behind the same address keeps a budget of its own.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(play(bo), 200) << i;
+    EXPECT_EQ(play(bo), 429);
+    // Sign-ins share their address's.
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(h.signIn("desktop-cy" + std::to_string(i)).empty());
+    EXPECT_EQ(h.login({{"id", "1004"}, {"p1", h.token("desktop-dee")}, {"tt", "1"}}).status, 429);
+}
+
 namespace {
 
 // A service with test handlers on the login port (no key needed) over a migrated store.
