@@ -70,6 +70,7 @@ std::optional<long long> exactInt(const std::string& text) {
     }
     return std::strtoll(text.c_str(), nullptr, 10);
 }
+
 std::optional<CheckpointRow> checkpointRow(const Config& config, int checkpointId) {
     std::vector<std::string> items =
         commaItems(config.get("SmallCheck.xml", format("ZGK%d", checkpointId)));
