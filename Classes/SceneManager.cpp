@@ -4,6 +4,8 @@
 #include "account/GameLogins.h"
 #include "account/LogoScene.h"
 #include "account/Role_Sele_Scene.h"
+#include "adventure/BigCheckPoints.h"
+#include "adventure/SmallCheckPoints.h"
 #include "duel/QinZi_Scene1.h"
 #include "duel/qinzilist.h"
 #include "engine/core/Director.h"
@@ -15,6 +17,8 @@
 #include "engine/render/Transitions.h"
 #include "hub/MenuScene.h"
 #include "kit/SceneIds.h"
+#include "minigames/GameScene7.h"
+#include "minigames/GameScene8.h"
 
 using namespace engine;
 
@@ -79,19 +83,19 @@ void SceneManager::GoMenu() {
 }
 void SceneManager::GoBigCheckPoints() {
     prepare(kit::scene::kBigCheckPoints);
-    notBuilt("BigCheckPoints");
+    GoLayer(BigCheckPoints::create(), 0);
 }
 void SceneManager::GoSmallCheckPoints() {
     prepare(kit::scene::kSmallCheckPoints);
-    notBuilt("SmallCheckPoints");
+    GoLayer(SmallCheckPoints::create(), 0);
 }
 void SceneManager::GoGame7() {
     prepare(kit::scene::kGame7);
-    notBuilt("GameScene7");
+    GoLayer(GameScene7::create(), 26);
 }
 void SceneManager::GoGame8() {
     prepare(kit::scene::kGame8);
-    notBuilt("GameScene8");
+    GoLayer(GameScene8::create(), 27);
 }
 void SceneManager::GoRoleSele() {
     prepare(kit::scene::kRoleSele);

@@ -57,7 +57,7 @@ void yanbaoScene::toGame() {
             break;
         case kCheckPoints:
             router->GoSmallCheckPoints();
-            break;
+            return;  // built: the reminder leaves with the screen it covers
         case kMemoryList:
             router->GoKuangChanglistjy();
             break;

@@ -2,6 +2,10 @@
 
 #include "GameScene/GameData.h"
 #include "account/yanbaoScene.h"
+#include "adventure/GamePause.h"
+#include "adventure/jiesuanScene.h"
+#include "adventure/shengjiScene.h"
+#include "adventure/shibaiScene.h"
 #include "duel/qinzijs.h"
 #include "duel/qinzizb.h"
 #include "duel/qinzizt.h"
@@ -22,12 +26,16 @@ Node* purchase(int kind) {
 
 const std::vector<BoxEntry>& boxRegistry() {
     static const std::vector<BoxEntry> boxes = {
+        {"GamePause", plainBox<GamePause>},
         {"GouMai", purchase},
         {"MenuLayer", plainBox<MenuLayer>},
         {"qinzijs", plainBox<qinzijs>},
         {"qinzizb", plainBox<qinzizb>},
         {"qinzizt", plainBox<qinzizt>},
         {"tipWindows", boxWith<tipWindows, &tipWindows::setWindowsTpe>},
+        {"jiesuanScene", plainBox<jiesuanScene>},
+        {"shengjiScene", plainBox<shengjiScene>},
+        {"shibaiScene", plainBox<shibaiScene>},
         {"yanbaoScene", boxWith<yanbaoScene, &yanbaoScene::settype>},
     };
     return boxes;

@@ -210,17 +210,18 @@ TEST_F(MenuSceneTest, EachOpenModeLeadsThroughTheReminderWithItsMode) {
 
 TEST_F(MenuSceneTest, TheAirshipBobsThenFliesOnceToTheChapterMap) {
     MenuScene* hub = openHub();
-    MenuItem* ship = hub->airship();
-    ASSERT_NE(ship, nullptr);
+    // Held: the hub leaves the screen when the flight ends.
+    RefPtr<MenuItem> ship(hub->airship());
+    ASSERT_NE(ship.get(), nullptr);
     const Vec2 home(180, 110);
     advance(0.5 - 1.0 / 60);  // the hub has run one frame already
     EXPECT_NEAR(ship->getPositionY(), home.y + 2, 0.01);
     advance(0.5);
     EXPECT_NEAR(ship->getPositionY(), home.y, 0.01);
 
-    tapNode(ship);
+    tapNode(ship.get());
     EXPECT_FALSE(ship->isEnabled());
-    tapNode(ship);  // a second press starts nothing
+    tapNode(ship.get());  // a second press starts nothing
     EXPECT_EQ(effects("chumo.ogg"), 1);
     advance(1.5);
     EXPECT_NEAR(ship->getPositionY(), home.y + 20, 0.01);
@@ -229,12 +230,12 @@ TEST_F(MenuSceneTest, TheAirshipBobsThenFliesOnceToTheChapterMap) {
     EXPECT_NEAR(ship->getPositionX(), home.x + 100, 0.01);
     EXPECT_NEAR(ship->getPositionY(), home.y + 20 - 120, 0.01);
     EXPECT_FLOAT_EQ(ship->getScale(), 1.4f);
-    EXPECT_TRUE(Log::contains("the BigCheckPoints screen is not built yet"));
     advance(4);
     int opened = 0;
-    for (const auto& l : Log::recent()) opened += l.find("BigCheckPoints") != std::string::npos;
+    for (const auto& l : Log::recent())
+        opened += l.find("enter BigCheckPoints") != std::string::npos;
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(screenName(), "MenuScene");
+    EXPECT_EQ(screenName(), "BigCheckPoints");
     EXPECT_EQ(ship->getPosition(), home + Vec2(100, -100));  // no bobbing after the flight
 }
 

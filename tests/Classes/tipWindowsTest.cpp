@@ -70,6 +70,9 @@ TEST_F(tipWindowsTest, EachTypeShowsItsPictureAndItsConfirmLeadsOn) {
             EXPECT_FALSE(Log::contains("not built yet"));
         } else if (*c.leadsTo == 0) {
             EXPECT_EQ(host->getChildrenCount(), 1u);
+        } else if (std::string(c.leadsTo) == "BigCheckPoints") {
+            advance(0.1);
+            EXPECT_EQ(screenName(), c.leadsTo);
         } else {
             EXPECT_TRUE(
                 Log::contains(std::string("the ") + c.leadsTo + " screen is not built yet"));

@@ -41,7 +41,8 @@ TEST_F(yanbaoSceneTest, CrabWalksAwayForFiveSecondsThenTheModeOpens) {
         ASSERT_NE(r.get(), nullptr);
         EXPECT_EQ(r->gettype(), c.type);
         std::string notBuilt = std::string("the ") + c.screen + " screen is not built yet";
-        bool built = std::string(c.screen) == "qinzilist";
+        bool built =
+            std::string(c.screen) == "qinzilist" || std::string(c.screen) == "SmallCheckPoints";
         advance(4.9);
         EXPECT_FALSE(Log::contains(notBuilt));
         EXPECT_EQ(screenName(), "HostScreen");
@@ -111,9 +112,9 @@ TEST_F(yanbaoSceneTest, TapsNeitherSkipNorReachTheScreenBelow) {
         advance(0.5);
     }
     EXPECT_EQ(host->presses, 1);
-    EXPECT_FALSE(Log::contains("not built yet"));
+    EXPECT_EQ(screenName(), "HostScreen");
     advance(1.1);
-    EXPECT_TRUE(Log::contains("the SmallCheckPoints screen is not built yet"));
+    EXPECT_EQ(screenName(), "SmallCheckPoints");
 }
 
 TEST_F(yanbaoSceneTest, WithoutATypeItStaysAfterTheWalk) {

@@ -154,7 +154,7 @@ class GeneratedTree(unittest.TestCase):
                              "zgk_buy01.png": (72, 72), "zgk_buy02.png": (72, 72),
                              **{f"button{n}{s}.png": (212, 160)
                                 for n in range(1, 4) for s in ("", str(n))}}),
-            ("shengji.plist", {**{f"jiantou_100{i:02d}.png": (400, 600) for i in range(4)},
+            ("shengji.plist", {**{f"jiantou_100{i:02d}.png": (640, 960) for i in range(4)},
                                "shengji01.png": (400, 200)}),
         ]
         for plist, expected in sheets:

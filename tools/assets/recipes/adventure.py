@@ -174,10 +174,11 @@ def stone(p, state):
 
 
 def star_slot(p):
-    c = Canvas(100, 100)
-    shapes.star(c, 50, 52, 44, (0, 0, 0, 40))
-    shapes.star(c, 50, 50, 44, "#e9dcc0")
-    shapes.star(c, 50, 50, 34, "#f6ecd8")
+    """An empty star, the size of the star that pops into it."""
+    c = Canvas(120, 120)
+    shapes.star(c, 60, 62, 46, (0, 0, 0, 40))
+    shapes.star(c, 60, 60, 46, "#e9dcc0")
+    shapes.star(c, 60, 60, 36, "#f6ecd8")
     return c.result()
 
 
@@ -222,20 +223,21 @@ def pause_card(p, t):
 
 
 def arrow_frame(p, i, n=4):
-    """Level-up: golden arrows rising through a glow, drawn at half the screen's height."""
-    w, h = 400, 600
+    """Level-up: golden arrows rising through a glow over the whole window."""
+    w, h = W, H
     c = Canvas(w, h)
-    c.radial_glow(w / 2, h * 0.45, 220, p["shine"]["glow"], 0.8)
-    for k, (x, speed, s) in enumerate(((80, 1.0, 0.8), (200, 1.3, 1.2), (320, 0.9, 0.9))):
-        y = (h - ((i / n) * h * speed + k * 150) % h)
-        a = 40 * s
+    c.radial_glow(w / 2, h * 0.45, 340, p["shine"]["glow"], 0.8)
+    for k, (x, speed, s) in enumerate(((120, 1.0, 0.8), (320, 1.3, 1.2), (520, 0.9, 0.9),
+                                       (220, 1.1, 0.6), (430, 0.8, 0.7))):
+        y = (h - ((i / n) * h * speed + k * 230) % h)
+        a = 60 * s
         col = p["star"] if k != 1 else p["kit"]["orange"]["bottom"]
         c.polygon([(x, y - a), (x + a, y), (x + a * 0.4, y), (x + a * 0.4, y + a * 1.2),
                    (x - a * 0.4, y + a * 1.2), (x - a * 0.4, y), (x - a, y)], fill=col,
                   outline="#ffffff", width=3)
-    for k in range(10):
+    for k in range(16):
         y = (h - ((i / n) * h + k * 61) % h)
-        shapes.sparkle(c, (k * 89) % w, y, 6 + k % 3, "#ffffff")
+        shapes.sparkle(c, (k * 149) % w, y, 8 + k % 3, "#ffffff")
     return c.result()
 
 

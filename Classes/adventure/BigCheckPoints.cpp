@@ -1,0 +1,127 @@
+#include "adventure/BigCheckPoints.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "GameScene/CommaList.h"
+#include "GameScene/ConfigValue.h"
+#include "GameScene/FixedText.h"
+#include "GameScene/GameData.h"
+#include "GameScene/JavaBridge.h"
+#include "SceneManager.h"
+#include "account/yanbaoScene.h"
+#include "engine/platform/Audio.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/PageView.h"
+#include "hub/MainMenuScene.h"
+#include "hub/MenuBack.h"
+#include "hub/tipWindows.h"
+#include "kit/Tags.h"
+
+using namespace engine;
+
+namespace {
+const char* const kLayout = "GameResHD/bigcheck_1/bigcheck_1.json";
+const Size kPageSize{320, 500};
+
+std::string chapterName(int chapter) {
+    char name[16];
+    std::snprintf(name, sizeof name, "DGK%04d", 1000 + chapter);
+    return name;
+}
+}  // namespace
+
+BigCheckPoints* BigCheckPoints::create() {
+    return createAutoreleased<BigCheckPoints>();
+}
+
+bool BigCheckPoints::init() {
+    if (!GameScene::init()) return false;
+    AudioEngine::getInstance()->pauseAllEffects();
+    if (!layout_.load(this, kLayout, kit::ScreenLayout::Touches::Shared)) return false;
+
+    pages_ = ui::PageView::create();
+    pages_->setSize(kPageSize);
+    pages_->setTouchEnabled(true);
+    pages_->setName("pages");
+    layout_.root()->addChild(pages_, kPageZ);
+    for (int chapter = 1;; ++chapter) {
+        auto* panel = dynamic_cast<ui::Layout*>(layout_.widget(chapterName(chapter)));
+        if (!panel) break;
+        RefPtr<ui::Layout> keep(panel);
+        panel->removeFromParentAndCleanup(false);
+        panel->setLocalZOrder(kPageZ);
+        pages_->addPage(panel);
+        ++pageCount_;
+        layout_.onRelease("bigmap" + std::to_string(chapter), [this](Ref* s) { Game_chapter(s); });
+    }
+    pages_->addEventListenerPageView(
+        [this](Ref*, ui::PageViewEventType) { showPage(pages_->getCurPageIndex()); });
+
+    if (MainMenuScene* bar = MainMenuScene::create())
+        addChild(bar, kit::z::kStatusBar, kit::tag::kStatusBar);
+    if (MenuBack* back = MenuBack::create()) {
+        back->setSELData([this] { Game_back(); });
+        addChild(back, kBackZ);
+    }
+    return true;
+}
+
+void BigCheckPoints::showPage(size_t index) {
+    for (size_t k = 0; k < pageCount_; ++k) {
+        if (auto* dot = layout_.widgetAs<ui::ImageView>("cell" + std::to_string(k + 1)))
+            dot->loadTexture(k == index ? "bigcheck_1/dian1.png" : "bigcheck_1/dian.png");
+    }
+}
+
+void BigCheckPoints::Game_chapter(Ref* sender) {
+    auto* button = dynamic_cast<ui::Widget*>(sender);
+    Node* holder = button ? button->getParent() : nullptr;
+    Node* panel = holder ? holder->getParent() : nullptr;
+    if (!panel || panel->getName().size() < 4) return;
+    copyFixed(GameData::SharedGameData()->selection->chapterKey, panel->getName());
+    openChapter(textToInt(panel->getName().substr(3)) - 1000);
+}
+
+void BigCheckPoints::openChapter(int chapter) {
+    const RoleData* role = GameData::SharedGameData()->role;
+    int reached = role->checkPointId - 1000;
+    if (chapter == 1 || reached / 10.0 >= chapter) {
+        openReminder();
+        return;
+    }
+    // Only the chapter after the last one finished can open.
+    if (reached / 10 < chapter - 1) return;
+    std::vector<int> needs = commaInts(
+        configValue("guankaCheck.xml", "ZGK" + std::to_string(1000 + 10 * (chapter - 1))));
+    if (needs.empty()) return;
+    auto need = [&needs](size_t i) { return i < needs.size() ? needs[i] : 0; };
+    if (role->level < need(0)) return openTip(tipWindows::kLevel);
+    if (role->shuli < need(4)) return openTip(tipWindows::kReaction);
+    if (role->jiyi < need(5)) return openTip(tipWindows::kMemory);
+    openReminder();
+}
+
+void BigCheckPoints::openReminder() {
+    GameData::SharedGameData()->GamePlayEffect("chumo.mp3", false);
+    if (yanbaoScene* reminder = yanbaoScene::create()) {
+        addChild(reminder, kReminderZ);
+        reminder->settype(yanbaoScene::kCheckPoints);
+    }
+}
+
+void BigCheckPoints::openTip(int type) {
+    if (tipWindows* tip = tipWindows::create()) {
+        addChild(tip, kTipZ);
+        tip->setWindowsTpe(type);
+    }
+}
+
+void BigCheckPoints::Game_back() {
+    SceneManager::SharedSceneManager()->GoMenu();
+}
+
+void BigCheckPoints::keyBackClicked() {
+    quitgame();
+}

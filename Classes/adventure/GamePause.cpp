@@ -1,0 +1,51 @@
+#include "adventure/GamePause.h"
+
+#include "GameScene/GameData.h"
+#include "GameScene/GameHttp.h"
+#include "GameScene/Replies.h"
+#include "GameScene/Requests.h"
+#include "SceneManager.h"
+#include "engine/core/Director.h"
+#include "engine/render/SpriteFrameCache.h"
+
+using namespace engine;
+
+namespace {
+const char* const kLayout = "GameResHD/zhanting_1/zhanting_1.ExportJson";
+}
+
+GamePause* GamePause::create() {
+    return createAutoreleased<GamePause>();
+}
+
+bool GamePause::init() {
+    if (!GameScene::init()) return false;
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("win_tx.plist");
+    if (!layout_.load(this, kLayout)) return false;
+    layout_.onRelease("jixu_btn", [this](Ref* s) { Game_jixu(s); });
+    layout_.onRelease("tuichu_btn", [this](Ref* s) { Game_tuichu(s); });
+    return true;
+}
+
+void GamePause::Game_jixu(Ref*) {
+    RefPtr<GamePause> keep(this);
+    removeFromParent();
+    Director::getInstance()->resume();
+}
+
+void GamePause::Game_tuichu(Ref*) {
+    GameData* data = GameData::SharedGameData();
+    const RoleData* role = data->role;
+    GameHttp::sharedGameHttp()->PostGame(
+        this,
+        Request2101(role->roleId, data->selection->checkPointKey, false, std::nullopt, {},
+                    data->GetCurrentTime(), role->sessionKey),
+        {.ok = [this](const GameReply& r) { ResultMessage(r); }});
+}
+
+void GamePause::ResultMessage(const GameReply& reply) {
+    GameData* data = GameData::SharedGameData();
+    readRoleUpdate(reply.text("p4"), *data->role);
+    data->GameStopMusic();
+    SceneManager::SharedSceneManager()->GoSmallCheckPoints();
+}

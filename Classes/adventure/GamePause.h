@@ -1,0 +1,23 @@
+#pragma once
+#include "GameScene.h"
+#include "kit/ScreenLayout.h"
+
+class GameReply;
+
+// The pause box of the falling-grid games, over a paused game: continue closes it and lets the
+// game run on; quit reports the checkpoint as lost and returns to the checkpoint list.
+class GamePause : public GameScene {
+  public:
+    static GamePause* create();
+    bool init() override;
+    std::string typeName() const override { return "GamePause"; }
+
+    void Game_jixu(engine::Ref* sender);
+    void Game_tuichu(engine::Ref* sender);
+    void ResultMessage(const GameReply& reply);
+
+    const kit::ScreenLayout& layout() const { return layout_; }
+
+  private:
+    kit::ScreenLayout layout_;
+};

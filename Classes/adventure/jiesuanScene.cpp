@@ -1,0 +1,135 @@
+#include "adventure/jiesuanScene.h"
+
+#include <cstdio>
+
+#include "GameScene/GameData.h"
+#include "GameScene/JavaBridge.h"
+#include "SceneManager.h"
+#include "adventure/shengjiScene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Widget.h"
+#include "kit/ShownScreen.h"
+
+using namespace engine;
+
+namespace {
+const char* const kLayout = "GameResHD/jiesuan_1/jiesuan_1.json";
+const char* const kSheet = "win_tx.plist";
+const char* const kShines[] = {"texiao", "texiao1", "texiao2"};
+const float kShineDelays[] = {0.05f, 0.1f, 0.15f};
+constexpr float kStarDelay = 0.1f;
+constexpr float kCharScale = 0.6f;
+constexpr int kPlayForever = 1;
+constexpr int kPlayOnce = 2;
+constexpr int kSnowZ = 10;
+
+// The sprite that shows an image widget's picture, for frame animations.
+Sprite* pictureOf(ui::Widget* w) {
+    auto* image = dynamic_cast<ui::ImageView*>(w);
+    return image ? dynamic_cast<Sprite*>(image->getPictureRenderer()) : nullptr;
+}
+}  // namespace
+
+jiesuanScene* jiesuanScene::create() {
+    return createAutoreleased<jiesuanScene>();
+}
+
+jiesuanScene::~jiesuanScene() {
+    for (Action* a : shine_)
+        if (a) a->release();
+    if (star_) star_->release();
+}
+
+bool jiesuanScene::init() {
+    if (!GameScene::init()) return false;
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    if (!layout_.load(this, kLayout)) return false;
+    for (int k = 0; k < 3; ++k)
+        shine_[k] = SetNormalAction(kSheet, "WIN_100", kPlayForever, kShineDelays[k], false);
+    star_ = SetNormalAction(kSheet, "Xing_100", 0, 5, kPlayOnce, kStarDelay, false);
+    layout_.onRelease("jixu", [this](Ref* s) { Game_jixu(s); });
+    layout_.onRelease("fenxiang", [this](Ref* s) { Game_fenxiang(s); });
+    fill();
+    addSnow();
+    GameData::SharedGameData()->GamePlayEffect("shengli.mp3", false);
+    return true;
+}
+
+void jiesuanScene::fill() {
+    GameData* data = GameData::SharedGameData();
+    if (auto* head = layout_.widgetAs<ui::ImageView>("touxiang"))
+        head->loadTexture(data->role->sex != 0 ? "jiesuan_1/nan.png" : "jiesuan_1/nv.png");
+    layout_.setText("jingyan", std::to_string(data->reward->expGain));
+    int seconds = data->result->playSeconds;
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d", seconds / 60, seconds % 60);
+    layout_.setText("time", time);
+    for (int k = 1; k <= 3 && k <= data->result->stars; ++k) {
+        Sprite* star = pictureOf(layout_.widget("xing_" + std::to_string(k)));
+        if (star && star_) star->runAction(star_->clone());
+    }
+    for (int k = 0; k < 3; ++k) {
+        Sprite* shine = pictureOf(layout_.widget(kShines[k]));
+        if (shine && shine_[k]) shine->runAction(shine_[k]->clone());
+    }
+    for (int k = 0; k < 3; ++k) {
+        auto* slot = layout_.widgetAs<ui::ImageView>("zi" + std::to_string(k + 1));
+        if (!slot) continue;
+        slot->setVisible(false);
+        const char* name = data->result->learnedChars[k];
+        // A name of one byte or none is no character.
+        if (std::string(name).size() <= 1) continue;
+        slot->loadTexture(std::string("zi/") + name + ".png");
+        slot->setScale(kCharScale);
+        slot->setVisible(true);
+    }
+}
+
+void jiesuanScene::addSnow() {
+    ParticleSystem* snow = ParticleSystem::createWithTotalParticles(100);
+    if (!snow) return;
+    snow->setTexture(TextureCache::getInstance()->addImage("snow.png"));
+    snow->setDuration(-1);
+    snow->setLife(3);
+    snow->setLifeVar(1);
+    snow->setGravity(Vec2(-15, -10));
+    snow->setSpeed(70);
+    snow->setSpeedVar(10);
+    snow->setAngle(-90);
+    snow->setAngleVar(10);
+    snow->setStartColor(Color4F{0.9f, 0.9f, 0.9f, 1.0f});
+    snow->setStartColorVar(Color4F{0, 0, 0, 0.1f});
+    snow->setEndColor(Color4F{0.9f, 0.9f, 0.9f, 0.0f});
+    snow->setStartSize(GameData::CountDevicePos(8.0f));
+    snow->setStartSizeVar(GameData::CountDevicePos(4.0f));
+    snow->setEmissionRate(100.0f / 3);
+    snow->setPosition(Vec2(winSize.width / 2, winSize.height + 10));
+    snow->setPosVar(Vec2(winSize.width / 2, 0));
+    snow->setName("snow");
+    addChild(snow, kSnowZ);
+}
+
+void jiesuanScene::Game_jixu(Ref*) {
+    GameData* data = GameData::SharedGameData();
+    if (data->role->previousLevel < data->role->level) {
+        Scene* scene = kit::shownScene();
+        RefPtr<jiesuanScene> keep(this);
+        removeFromParent();
+        if (shengjiScene* up = shengjiScene::create()) {
+            if (scene) scene->addChild(up, 2000);
+        }
+        return;
+    }
+    SceneManager::SharedSceneManager()->GoSmallCheckPoints();
+}
+
+void jiesuanScene::Game_fenxiang(Ref*) {
+    GuankaShare share = guankashuFromCheckPoint(GameData::SharedGameData()->role->checkPointId);
+    guankashu(share.chapter, share.checkpoint);
+}

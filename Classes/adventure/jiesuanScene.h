@@ -1,0 +1,26 @@
+#pragma once
+#include "GameScene.h"
+#include "kit/ScreenLayout.h"
+
+// The victory box over a won game: the server's experience, time, stars and the characters
+// learned, with shining rays and falling snow. Continue goes to the level-up animation when the
+// level rose, else to the checkpoint list; share hands the checkpoint to the Java side.
+class jiesuanScene : public GameScene {
+  public:
+    static jiesuanScene* create();
+    ~jiesuanScene() override;
+    bool init() override;
+    std::string typeName() const override { return "jiesuanScene"; }
+
+    void Game_jixu(engine::Ref* sender);
+    void Game_fenxiang(engine::Ref* sender);
+
+    const kit::ScreenLayout& layout() const { return layout_; }
+
+  private:
+    void fill();
+    void addSnow();
+    kit::ScreenLayout layout_;
+    engine::Action* shine_[3] = {};
+    engine::Action* star_ = nullptr;
+};

@@ -1,0 +1,70 @@
+#include "adventure/shibaiScene.h"
+
+#include "GameScene/GameData.h"
+#include "GameScene/GameHttp.h"
+#include "GameScene/Requests.h"
+#include "SceneManager.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/ImageView.h"
+
+using namespace engine;
+
+namespace {
+const char* const kLayout = "GameResHD/shibai_1/shibai_1.json";
+const char* const kSheet = "win_tx.plist";
+constexpr int kPlayForever = 1;
+constexpr float kMonkeyDelay = 0.1f;
+}  // namespace
+
+shibaiScene* shibaiScene::create() {
+    return createAutoreleased<shibaiScene>();
+}
+
+shibaiScene::~shibaiScene() {
+    if (monkey_) monkey_->release();
+}
+
+bool shibaiScene::init() {
+    if (!GameScene::init()) return false;
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    if (!layout_.load(this, kLayout)) return false;
+    monkey_ = SetNormalAction(kSheet, "houzi-sx100", kPlayForever, kMonkeyDelay, false);
+    if (auto* houzi = layout_.widgetAs<ui::ImageView>("houzi")) {
+        if (auto* picture = dynamic_cast<Sprite*>(houzi->getPictureRenderer()); picture && monkey_)
+            picture->runAction(monkey_->clone());
+    }
+    layout_.onRelease("touxiang", [this](Ref* s) { Game_back(s); });
+    layout_.onRelease("chongxinkaishi", [this](Ref* s) { Game_retry(s); });
+    GameData::SharedGameData()->GamePlayEffect("shibai.mp3", false);
+    return true;
+}
+
+void shibaiScene::Game_back(Ref*) {
+    SceneManager::SharedSceneManager()->GoSmallCheckPoints();
+}
+
+void shibaiScene::Game_retry(Ref*) {
+    GameData* data = GameData::SharedGameData();
+    const RoleData* role = data->role;
+    GameHttp::sharedGameHttp()->PostGame(this,
+                                         Request2100(role->roleId, data->selection->checkPointKey,
+                                                     data->GetCurrentTime(), role->sessionKey),
+                                         {.ok = [this](const GameReply& r) { ResultMessage(r); }});
+}
+
+void shibaiScene::ResultMessage(const GameReply&) {
+    GameData* data = GameData::SharedGameData();
+    SceneManager* router = SceneManager::SharedSceneManager();
+    switch (data->selection->gameKind) {
+        case 0:
+        case 1:
+            router->GoGame7();
+            break;
+        case 2:
+            router->GoGame8();
+            break;
+        default:
+            break;
+    }
+}

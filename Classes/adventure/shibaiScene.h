@@ -1,0 +1,25 @@
+#pragma once
+#include "GameScene.h"
+#include "kit/ScreenLayout.h"
+
+class GameReply;
+
+// The defeat box over a game that ran out of time: a monkey scratching its head, the way back
+// to the checkpoint list, and a retry that starts the same checkpoint again.
+class shibaiScene : public GameScene {
+  public:
+    static shibaiScene* create();
+    ~shibaiScene() override;
+    bool init() override;
+    std::string typeName() const override { return "shibaiScene"; }
+
+    void Game_back(engine::Ref* sender);
+    void Game_retry(engine::Ref* sender);
+    void ResultMessage(const GameReply& reply);
+
+    const kit::ScreenLayout& layout() const { return layout_; }
+
+  private:
+    kit::ScreenLayout layout_;
+    engine::Action* monkey_ = nullptr;
+};

@@ -1,0 +1,92 @@
+#include "minigames/GameScene7.h"
+
+#include "GameScene/GameData.h"
+#include "engine/core/Touch.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+
+using namespace engine;
+
+namespace {
+const char* const kSheet = "game1.plist";
+const char* const kNormal[] = {"button1.png", "button2.png", "button3.png"};
+const char* const kPressed[] = {"button11.png", "button22.png", "button33.png"};
+const int kTags[] = {FallingGrid::kRed, FallingGrid::kYellow, FallingGrid::kBlue};
+
+void show(Sprite* s, const char* frame) {
+    if (!s) return;
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    if (SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame))
+        s->setDisplayFrame(f);
+}
+}  // namespace
+
+GameScene7* GameScene7::create() {
+    return createAutoreleased<GameScene7>();
+}
+
+float GameScene7::controlsHeight() const {
+    SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(kNormal[0]);
+    return f ? f->getOriginalSize().height : 0;
+}
+
+void GameScene7::GameInit() {
+    FallingGrid::GameInit();
+    const float W = winSize.width;
+    const Vec2 anchors[] = {{0, 0}, {0.5f, 0}, {1, 0}};
+    const Vec2 places[] = {{0, 0}, {W / 2, 0}, {W, 0}};
+    for (int i = 0; i < 3; ++i) {
+        Sprite* b = Sprite::createWithSpriteFrameName(kNormal[i]);
+        if (!b) continue;
+        b->setAnchorPoint(anchors[i]);
+        b->setPosition(places[i]);
+        b->setName(std::string(kNormal[i]).substr(0, std::string(kNormal[i]).find('.')));
+        addChild(b, kControlZ);
+        buttons_[i] = b;
+    }
+}
+
+void GameScene7::startSpawning() {
+    schedule(
+        "GameLogic", [this](float dt) { GameLogic(dt); }, static_cast<float>(level_.period));
+}
+
+void GameScene7::touchesBegan(const std::vector<Touch*>& touches) {
+    if (!inputOpen_) return;
+    for (Touch* t : touches) {
+        for (int i = 0; i < 3; ++i) {
+            if (!buttons_[i] || !buttons_[i]->boundingBox().contains(t->getLocation())) continue;
+            show(buttons_[i], kPressed[i]);
+            press(kTags[i]);
+            break;
+        }
+        // A press may have won or ended the play.
+        if (!inputOpen_) break;
+    }
+}
+
+void GameScene7::touchesEnded(const std::vector<Touch*>&) {
+    // Also after the winning press, so no button stays down.
+    for (int i = 0; i < 3; ++i) show(buttons_[i], kNormal[i]);
+}
+
+void GameScene7::Button_red(Ref*) {
+    press(kRed);
+}
+void GameScene7::Button_green(Ref*) {
+    press(kYellow);
+}
+void GameScene7::Button_blue(Ref*) {
+    press(kBlue);
+}
+
+void GameScene7::press(int tag) {
+    for (int i = 0; i < kCells; ++i) {
+        Sprite* s = sprites_[i];
+        if (!s->isVisible() || s->getTag() != tag) continue;
+        GameData::SharedGameData()->GamePlayEffect("pt_y.mp3", false);
+        clearCell(i, true, false);
+        return;
+    }
+    wrongPress();
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <array>
+
+#include "minigames/FallingGrid.h"
+
+// The colour-button game: three big buttons along the bottom, red, yellow and blue (each with
+// its colour's shape). A press clears the lowest object of that colour; a press with none costs
+// the wrong-press penalty.
+class GameScene7 : public FallingGrid {
+  public:
+    static GameScene7* create();
+    std::string typeName() const override { return "GameScene7"; }
+
+    void Button_red(engine::Ref* sender);
+    void Button_green(engine::Ref* sender);
+    void Button_blue(engine::Ref* sender);
+
+    void touchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void touchesEnded(const std::vector<engine::Touch*>& touches) override;
+
+    engine::Sprite* button(int index) const { return buttons_[index]; }
+
+  protected:
+    void GameInit() override;
+    void startSpawning() override;
+    int shopItem() const override { return 2001; }
+    float controlsHeight() const override;
+    std::string splashSheet() const override { return level_.objectSet + ".plist"; }
+    float splashDelay() const override { return 0.05f; }
+
+  private:
+    void press(int tag);
+    std::array<engine::Sprite*, 3> buttons_{};
+};
