@@ -101,10 +101,10 @@ TEST_F(SceneManagerTest, GoRecordsTheSceneIdAndEmptiesTheImageCaches) {
     router()->GoLogo();
     EXPECT_EQ(GameData::SharedGameData()->sceneId, 1);
     EXPECT_GT(TextureCache::getInstance()->size(), 0u);
-    router()->GoQinZi1();  // its screen comes later; the id and the caches come first
-    EXPECT_EQ(GameData::SharedGameData()->sceneId, 23);
+    router()->GoShiJieEnter();  // no id, and its screen comes later: the caches are emptied
+    EXPECT_EQ(GameData::SharedGameData()->sceneId, 1);
     EXPECT_EQ(TextureCache::getInstance()->size(), 0u);
-    router()->GoShiJieEnter();  // no id: the last one stays
-    EXPECT_EQ(GameData::SharedGameData()->sceneId, 23);
     EXPECT_EQ(screenName(), "LogoScene");
+    router()->GoBigCheckPoints();
+    EXPECT_EQ(GameData::SharedGameData()->sceneId, 10);
 }
