@@ -13,7 +13,9 @@ enum class TextVAlignment { Top, Center, Bottom };
 // Text in a system font, rasterised into a texture at the content scale's resolution, white
 // glyphs tinted by the node's colour. Every font name maps to the installed CJK font, since
 // the texts are Chinese; a font file of the resources may be named instead (".ttf", ".ttc",
-// ".otf"). A missing font logs one line and the label draws nothing. Anchor at the centre.
+// ".otf"). Characters the font lacks come from fallbacks (FontChain): emoji in their own
+// colours, untinted. Lines wrap by the Unicode rules (breakLines). A missing font logs one line
+// and the label draws nothing. Anchor at the centre.
 class Label : public Node, public LabelProtocol {
   public:
     // Dimensions in points; zero means "as large as the text". With a width, lines wrap.
@@ -40,6 +42,8 @@ class Label : public Node, public LabelProtocol {
 
     // The rasterised text; nullptr for an empty string or when no font could be opened.
     Texture2D* getTexture() const { return texture_.get(); }
+    // What keeps its own colours (emoji), drawn untinted over the first; often nullptr.
+    Texture2D* getColourTexture() const { return colourTexture_.get(); }
 
     void draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) override;
 
@@ -60,6 +64,7 @@ class Label : public Node, public LabelProtocol {
     TextHAlignment hAlign_ = TextHAlignment::Center;
     TextVAlignment vAlign_ = TextVAlignment::Top;
     RefPtr<Texture2D> texture_;
+    RefPtr<Texture2D> colourTexture_;  // emoji, drawn untinted over the text
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "engine/render/FontChain.h"
 #include "engine/render/Label.h"
 
 using namespace engine;
@@ -94,6 +95,45 @@ TEST_F(LabelTest, MissingFontLogsOnceAndDrawsNothing) {
     frame();
     EXPECT_EQ(renderer.trianglesDrawn(), 0u);
     Label::setDefaultFont(saved, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of the frame that are clearly yellow, the colour of a smiling face.
+int yellowPixels(const SoftwareRenderer& r, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            Color4B c = r.pixel(x, y);
+            n += c.r > 200 && c.g > 140 && c.b < 90;
+        }
+    return n;
+}
+
+TEST_F(LabelTest, NicknamesTheServerAcceptsHaveAGlyphForEveryCharacter) {
+    for (const char* name : {"😀😀😀", "小明😀", "Zoë", "Ana María", "Привет", "한글", "مريم", "שלום",
+                             "ﾐｸ", "❤️", "👨‍👩‍👧", "👍🏽", "★☆♪", "　小　"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(FontChain("", 40).covers(name));
+    }
+    EXPECT_FALSE(FontChain("", 40).covers("\xEE\x80\x80"));  // a private-use character
+}
+
+TEST_F(LabelTest, EmojiKeepTheirColoursInATintedLabel) {
+    Label* label = Label::create("小明😀😀", "", 20);
+    label->setColor({40, 40, 40});
+    label->setPosition(160, 240);
+    ASSERT_NE(label->getTexture(), nullptr);
+    ASSERT_NE(label->getColourTexture(), nullptr);
+    // The emoji are as tall as the text, not drawn at the emoji font's own large size.
+    EXPECT_LT(label->getContentSize().height, 40);
+    EXPECT_GT(label->getContentSize().width, 60);
+    show(label);
+    frame();
+    EXPECT_GT(yellowPixels(renderer, 160, 440, 480, 520), 100);
+    EXPECT_EQ(Label::create("小明", "", 20)->getColourTexture(), nullptr);
 }
 
 }  // namespace
