@@ -60,6 +60,10 @@ class BuiltCharacters(unittest.TestCase):
         for name in self.names:
             with self.subTest(name=name), Image.open(RES / "zi" / f"{name}.png") as img:
                 self.assertEqual((img.size, img.mode), ((144, 144), "RGBA"))
+                # The character's ink on the face: a font without the glyph draws nothing there
+                # (一, the lightest, has some 350 dark pixels).
+                face = img.convert("L").crop((14, 46, 130, 126))
+                self.assertGreater(sum(1 for v in face.getdata() if v < 90), 200)
 
     def test_every_voice_is_short_audible_and_as_loud_as_the_others(self):
         for name, stats in self.sounds.items():

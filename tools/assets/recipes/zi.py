@@ -84,7 +84,9 @@ def recipes():
     out = []
     for k in range(0, len(chars), PER_RECIPE):
         group = chars[k:k + PER_RECIPE]
-        share = json.dumps({ch: table[ch] for ch in group}, ensure_ascii=False, sort_keys=True)
+        # Only what is drawn: a new word or spoken text leaves the pictures as they are.
+        share = json.dumps({ch: [table[ch]["id"], table[ch]["pinyin"]] for ch in group},
+                           ensure_ascii=False)
         out.append(Recipe(f"character_pictures_{k // PER_RECIPE + 1}",
                           [f"{RES}zi/{ch}.png" for ch in group], build_group(group),
                           inputs=share))
