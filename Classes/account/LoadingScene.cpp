@@ -1,5 +1,6 @@
 #include "account/LoadingScene.h"
 
+#include "GameScene/GameData.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -26,7 +27,7 @@ bool LoadingScene::init() {
 
     m_pLoading = SetNormalAction("", "load100", 1, kFrameSeconds, false);
     if (Sprite* spinner = AddSprite("", "load10001.png", this, 1, -1,
-                                    Vec2(winSize.width / 2, winSize.height / 2))) {
+                                    Vec2(winSize.width / 2, GameData::CountDevicePos(kSpinnerY)))) {
         if (m_pLoading) spinner->runAction(m_pLoading->clone());
     }
     return true;

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "account/LoadingScene.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/MessageBox.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/UIHelper.h"
 #include "engine/ui/Widget.h"
 #include "hub/MainMenuScene.h"
 #include "hub/RoleDataView.h"
@@ -196,3 +202,35 @@ TEST_F(GouMaiTest, MissingLayoutGivesNoDialog) {
     EXPECT_EQ(GouMai::create(), nullptr);
     EXPECT_TRUE(Log::contains("goumai_1.json"));
 }
+
+namespace {
+
+// A node's box in design points.
+Rect worldBox(Node* n) {
+    Vec2 a = n->convertToWorldSpace({0, 0});
+    Vec2 b = n->convertToWorldSpace({n->getContentSize().width, n->getContentSize().height});
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+TEST_F(GouMaiTest, TheBusyPillAndSpinnerLeaveTheDialogInSight) {
+    HostScreen* host = openHost();
+    GouMai* d = openDialog(host, GouMai::kHappiness);
+    tapNode(d->widget("ok"));
+    auto* overlay = static_cast<LoadingScene*>(scene()->getChildByTag(GameHttp::kBusyOverlayTag));
+    ASSERT_NE(overlay, nullptr);
+    Node* pill = ui::helper::seekWidgetByName(overlay->m_pUILayer->getRootWidget(), "loading_pill");
+    ASSERT_NE(pill, nullptr);
+    std::vector<Node*> busy{pill};
+    for (Node* n : overlay->getChildren())
+        if (n->typeName() == "Sprite") busy.push_back(n);
+    ASSERT_EQ(busy.size(), 2u);
+    for (const char* name : {"bj_hl", "ok"}) {
+        for (Node* b : busy) {
+            SCOPED_TRACE(std::string(name) + " against " + b->typeName());
+            EXPECT_FALSE(worldBox(b).intersects(worldBox(d->widget(name))));
+            EXPECT_LT(worldBox(b).maxY(), LoadingScene::kBoxesAbove);
+        }
+    }
+}
+
+}  // namespace

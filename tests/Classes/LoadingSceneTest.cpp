@@ -45,7 +45,8 @@ TEST_F(LoadingSceneTest, LoopsFramesOneToEightThenOneAgain) {
     EXPECT_FALSE(Director::getInstance()->isPaused());
     Sprite* spinner = spinnerOf(loading);
     ASSERT_NE(spinner, nullptr);
-    EXPECT_EQ(spinner->getPosition(), Vec2(160, 240));
+    // Centred across, in the band below the boxes.
+    EXPECT_EQ(spinner->getPosition(), Vec2(160, LoadingScene::kSpinnerY));
     EXPECT_EQ(spinner->describePicture(), "load10001.png");
 
     const char* loop[] = {"load10001.png", "load10002.png", "load10003.png",
