@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The adventure's configuration is what the generator writes, and its curve holds."""
+"""The adventure's difficulty curve holds. (That the committed files are what it writes is
+checked with everything else the content generator writes: tools/tests/test_content.py.)"""
 
-import subprocess
 import sys
 import unittest
 from pathlib import Path
@@ -13,11 +13,6 @@ import levels  # noqa: E402
 
 
 class GeneratedConfig(unittest.TestCase):
-    def test_committed_files_match_the_generator(self):
-        proc = subprocess.run([sys.executable, str(TOOLS / "config" / "gen_config.py"), "--check"],
-                              capture_output=True, text=True, check=False)
-        self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
-
     def test_the_curve_rises_and_stays_playable(self):
         cps = levels.checkpoints()
         self.assertEqual([cp["id"] for cp in cps], list(range(1001, 1051)))
