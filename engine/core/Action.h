@@ -70,13 +70,23 @@ class ActionManager {
 
   private:
     struct Entry {
-        std::vector<Action*> actions;  // retained
+        std::vector<Action*> actions;  // retained; emptied slots are nullptr until purged
         bool paused = false;
+        bool dirty = false;  // has emptied slots, listed in dirty_
+        size_t order = 0;    // its place in order_
     };
     std::unordered_map<Node*, Entry> targets_;
-    std::vector<Node*> order_;  // targets in the order they got their first action
+    // Targets in the order they got their first action; a target that lost its last action
+    // leaves a hole (nullptr) that the next compaction closes, so that removing one target
+    // costs no walk over all of them.
+    std::vector<Node*> order_;
+    size_t holes_ = 0;
+    std::vector<Node*> dirty_;
     bool updating_ = false;
+    // Forgets the emptied slots of the targets that have some, and the targets left without
+    // actions: its cost is in the targets that changed, not in all of them.
     void purge();
+    void markDirty(Node* target, Entry& entry);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
@@ -70,7 +71,10 @@ void Node::detachChild(Node* child, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
-    children_.erase(std::find(children_.begin(), children_.end(), child));
+    // From the back: removing every child goes last to first, so each removal finds its child
+    // at once instead of walking the whole list.
+    auto it = std::find(children_.rbegin(), children_.rend(), child);
+    children_.erase(std::next(it).base());
     // The pool drops our reference at the end of the frame, so code still on the stack
     // (a callback of the removed node itself) can finish.
     child->autorelease();
