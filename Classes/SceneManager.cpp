@@ -34,6 +34,8 @@ SceneManager* SceneManager::SharedSceneManager() {
 void SceneManager::prepare(int sceneId) {
     if (sceneId) GameData::SharedGameData()->sceneId = sceneId;
     SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    // What the leaving screen still shows goes once it is freed, after the switch.
+    SpriteFrameCache::getInstance()->retireHeldFrames();
     TextureCache::getInstance()->removeAllTextures();
 }
 

@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "BoxCommands.h"
 #include "GameScene/GameData.h"
+#include "MemoryCommands.h"
 #include "NetCommands.h"
 #include "NodeQuery.h"
 #include "PlatformCommands.h"
@@ -99,6 +100,7 @@ ScriptDriver::ScriptDriver(Application& app, std::ostream& out) : app_(app), out
     addPlatformCommands(*this);
     addNetCommands(*this);
     addBoxCommands(*this);
+    addMemoryCommands(*this);
 }
 
 std::string ScriptDriver::restAfterFirst() const {

@@ -73,6 +73,7 @@ void Director::setNextScene() {
         }
         running_->release();
     }
+    if (running_ && !newIsTransition) settled_ = true;
     running_ = incoming;
     if (!runningIsTransition || newIsTransition) {
         running_->onEnter();
@@ -167,6 +168,10 @@ void Director::mainLoop(float dt) {
     ++frames_;
     if (renderer_) drawScene();
     AutoreleasePool::instance().drain();
+    if (settled_) {
+        settled_ = false;
+        for (auto& hook : settledHooks_) hook();
+    }
 }
 
 void Director::drawScene() {
@@ -203,6 +208,7 @@ void Director::reset() {
     scheduler_->scheduleUpdate([this](float dt) { actionManager_->update(dt); },
                                actionManager_.get(), INT_MIN, false);
     paused_ = false;
+    settled_ = false;
     ended_ = false;
     animating_ = true;
     totalTime_ = 0;

@@ -85,6 +85,11 @@ class Director {
     // Drops cached data that nothing holds; caches register what to drop.
     void purgeCachedData();
     void addPurgeHook(std::function<void()> hook) { purgeHooks_.push_back(std::move(hook)); }
+    // Run at the end of the frame in which a new scene replaced another for good (a transition
+    // ended, or a plain replacement), after that frame's released objects are freed.
+    void addSceneSettledHook(std::function<void()> hook) {
+        settledHooks_.push_back(std::move(hook));
+    }
 
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* getRenderer() const { return renderer_; }
@@ -124,6 +129,8 @@ class Director {
     double interval_ = 1.0 / 60;
     bool displayStats_ = false;
     std::vector<std::function<void()>> purgeHooks_;
+    std::vector<std::function<void()>> settledHooks_;
+    bool settled_ = false;
     Renderer* renderer_ = nullptr;
     Color4B clearColor_{0, 0, 0, 255};
     double totalTime_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -94,7 +95,15 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         if (known != sheets_.end()) {
             bool complete = true;
             for (const auto& name : known->second) complete = complete && frames_.count(name);
-            if (complete) return true;
+            if (complete) {
+                // The new screen shares these frames: they are no longer the old one's alone.
+                if (!retired_.empty()) {
+                    std::unordered_set<std::string> names(known->second.begin(),
+                                                          known->second.end());
+                    std::erase_if(retired_, [&](const auto& r) { return names.count(r.first); });
+                }
+                return true;
+            }
         }
     }
     std::string xml;
@@ -195,6 +204,21 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     sheets_.clear();
+    retired_.clear();
+}
+
+void SpriteFrameCache::retireHeldFrames() {
+    for (const auto& [name, frame] : frames_) retired_.emplace_back(name, frame);
+}
+
+void SpriteFrameCache::dropRetiredFrames() {
+    for (const auto& [name, frame] : retired_) {
+        auto it = frames_.find(name);
+        // Held by the cache and by this list alone.
+        if (it != frames_.end() && it->second.get() == frame.get() && frame->referenceCount() == 2)
+            frames_.erase(it);
+    }
+    retired_.clear();
 }
 
 }  // namespace engine

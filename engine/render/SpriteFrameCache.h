@@ -34,11 +34,19 @@ class SpriteFrameCache {
     void removeSpriteFrames();
     size_t size() const { return frames_.size(); }
 
+    // A screen is being replaced: the frames it still holds stay by name while it leaves, but
+    // are marked. dropRetiredFrames() then forgets those that nothing else holds by the time
+    // the switch is over; the frames of a sheet the next screen loads again are unmarked,
+    // and frames read again are new objects, so the next screen keeps what it loaded.
+    void retireHeldFrames();
+    void dropRetiredFrames();
+
   private:
     SpriteFrameCache();
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     // Frame names of each sheet read, by the plist's full path.
     std::unordered_map<std::string, std::vector<std::string>> sheets_;
+    std::vector<std::pair<std::string, RefPtr<SpriteFrame>>> retired_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/Texture2D.h"
 
+#include <unordered_set>
+
 #include "engine/core/Director.h"
 
 namespace engine {
@@ -8,7 +10,25 @@ std::function<void(void*)>& releaser() {
     static std::function<void(void*)> r;
     return r;
 }
+
+Texture2D::Usage& usage() {
+    static Texture2D::Usage u;
+    return u;
+}
+
+std::unordered_set<const Texture2D*>& live() {
+    static std::unordered_set<const Texture2D*> l;
+    return l;
+}
 }  // namespace
+
+Texture2D::Usage Texture2D::liveUsage() {
+    return usage();
+}
+
+std::vector<const Texture2D*> Texture2D::liveTextures() {
+    return {live().begin(), live().end()};
+}
 
 Texture2D* Texture2D::createWithImage(const Image& image, const std::string& path) {
     return createWithImage(Image(image), path);
@@ -18,11 +38,17 @@ Texture2D* Texture2D::createWithImage(Image&& image, const std::string& path) {
     auto* t = new Texture2D;
     t->image_ = std::move(image);
     t->path_ = path;
+    ++usage().count;
+    live().insert(t);
+    usage().bytes += t->image_.dataLength();
     t->autorelease();
     return t;
 }
 
 Texture2D::~Texture2D() {
+    --usage().count;
+    live().erase(this);
+    usage().bytes -= image_.dataLength();
     if (backendHandle && releaser()) releaser()(backendHandle);
 }
 
@@ -36,7 +62,9 @@ Size Texture2D::getContentSize() const {
 }
 
 void Texture2D::updateWithImage(Image&& image) {
+    usage().bytes -= image_.dataLength();
     image_ = std::move(image);
+    usage().bytes += image_.dataLength();
     ++generation_;
 }
 

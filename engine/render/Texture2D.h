@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -36,6 +37,14 @@ class Texture2D : public Ref {
     void* backendHandle = nullptr;
     uint64_t backendGeneration = 0;
     static void setBackendHandleReleaser(std::function<void(void*)> releaser);
+
+    // Every texture alive, cached or not, and its decoded pixels: what the pictures cost.
+    struct Usage {
+        size_t count = 0;
+        size_t bytes = 0;
+    };
+    static Usage liveUsage();
+    static std::vector<const Texture2D*> liveTextures();
 
   private:
     Texture2D() = default;

@@ -16,6 +16,11 @@ void registerRenderPurgeHook() {
         SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
         TextureCache::getInstance()->removeUnusedTextures();
     });
+    // Once a replaced screen is freed, what only it held goes with it.
+    Director::getInstance()->addSceneSettledHook([] {
+        SpriteFrameCache::getInstance()->dropRetiredFrames();
+        TextureCache::getInstance()->removeUnusedTextures();
+    });
 }
 
 TextureCache* TextureCache::getInstance() {

@@ -79,3 +79,34 @@ TEST(RealServer, SignInCreateARoleRefillHappinessAndComeBack) {
     EXPECT_EQ(queryInt(db, "SELECT fruit FROM roles"), 10);
     EXPECT_EQ(queryInt(db, "SELECT kaixinzhi FROM roles"), 10);
 }
+
+// The hub holds only its own pictures: the role-creation sheet (20 MB decoded) is freed once
+// that screen is gone, although the router emptied the caches while it still showed it.
+TEST(RealServer, TheHubHoldsNoPictureOfTheScreensBeforeIt) {
+    std::string dir = makeTempDir("sprout-real");
+    std::string secret = dir + "/platform-secret";
+    ServerProcess server(dir + "/data", secret);
+    ASSERT_TRUE(server.up());
+    std::string flags = "--login-server " + server.loginAddress() + " --platform-secret " + secret +
+                        " --writable " + dir + "/game";
+    GameRun run = runGame(std::string(kSignIn) +
+                              "memory\ntap nv\ntap nickname\ntext nickname 小明\ntap create\n"
+                              "wait-net 10\nadvance 2\nexpect-screen MenuScene\nmemory\n",
+                          flags);
+    ASSERT_EQ(run.status, 0) << run.last();
+    auto holds = [](const Json::Value& memory, const std::string& picture) {
+        for (const Json::Value& t : memory["live"])
+            if (t["path"].asString().ends_with("/" + picture)) return true;
+        return false;
+    };
+    const Json::Value* atRoleCreation = nullptr;
+    for (const Json::Value& line : run.lines)
+        if (line["cmd"] == "memory" && !atRoleCreation) atRoleCreation = &line;
+    ASSERT_NE(atRoleCreation, nullptr);
+    EXPECT_TRUE(holds(*atRoleCreation, "role_create.png"));
+    const Json::Value& atHub = run.lines.back();
+    EXPECT_FALSE(holds(atHub, "role_create.png")) << run.raw.back();
+    EXPECT_TRUE(holds(atHub, "menumain.png"));
+    EXPECT_LT(atHub["textureBytes"].asUInt64(),
+              atRoleCreation->operator[]("textureBytes").asUInt64());
+}

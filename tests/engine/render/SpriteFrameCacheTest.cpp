@@ -93,6 +93,34 @@ TEST_F(SpriteFrameCacheTest, RemoveUnusedKeepsFramesHeldBySpritesAndAnimations) 
     EXPECT_TRUE(sprite->isFrameDisplayed(sprite->getDisplayFrame()));
 }
 
+// A screen being replaced still shows sheet.plist ("a.png" and "b.png"): its frames stay by
+// name while it leaves and go once it is freed; a sheet the next screen loads meanwhile keeps
+// its frames, shared or read anew.
+TEST_F(SpriteFrameCacheTest, RetiredFramesGoOnceNothingButTheCacheHoldsThem) {
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("sheet.plist"));
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("sheet_fmt0.plist"));
+    RefPtr<Sprite> leaving(Sprite::createWithSpriteFrameName("a.png"));
+    RefPtr<Sprite> alsoLeaving(Sprite::createWithSpriteFrameName("b.png"));
+    RefPtr<Sprite> shared(Sprite::createWithSpriteFrameName("c.png"));
+    AutoreleasePool::instance().drain();
+    size_t all = cache()->size();
+
+    cache()->retireHeldFrames();
+    EXPECT_EQ(cache()->size(), all);
+    EXPECT_NE(cache()->spriteFrameByName("a.png"), nullptr);
+    // The next screen loads sheet_fmt0.plist, whose frames are all cached: it shares them.
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("sheet_fmt0.plist"));
+
+    leaving.reset();
+    alsoLeaving.reset();
+    shared.reset();
+    cache()->dropRetiredFrames();
+    EXPECT_EQ(cache()->spriteFrameByName("a.png"), nullptr);
+    EXPECT_EQ(cache()->spriteFrameByName("b.png"), nullptr);
+    EXPECT_NE(cache()->spriteFrameByName("c.png"), nullptr);
+    EXPECT_EQ(cache()->size(), all - 2);
+}
+
 TEST_F(SpriteFrameCacheTest, AddedFramesAreFoundByName) {
     Texture2D* t = solidTexture("white", 4, 4, {255, 255, 255, 255});
     SpriteFrame* f = SpriteFrame::create(t, Rect(0, 0, 2, 2));
