@@ -1,11 +1,30 @@
 // The cost of one headless frame for a busy scene: 2,000 sprites, each running a repeated
 // action. Prints the median time per frame and the peak resident memory.
+//
+// The parent-child duel keeps every picture it launched until the duel ends (unclaimed ones
+// rest off the screen), and every touch tests them all. DuelFrame and DuelTouch run the duel
+// screen in the last wave of the longest duel the waves allow (every wave at its most
+// pictures): a frame (the update, and the walk of the scene that hands every picture to a
+// renderer that keeps nothing, as a GPU would take it) and a touch that tests every picture.
+// The run ends with their medians and their ratios to the 2,000-sprite frame measured before.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "GameScene/GameData.h"
+#include "GameScene/GameXml.h"
+#include "SceneManager.h"
+#include "duel/QinZiTables.h"
+#include "duel/QinZi_Scene1.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
@@ -47,9 +66,126 @@ void FrameStep(benchmark::State& state) {
 }
 }  // namespace
 
+namespace {
+// Takes the draw calls and keeps nothing.
+class NullRenderer : public Renderer {
+  public:
+    void beginFrame(Color4B) override {}
+    void endFrame() override {}
+    void drawTriangles(const Texture2D*, const Vertex*, size_t, BlendMode) override {}
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+};
+
+// A duel frame lasts 1/60 s; its last wave flies for 3 to 5 s. Each repetition measures this
+// many frames of a fresh longest duel, so the last wave is in flight throughout.
+constexpr int kLastWaveFrames = 180;
+
+// The duel screen after waves 1..15, each at its largest counts; the last wave's pictures have
+// just set off, the earlier ones rest at their end points.
+QinZi_Scene1* buildLongestDuel() {
+    buildScene(0);
+    Device::setKind(DeviceKind::Android);
+    AudioEngine::getInstance()->reset();
+    GameXml::purgeSharedGameXml();
+    GameData::SharedGameData()->resetForTests();
+    srand48(1);
+    SceneManager::SharedSceneManager()->GoQinZi1();
+    Director* d = Director::getInstance();
+    d->mainLoop(1.0f / 60);
+    QinZi_Scene1* duel = nullptr;
+    for (Node* c : d->getRunningScene()->getChildren())
+        if (auto* q = dynamic_cast<QinZi_Scene1*>(c)) duel = q;
+    if (!duel) return nullptr;
+    // The waves are launched here, not by the screen's timer, so that none is left out.
+    duel->unscheduleAllCallbacks();
+    const QinZiTables* tables = QinZiTables::shared();
+    for (int w = 1; w <= QinZiTables::kWaveCount; ++w) {
+        const QZ_GuanKaStruct* wave = tables->wave(w);
+        if (!wave) continue;
+        for (int i = 0; i < wave->type1Most; ++i) duel->AddColorTo(1);
+        for (int i = 0; i < wave->type2Most; ++i) duel->AddColorTo(2);
+        for (int i = 0; i < wave->type3Most; ++i) duel->AddColorTo(3);
+        if (w < QinZiTables::kWaveCount)
+            for (int f = 0; f < 300; ++f) d->mainLoop(1.0f / 60);  // 5 s: the paths are over
+    }
+    return duel;
+}
+
+void DuelFrame(benchmark::State& state) {
+    Log::setEcho(false);
+    QinZi_Scene1* duel = buildLongestDuel();
+    if (!duel) {
+        state.SkipWithError("no duel screen");
+        return;
+    }
+    state.counters["pictures"] = static_cast<double>(duel->pictures().size());
+    NullRenderer renderer;
+    Director* d = Director::getInstance();
+    d->setRenderer(&renderer);
+    for (auto _ : state) d->mainLoop(1.0f / 60);
+    d->setRenderer(nullptr);
+    d->reset();
+}
+
+// A touch that begins and ends in the middle of the field, short of a flick: it tests every
+// picture in play and claims none, so the list stays as long.
+void DuelTouch(benchmark::State& state) {
+    Log::setEcho(false);
+    QinZi_Scene1* duel = buildLongestDuel();
+    if (!duel) {
+        state.SkipWithError("no duel screen");
+        return;
+    }
+    state.counters["pictures"] = static_cast<double>(duel->pictures().size());
+    TouchDispatcher* td = Director::getInstance()->getTouchDispatcher();
+    for (auto _ : state) {
+        td->touchesBegan({{0, {160, 240}}});
+        td->touchesEnded({{0, {161, 240}}});
+    }
+    Director::getInstance()->reset();
+}
+
+// Keeps the median of each benchmark, in seconds, for the ratios printed at the end.
+class MedianReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.aggregate_name == "median")
+                medians[r.run_name.function_name] =
+                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+}  // namespace
+
 BENCHMARK(FrameStep)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+BENCHMARK(DuelFrame)
+    ->Iterations(kLastWaveFrames)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(DuelTouch)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& m = reporter.medians;
+    if (m.count("FrameStep") && m.count("DuelFrame") && m.count("DuelTouch")) {
+        double ref = m["FrameStep"];
+        std::printf("2000-sprite frame %.1f us\n", ref * 1e6);
+        std::printf(
+            "duel frame, last wave of the longest duel: %.1f us, %.3f of the 2000-sprite frame\n",
+            m["DuelFrame"] * 1e6, m["DuelFrame"] / ref);
+        std::printf("duel touch over every picture: %.2f us, %.4f of the 2000-sprite frame\n",
+                    m["DuelTouch"] * 1e6, m["DuelTouch"] / ref);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
