@@ -181,10 +181,11 @@ def field(p, t):
     for k in range(0, H, 80):
         c.rrect(0, k, W, k + 40, 0, fill=(255, 255, 255, 22))
     # The two ends, each in its player's colour.
-    c.rrect(-20, -40, W + 20, 150, 60, fill=mix(RED["top"], "#ffffff", 0.35))
-    c.rrect(-20, -40, W + 20, 140, 56, fill=mix(RED["top"], "#ffffff", 0.55))
-    c.rrect(-20, H - 150, W + 20, H + 40, 60, fill=mix(BLUE["top"], "#ffffff", 0.35))
-    c.rrect(-20, H - 140, W + 20, H + 40, 56, fill=mix(BLUE["top"], "#ffffff", 0.55))
+    # Deep enough that the white score and popup labels read on them.
+    c.rrect(-20, -40, W + 20, 150, 60, fill=mix(RED["bottom"], "#ffffff", 0.25))
+    c.rrect(-20, -40, W + 20, 140, 56, fill=mix(RED["top"], "#000000", 0.05))
+    c.rrect(-20, H - 150, W + 20, H + 40, 60, fill=mix(BLUE["bottom"], "#ffffff", 0.25))
+    c.rrect(-20, H - 140, W + 20, H + 40, 56, fill=mix(BLUE["top"], "#000000", 0.05))
     # The rope and its knot at the centre line.
     ys = [H / 2 + 8 * math.sin(i / 6) for i in range(0, W + 1, 8)]
     line = [(x, y) for x, y in zip(range(0, W + 1, 8), ys)]
@@ -341,6 +342,8 @@ def result_card(p, t):
     # The two players' bands; the red one written for the top end.
     c.rrect(40, 110, w - 40, 230, 24, fill=mix(RED["top"], "#ffffff", 0.6))
     c.rrect(40, 250, w - 40, 370, 24, fill=mix(BLUE["top"], "#ffffff", 0.6))
+    # Each player reads their own band: the red one from the top end, so turned round, its
+    # name on the right as the blue one's is on the left.
     c.text(140, 310, t["blue"], 36, BLUE["edge"])
     # The server's figures.
     for i, key in enumerate(("chengji", "cishu", "zuigao")):
@@ -350,7 +353,7 @@ def result_card(p, t):
     img = c.result()
     label = Canvas(200, 60)
     label.text(100, 30, t["red"], 36, RED["edge"])
-    img.alpha_composite(label.result().rotate(180), (40, 140))
+    img.alpha_composite(label.result().rotate(180), (w - 240, 140))
     return img
 
 
