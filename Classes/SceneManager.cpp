@@ -19,6 +19,10 @@
 #include "kit/SceneIds.h"
 #include "minigames/GameScene7.h"
 #include "minigames/GameScene8.h"
+#include "world/ShiJieEnter.h"
+#include "world/ShiJiePT.h"
+#include "world/ShiJieRepeat.h"
+#include "world/ShiJieWords.h"
 
 using namespace engine;
 
@@ -141,19 +145,19 @@ void SceneManager::GoQinZiList() {
 }
 void SceneManager::GoShiJieEnter() {
     prepare(kit::scene::kNone);
-    notBuilt("ShiJieEnter");
+    GoLayer(ShiJieEnter::create(), 0);
 }
 void SceneManager::GoShiJiePT() {
     prepare(kit::scene::kNone);
-    notBuilt("ShiJiePT");
+    GoLayer(ShiJiePT::create(), 9);
 }
 void SceneManager::GoShiJieRepeat() {
     prepare(kit::scene::kNone);
-    notBuilt("ShiJieRepeat");
+    GoLayer(ShiJieRepeat::create(), 34);
 }
 void SceneManager::GoShiJieWords() {
     prepare(kit::scene::kNone);
-    notBuilt("ShiJieWords");
+    GoLayer(ShiJieWords::create(), 34);
 }
 void SceneManager::Go360Login() {
     prepare(kit::scene::kNone);

@@ -1,0 +1,184 @@
+#include "world/ShiJieBuy.h"
+
+#include "GameScene/CommaList.h"
+#include "GameScene/FixedText.h"
+#include "GameScene/GameData.h"
+#include "GameScene/GameHttp.h"
+#include "GameScene/Requests.h"
+#include "SceneManager.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/UIHelper.h"
+#include "purchase/GouMai.h"
+#include "world/ShiJiePT.h"
+#include "world/ShiJieWords.h"
+#include "world/WorldRules.h"
+
+using namespace engine;
+using engine::ui::helper::onRelease;
+
+namespace {
+const char* const kLayout = "GameResHD/ShiJieBuy_1/ShiJieBuy_1.json";
+
+bool fromJigsaw() {
+    return GameData::SharedGameData()->world->buySelection == -1;
+}
+}  // namespace
+
+ShiJieBuy* ShiJieBuy::create() {
+    return createAutoreleased<ShiJieBuy>();
+}
+
+bool ShiJieBuy::init() {
+    if (!GameScene::init()) return false;
+    takeTouchesOneByOne(world::kTouchPriority);
+    init_Data();
+    return layout_.root() != nullptr;
+}
+
+void ShiJieBuy::init_Data() {
+    price_ = 0;
+    if (!layout_.load(this, kLayout)) return;
+    onRelease(widget("guanbi"), [this](Ref* s) { closeCallback(s); });
+    onRelease(widget("tsguanbi"), [this](Ref* s) { closeCallback(s); });
+    onRelease(widget("go"), [this](Ref* s) { goCallback(s); });
+    onRelease(widget("buy"), [this](Ref* s) { buyCallback(s); });
+    onRelease(widget("tsqueren"), [this](Ref* s) { OkCallback(s); });
+
+    GameData* data = GameData::SharedGameData();
+    int r = data->world->regionIndex;
+    if (r < 0 || r >= world::kRegions) r = 0;
+    checkPointKey_ = fromJigsaw()
+                         ? std::string(data->regions[r].wordSetKey)
+                         : world::libraryCheckPointKey(r, data->world->buySelection);
+    copyFixed(data->selection->checkPointKey, checkPointKey_);
+
+    auto show = [this](const char* name, const std::string& picture) {
+        if (auto* image = dynamic_cast<ui::ImageView*>(widget(name))) image->loadTexture(picture);
+    };
+    show("touxiang", data->role->sex == 1 ? "ShiJieBuy_1/nan.png" : "ShiJieBuy_1/nv.png");
+    show("daguanka", world::kRegionNames[r].buyPicture);
+    show("shanming", world::kRegionNames[r].buyWord);
+    show("shuzi", world::checkPointNumberPicture(checkPointKey_));
+    if (ui::Widget* confirm = widget("gmtishi")) confirm->setVisible(false);
+}
+
+int ShiJieBuy::characterId() const {
+    GameData* data = GameData::SharedGameData();
+    int r = data->world->regionIndex;
+    if (!fromJigsaw()) return world::libraryCharId(r, data->worldBuyTag);
+    std::optional<int> id = world::jigsawCharId(r, data->regions[r].wordSetKey, data->worldBuyValue);
+    return id ? *id : -1;
+}
+
+void ShiJieBuy::openPurchaseDialog(int kind) {
+    GameData::SharedGameData()->role->purchaseKind = kind;
+    if (GouMai* dialog = GouMai::create()) addChild(dialog, kPurchaseZ);
+}
+
+void ShiJieBuy::closeCallback(Ref*) {
+    RefPtr<ShiJieBuy> self(this);
+    removeFromParent();
+    Director::getInstance()->resume();
+}
+
+void ShiJieBuy::buyCallback(Ref*) {
+    GameData* data = GameData::SharedGameData();
+    if (data->role->fruit - data->play->buffPrice < 0) {
+        openPurchaseDialog(GouMai::kFruitShort);
+        return;
+    }
+    if (ui::Widget* card = widget("buybj")) card->setVisible(false);
+    if (ui::Widget* confirm = widget("gmtishi")) confirm->setVisible(true);
+}
+
+void ShiJieBuy::OkCallback(Ref*) {
+    int id = characterId();
+    if (id < 0) {
+        Log::line("ShiJieBuy: word set \"%s\" names no checkpoint; nothing is bought",
+                  checkPointKey_.c_str());
+        return;
+    }
+    GameData* data = GameData::SharedGameData();
+    world::holdForRequest(this);
+    world::postToGameServer(
+        this, Request3000(data->role->roleId, kItemWorldChar, id, world::now(), world::sessionKey()),
+        [this](Node* n, HttpResponse* reply) { ResultMessage1(n, reply); });
+}
+
+void ShiJieBuy::ResultMessage1(Node*, HttpResponse* response) {
+    Json::Value reply;
+    if (!GameHttp::BeginReply(response, reply)) return;
+    if (GameHttp::ReplyCode(reply) != 1) {
+        Log::line("ShiJieBuy: the purchase was refused");
+        return;
+    }
+    GameData* data = GameData::SharedGameData();
+    data->role->fruit = textToInt(GameHttp::ReplyText(reply, "p4"));
+    data->world->regionCached[data->world->regionIndex] = 1;
+    if (data->overlayOrigin == 1) {
+        ShuaXinWord();
+    } else {
+        ShuaXin();
+    }
+    AudioEngine::getInstance()->resumeAllEffects();
+    closeCallback(this);
+}
+
+int ShiJieBuy::readxml(const std::string& key) const {
+    return textToInt(world::checkPointItem(key, world::kRowHappiness));
+}
+
+void ShiJieBuy::goCallback(Ref*) {
+    GameData* data = GameData::SharedGameData();
+    price_ = readxml(checkPointKey_);
+    RoleData* role = data->role;
+    if (role->kaixinzhi - price_ < 0) {
+        openPurchaseDialog(GouMai::kHappiness);
+        return;
+    }
+    role->kaixinzhi -= price_;
+    int r = data->world->regionIndex;
+    if (fromJigsaw()) data->world->regionCached[r] = 1;
+    data->world->buySelection = -1;
+    copyFixed(data->selection->chapterKey, world::chapterKey(r));
+    world::holdForRequest(this);
+    world::postToGameServer(
+        this, Request2100(role->roleId, checkPointKey_, world::now(), world::sessionKey()),
+        [this](Node* n, HttpResponse* reply) { ResultMessage(n, reply); });
+}
+
+void ShiJieBuy::zhandouxml() {
+    CheckPointSel* sel = GameData::SharedGameData()->selection;
+    sel->gameKind = textToInt(world::checkPointItem(checkPointKey_, world::kRowGameKind));
+    copyFixed(sel->battleKey, world::checkPointItem(checkPointKey_, world::kRowBattleKey));
+}
+
+void ShiJieBuy::ResultMessage(Node*, HttpResponse* response) {
+    Json::Value reply;
+    if (!GameHttp::BeginReply(response, reply)) return;
+    if (GameHttp::ReplyCode(reply) != 1) return;
+    zhandouxml();
+    int kind = GameData::SharedGameData()->selection->gameKind;
+    if (kind == 0 || kind == 1) {
+        SceneManager::SharedSceneManager()->GoGame7();
+    } else if (kind == 2) {
+        SceneManager::SharedSceneManager()->GoGame8();
+    }
+}
+
+bool ShiJieBuy::touchBegan(Touch* touch) {
+    layout_.began(touch);
+    return true;
+}
+void ShiJieBuy::touchMoved(Touch* touch) {
+    layout_.moved(touch);
+}
+void ShiJieBuy::touchEnded(Touch* touch) {
+    layout_.ended(touch);
+}
+void ShiJieBuy::touchCancelled(Touch* touch) {
+    layout_.cancelled(touch);
+}

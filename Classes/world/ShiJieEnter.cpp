@@ -1,0 +1,223 @@
+#include "world/ShiJieEnter.h"
+
+#include "GameScene/FixedText.h"
+#include "GameScene/GameData.h"
+#include "GameScene/GameHttp.h"
+#include "GameScene/JavaBridge.h"
+#include "GameScene/Replies.h"
+#include "GameScene/Requests.h"
+#include "SceneManager.h"
+#include "engine/core/Actions.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIHelper.h"
+
+using namespace engine;
+using engine::ui::helper::onRelease;
+
+namespace {
+const char* const kLayout = "GameResHD/ShiJieEnter_1/ShiJieEnter_1.json";
+constexpr int kOpenAnimationZ = 10;
+
+WorldRegion& currentRegion() {
+    GameData* data = GameData::SharedGameData();
+    return data->regions[data->world->regionIndex];
+}
+
+// The states of the ten current characters from the region's hundred.
+void slotStatesFromRegion(WorldRegion& region) {
+    for (int i = 0; i < world::kSlots; ++i) {
+        int n = region.slotCharId[i];
+        if (n < 1) continue;
+        region.slotState[i] = region.charLearned[(n - 1) % world::kCharsPerRegion];
+    }
+}
+}  // namespace
+
+ShiJieEnter* ShiJieEnter::create() {
+    return createAutoreleased<ShiJieEnter>();
+}
+
+bool ShiJieEnter::init() {
+    if (!GameScene::init()) return false;
+    init_Data();
+    return layout_.root() != nullptr;
+}
+
+void ShiJieEnter::init_Data() {
+    GameData* data = GameData::SharedGameData();
+    WorldState* w = data->world;
+    for (int r = 0; r < world::kRegions; ++r)
+        copyFixed(w->finishAnimNames[r], world::kRegionNames[r].finishStem);
+    foundRegion_ = -1;
+    world::readRegionConfigs(configs_, data->play->buffPrice);
+    if (!layout_.load(this, kLayout)) return;
+    onRelease(widget("back"), [this](Ref* s) { Callback(s); });
+    takeTouchesOneByOne(world::kTouchPriority);
+    addButtons();
+    playOpeningAnimation();
+    data->GamePlayMusic("bg.mp3", true);
+}
+
+void ShiJieEnter::addButtons() {
+    const RoleData* role = GameData::SharedGameData()->role;
+    for (int r = 0; r < world::kRegions; ++r) {
+        ui::Widget* button = widget(world::kRegionNames[r].button);
+        if (!button) continue;
+        button->setTag(world::kRegionNames[r].tag);
+        onRelease(button, [this](Ref* s) { gotopintu(s); });
+        bool open = world::regionOpen(configs_[r], r, role->level, role->checkPointId);
+        button->setEnabled(open);
+    }
+}
+
+void ShiJieEnter::playOpeningAnimation() {
+    GameData* data = GameData::SharedGameData();
+    const RoleData* role = data->role;
+    foundRegion_ = world::regionStartingAt(configs_, role->checkPointId);
+    int r = foundRegion_;
+    if (r < 0 || configs_[r].regionLevel >= role->level || data->world->openAnimShown[r]) return;
+    ui::Widget* button = widget(world::kRegionNames[r].button);
+    if (!button) return;
+    const world::RegionNames& names = world::kRegionNames[r];
+    std::string stem = std::string("ShiJieEnter_1/") + names.openStem;
+    Sprite* sprite = world::numberedPicture(stem, 1);
+    if (!sprite) return;
+    sprite->setPosition(button->getPosition() +
+                        GameData::CountDevicePos(Vec2(names.openDx, names.openDy)));
+    sprite->setScale(kOpenScale);
+    sprite->setName("kaiqi");
+    addChild(sprite, kOpenAnimationZ, kOpenAnimationTag);
+    std::vector<FiniteTimeAction*> steps;
+    if (FiniteTimeAction* frames = world::pictureAnimation(stem, 2, 4, kOpenFrameTime))
+        steps.push_back(frames);
+    steps.push_back(CallFunc::create([this, sprite] { removeact(sprite); }));
+    sprite->runAction(Sequence::create(steps));
+    data->world->openAnimShown[r] = 1;
+    data->LoginSaveDataFile();
+}
+
+void ShiJieEnter::removeact(Node* node) {
+    if (node) node->removeFromParent();
+}
+
+void ShiJieEnter::gotopintu(Ref* sender) {
+    auto* button = dynamic_cast<Node*>(sender);
+    if (!button) return;
+    GameData* data = GameData::SharedGameData();
+    int r = button->getTag() % 10;
+    if (r < 0 || r >= world::kRegions) return;
+    data->world->regionIndex = r;
+    if (!data->world->regionCached[r]) {
+        world::holdForRequest(this);
+        world::postToGameServer(
+            this, Request2120(data->role->roleId, r, world::now(), world::sessionKey()),
+            [this](Node* n, HttpResponse* reply) { ResultMessage(n, reply); });
+        return;
+    }
+    WorldRegion& region = data->regions[r];
+    if (region.stage != 0) slotStatesFromRegion(region);
+    SceneManager::SharedSceneManager()->GoShiJiePT();
+}
+
+void ShiJieEnter::ResultMessage(Node*, HttpResponse* response) {
+    Json::Value reply;
+    if (!GameHttp::BeginReply(response, reply)) {
+        AudioEngine::getInstance()->resumeAllEffects();
+        return;
+    }
+    if (GameHttp::ReplyCode(reply) != 1) {
+        Log::line("ShiJieEnter: the region was refused");
+        AudioEngine::getInstance()->resumeAllEffects();
+        return;
+    }
+    GameData* data = GameData::SharedGameData();
+    int r = data->world->regionIndex;
+    std::optional<world::EnterReply> parsed =
+        world::parseEnterReply(GameHttp::ReplyText(reply, "p4"), r);
+    if (!parsed) {
+        AudioEngine::getInstance()->resumeAllEffects();
+        return;
+    }
+    // Everything is worked out on a copy, so a reply that cannot be used changes nothing.
+    WorldRegion next = data->regions[r];
+    next.stage = parsed->stage;
+    for (auto& name : next.charNames) name[0] = '\0';
+    for (auto& picture : next.slotPictures) picture[0] = '\0';
+    copyFixed(data->world->fileName, world::regionFile(r));
+    world::readRegionNames(r, next);
+    if (next.stage == 0) {
+        for (int i = 0; i < world::kSlots; ++i) {
+            int id = parsed->ids[i];
+            next.slotCharId[i] = id;
+            copyFixed(next.slotPictures[i],
+                      world::characterPicture(next.charNames[(id - 1) % world::kCharsPerRegion]));
+            next.slotState[i] = 1;
+        }
+        data->regions[r] = next;
+        SceneManager::SharedSceneManager()->GoShiJiePT();
+        return;
+    }
+    copyFixed(next.wordSetKey, parsed->wordSetKey);
+    for (auto& picture : next.slotPictures) picture[0] = '\0';
+    if (!world::readWordSet(r, parsed->wordSetKey, next)) {
+        AudioEngine::getInstance()->resumeAllEffects();
+        return;
+    }
+    data->regions[r] = next;
+    if (!next.regionLoaded) {
+        sendRegionStates();
+        return;
+    }
+    initwordzt();
+}
+
+void ShiJieEnter::sendRegionStates() {
+    GameData* data = GameData::SharedGameData();
+    world::holdForRequest(this);
+    world::postToGameServer(this,
+                            Request2052(data->role->roleId, data->world->regionIndex, world::now(),
+                                        world::sessionKey()),
+                            [this](Node* n, HttpResponse* reply) { ResultMessageZi(n, reply); });
+}
+
+void ShiJieEnter::ResultMessageZi(Node*, HttpResponse* response) {
+    Json::Value reply;
+    if (!GameHttp::BeginReply(response, reply)) {
+        AudioEngine::getInstance()->resumeAllEffects();
+        return;
+    }
+    WorldRegion& region = currentRegion();
+    readRegionStates(GameHttp::ReplyText(reply, "p4"), region);
+    region.regionLoaded = 1;
+    initwordzt();
+}
+
+void ShiJieEnter::initwordzt() {
+    slotStatesFromRegion(currentRegion());
+    SceneManager::SharedSceneManager()->GoShiJieRepeat();
+}
+
+void ShiJieEnter::Callback(Ref*) {
+    SceneManager::SharedSceneManager()->GoMenu();
+}
+
+void ShiJieEnter::keyBackClicked() {
+    quitgame();
+}
+
+bool ShiJieEnter::touchBegan(Touch* touch) {
+    layout_.began(touch);
+    return true;
+}
+void ShiJieEnter::touchMoved(Touch* touch) {
+    layout_.moved(touch);
+}
+void ShiJieEnter::touchEnded(Touch* touch) {
+    layout_.ended(touch);
+}
+void ShiJieEnter::touchCancelled(Touch* touch) {
+    layout_.cancelled(touch);
+}

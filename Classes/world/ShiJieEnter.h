@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+
+#include "GameScene.h"
+#include "world/WorldLayout.h"
+#include "world/WorldRules.h"
+
+namespace engine {
+struct HttpResponse;
+namespace ui {
+class Widget;
+}
+}  // namespace engine
+
+// The map of the world: five regions, each opening once the role has passed its chapter and
+// its level is high enough. An open region fetches its stage and characters from the game
+// server (or uses what it fetched before) and leads to the jigsaw or to the repeat screen.
+// While the role stands on a region's start checkpoint, that region plays its opening
+// animation once a run.
+class ShiJieEnter : public GameScene {
+  public:
+    static constexpr int kOpenAnimationTag = 700;
+    static constexpr float kOpenFrameTime = 0.4f;
+    static constexpr float kOpenScale = 0.9f;
+
+    static ShiJieEnter* create();
+    bool init() override;
+    std::string typeName() const override { return "ShiJieEnter"; }
+
+    void init_Data();
+    void gotopintu(engine::Ref* button);
+    void ResultMessage(engine::Node* node, engine::HttpResponse* response);
+    void ResultMessageZi(engine::Node* node, engine::HttpResponse* response);
+    void initwordzt();
+    void removeact(engine::Node* node);
+    void Callback(engine::Ref* sender);
+    void keyBackClicked() override;
+
+    bool touchBegan(engine::Touch* touch) override;
+    void touchMoved(engine::Touch* touch) override;
+    void touchEnded(engine::Touch* touch) override;
+    void touchCancelled(engine::Touch* touch) override;
+
+    engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
+    const world::RegionConfig& config(int region) const { return configs_[region]; }
+    int foundRegion() const { return foundRegion_; }
+
+  private:
+    void addButtons();
+    void playOpeningAnimation();
+    void sendRegionStates();
+
+    world::ForwardedLayout layout_;
+    world::RegionConfig configs_[world::kRegions] = {};
+    int foundRegion_ = -1;
+};
