@@ -10,14 +10,12 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/UIHelper.h"
 #include "purchase/GouMai.h"
 #include "world/ShiJiePT.h"
 #include "world/ShiJieWords.h"
 #include "world/WorldRules.h"
 
 using namespace engine;
-using engine::ui::helper::onRelease;
 
 namespace {
 const char* const kLayout = "GameResHD/ShiJieBuy_1/ShiJieBuy_1.json";
@@ -33,7 +31,6 @@ ShiJieBuy* ShiJieBuy::create() {
 
 bool ShiJieBuy::init() {
     if (!GameScene::init()) return false;
-    takeTouchesOneByOne(world::kTouchPriority);
     init_Data();
     return layout_.root() != nullptr;
 }
@@ -41,11 +38,11 @@ bool ShiJieBuy::init() {
 void ShiJieBuy::init_Data() {
     price_ = 0;
     if (!layout_.load(this, kLayout)) return;
-    onRelease(widget("guanbi"), [this](Ref* s) { closeCallback(s); });
-    onRelease(widget("tsguanbi"), [this](Ref* s) { closeCallback(s); });
-    onRelease(widget("go"), [this](Ref* s) { goCallback(s); });
-    onRelease(widget("buy"), [this](Ref* s) { buyCallback(s); });
-    onRelease(widget("tsqueren"), [this](Ref* s) { OkCallback(s); });
+    layout_.onRelease("guanbi", [this](Ref* s) { closeCallback(s); });
+    layout_.onRelease("tsguanbi", [this](Ref* s) { closeCallback(s); });
+    layout_.onRelease("go", [this](Ref* s) { goCallback(s); });
+    layout_.onRelease("buy", [this](Ref* s) { buyCallback(s); });
+    layout_.onRelease("tsqueren", [this](Ref* s) { OkCallback(s); });
 
     GameData* data = GameData::SharedGameData();
     int r = data->world->regionIndex;
@@ -103,20 +100,15 @@ void ShiJieBuy::OkCallback(Ref*) {
     }
     GameData* data = GameData::SharedGameData();
     world::holdForRequest(this);
-    world::postToGameServer(
+    GameHttp::sharedGameHttp()->PostGame(
         this, Request3000(data->role->roleId, kItemWorldChar, id, world::now(), world::sessionKey()),
-        [this](Node* n, HttpResponse* reply) { ResultMessage1(n, reply); });
+        {.ok = [this](const GameReply& reply) { ResultMessage1(reply); },
+         .refused = [](const GameReply&) { Log::line("ShiJieBuy: the purchase was refused"); }});
 }
 
-void ShiJieBuy::ResultMessage1(Node*, HttpResponse* response) {
-    Json::Value reply;
-    if (!GameHttp::BeginReply(response, reply)) return;
-    if (GameHttp::ReplyCode(reply) != 1) {
-        Log::line("ShiJieBuy: the purchase was refused");
-        return;
-    }
+void ShiJieBuy::ResultMessage1(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
-    data->role->fruit = textToInt(GameHttp::ReplyText(reply, "p4"));
+    data->role->fruit = reply.number("p4");
     data->world->regionCached[data->world->regionIndex] = 1;
     if (data->overlayOrigin == 1) {
         ShuaXinWord();
@@ -145,9 +137,9 @@ void ShiJieBuy::goCallback(Ref*) {
     data->world->buySelection = -1;
     copyFixed(data->selection->chapterKey, world::chapterKey(r));
     world::holdForRequest(this);
-    world::postToGameServer(
+    GameHttp::sharedGameHttp()->PostGame(
         this, Request2100(role->roleId, checkPointKey_, world::now(), world::sessionKey()),
-        [this](Node* n, HttpResponse* reply) { ResultMessage(n, reply); });
+        {.ok = [this](const GameReply& reply) { ResultMessage(reply); }});
 }
 
 void ShiJieBuy::zhandouxml() {
@@ -156,10 +148,7 @@ void ShiJieBuy::zhandouxml() {
     copyFixed(sel->battleKey, world::checkPointItem(checkPointKey_, world::kRowBattleKey));
 }
 
-void ShiJieBuy::ResultMessage(Node*, HttpResponse* response) {
-    Json::Value reply;
-    if (!GameHttp::BeginReply(response, reply)) return;
-    if (GameHttp::ReplyCode(reply) != 1) return;
+void ShiJieBuy::ResultMessage(const GameReply&) {
     zhandouxml();
     int kind = GameData::SharedGameData()->selection->gameKind;
     if (kind == 0 || kind == 1) {
@@ -167,18 +156,4 @@ void ShiJieBuy::ResultMessage(Node*, HttpResponse* response) {
     } else if (kind == 2) {
         SceneManager::SharedSceneManager()->GoGame8();
     }
-}
-
-bool ShiJieBuy::touchBegan(Touch* touch) {
-    layout_.began(touch);
-    return true;
-}
-void ShiJieBuy::touchMoved(Touch* touch) {
-    layout_.moved(touch);
-}
-void ShiJieBuy::touchEnded(Touch* touch) {
-    layout_.ended(touch);
-}
-void ShiJieBuy::touchCancelled(Touch* touch) {
-    layout_.cancelled(touch);
 }

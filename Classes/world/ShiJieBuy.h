@@ -2,14 +2,13 @@
 #include <string>
 
 #include "GameScene.h"
+#include "kit/ScreenLayout.h"
 #include "world/WorldLayout.h"
 
-namespace engine {
-struct HttpResponse;
-namespace ui {
+class GameReply;
+namespace engine::ui {
 class Widget;
 }
-}  // namespace engine
 
 // The box over the jigsaw or the character library for a character the child does not own:
 // it names the checkpoint that teaches it and offers to buy the character with fruit at once
@@ -28,17 +27,12 @@ class ShiJieBuy : public GameScene {
     void buyCallback(engine::Ref* sender);
     void OkCallback(engine::Ref* sender);
     void goCallback(engine::Ref* sender);
-    void ResultMessage1(engine::Node* node, engine::HttpResponse* response);
-    void ResultMessage(engine::Node* node, engine::HttpResponse* response);
+    void ResultMessage1(const GameReply& reply);
+    void ResultMessage(const GameReply& reply);
     // The happiness price of a checkpoint (its row's item 12, counted from 0).
     int readxml(const std::string& checkPointKey) const;
     // The checkpoint's game kind and question set into CheckPointSel.
     void zhandouxml();
-
-    bool touchBegan(engine::Touch* touch) override;
-    void touchMoved(engine::Touch* touch) override;
-    void touchEnded(engine::Touch* touch) override;
-    void touchCancelled(engine::Touch* touch) override;
 
     engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
     // The id the purchase sends; -1 when the word-set key names no checkpoint.
@@ -48,7 +42,7 @@ class ShiJieBuy : public GameScene {
   private:
     void openPurchaseDialog(int kind);
 
-    world::ForwardedLayout layout_;
+    kit::ScreenLayout layout_;
     std::string checkPointKey_;
     int price_ = 0;
 };

@@ -54,8 +54,7 @@ void ShiJieEnter::init_Data() {
     foundRegion_ = -1;
     world::readRegionConfigs(configs_, data->play->buffPrice);
     if (!layout_.load(this, kLayout)) return;
-    onRelease(widget("back"), [this](Ref* s) { Callback(s); });
-    takeTouchesOneByOne(world::kTouchPriority);
+    layout_.onRelease("back", [this](Ref* s) { Callback(s); });
     addButtons();
     playOpeningAnimation();
     data->GamePlayMusic("bg.mp3", true);
@@ -112,9 +111,15 @@ void ShiJieEnter::gotopintu(Ref* sender) {
     data->world->regionIndex = r;
     if (!data->world->regionCached[r]) {
         world::holdForRequest(this);
-        world::postToGameServer(
+        GameHttp::sharedGameHttp()->PostGame(
             this, Request2120(data->role->roleId, r, world::now(), world::sessionKey()),
-            [this](Node* n, HttpResponse* reply) { ResultMessage(n, reply); });
+            {.ok = [this](const GameReply& reply) { ResultMessage(reply); },
+             .refused =
+                 [](const GameReply&) {
+                     Log::line("ShiJieEnter: the region was refused");
+                     AudioEngine::getInstance()->resumeAllEffects();
+                 },
+             .failed = [](RequestFailure) { AudioEngine::getInstance()->resumeAllEffects(); }});
         return;
     }
     WorldRegion& region = data->regions[r];
@@ -122,21 +127,11 @@ void ShiJieEnter::gotopintu(Ref* sender) {
     SceneManager::SharedSceneManager()->GoShiJiePT();
 }
 
-void ShiJieEnter::ResultMessage(Node*, HttpResponse* response) {
-    Json::Value reply;
-    if (!GameHttp::BeginReply(response, reply)) {
-        AudioEngine::getInstance()->resumeAllEffects();
-        return;
-    }
-    if (GameHttp::ReplyCode(reply) != 1) {
-        Log::line("ShiJieEnter: the region was refused");
-        AudioEngine::getInstance()->resumeAllEffects();
-        return;
-    }
+void ShiJieEnter::ResultMessage(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
     int r = data->world->regionIndex;
     std::optional<world::EnterReply> parsed =
-        world::parseEnterReply(GameHttp::ReplyText(reply, "p4"), r);
+        world::parseEnterReply(reply.text("p4"), r);
     if (!parsed) {
         AudioEngine::getInstance()->resumeAllEffects();
         return;
@@ -177,20 +172,20 @@ void ShiJieEnter::ResultMessage(Node*, HttpResponse* response) {
 void ShiJieEnter::sendRegionStates() {
     GameData* data = GameData::SharedGameData();
     world::holdForRequest(this);
-    world::postToGameServer(this,
-                            Request2052(data->role->roleId, data->world->regionIndex, world::now(),
-                                        world::sessionKey()),
-                            [this](Node* n, HttpResponse* reply) { ResultMessageZi(n, reply); });
+    // The states are read whatever "p1" says.
+    auto states = [this](const GameReply& reply) { ResultMessageZi(reply); };
+    GameHttp::sharedGameHttp()->PostGame(
+        this,
+        Request2052(data->role->roleId, data->world->regionIndex, world::now(),
+                    world::sessionKey()),
+        {.ok = states,
+         .refused = states,
+         .failed = [](RequestFailure) { AudioEngine::getInstance()->resumeAllEffects(); }});
 }
 
-void ShiJieEnter::ResultMessageZi(Node*, HttpResponse* response) {
-    Json::Value reply;
-    if (!GameHttp::BeginReply(response, reply)) {
-        AudioEngine::getInstance()->resumeAllEffects();
-        return;
-    }
+void ShiJieEnter::ResultMessageZi(const GameReply& reply) {
     WorldRegion& region = currentRegion();
-    readRegionStates(GameHttp::ReplyText(reply, "p4"), region);
+    readRegionStates(reply.text("p4"), region);
     region.regionLoaded = 1;
     initwordzt();
 }
@@ -206,18 +201,4 @@ void ShiJieEnter::Callback(Ref*) {
 
 void ShiJieEnter::keyBackClicked() {
     quitgame();
-}
-
-bool ShiJieEnter::touchBegan(Touch* touch) {
-    layout_.began(touch);
-    return true;
-}
-void ShiJieEnter::touchMoved(Touch* touch) {
-    layout_.moved(touch);
-}
-void ShiJieEnter::touchEnded(Touch* touch) {
-    layout_.ended(touch);
-}
-void ShiJieEnter::touchCancelled(Touch* touch) {
-    layout_.cancelled(touch);
 }

@@ -2,15 +2,14 @@
 #include <string>
 
 #include "GameScene.h"
+#include "kit/ScreenLayout.h"
 #include "world/WorldLayout.h"
 #include "world/WorldRules.h"
 
-namespace engine {
-struct HttpResponse;
-namespace ui {
+class GameReply;
+namespace engine::ui {
 class Widget;
 }
-}  // namespace engine
 
 // The map of the world: five regions, each opening once the role has passed its chapter and
 // its level is high enough. An open region fetches its stage and characters from the game
@@ -29,17 +28,12 @@ class ShiJieEnter : public GameScene {
 
     void init_Data();
     void gotopintu(engine::Ref* button);
-    void ResultMessage(engine::Node* node, engine::HttpResponse* response);
-    void ResultMessageZi(engine::Node* node, engine::HttpResponse* response);
+    void ResultMessage(const GameReply& reply);
+    void ResultMessageZi(const GameReply& reply);
     void initwordzt();
     void removeact(engine::Node* node);
     void Callback(engine::Ref* sender);
     void keyBackClicked() override;
-
-    bool touchBegan(engine::Touch* touch) override;
-    void touchMoved(engine::Touch* touch) override;
-    void touchEnded(engine::Touch* touch) override;
-    void touchCancelled(engine::Touch* touch) override;
 
     engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
     const world::RegionConfig& config(int region) const { return configs_[region]; }
@@ -50,7 +44,7 @@ class ShiJieEnter : public GameScene {
     void playOpeningAnimation();
     void sendRegionStates();
 
-    world::ForwardedLayout layout_;
+    kit::ScreenLayout layout_;
     world::RegionConfig configs_[world::kRegions] = {};
     int foundRegion_ = -1;
 };

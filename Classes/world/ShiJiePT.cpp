@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIHelper.h"
 #include "world/ShiJieBuy.h"
 
@@ -82,11 +83,13 @@ void ShiJiePT::inittp() {
 void ShiJiePT::Gamestart() {
     inittp();
     if (!layout_.load(this, kLayout)) return;
+    // The screen sees every touch first and hands it on while the strip may use it.
+    layout_.group()->setTouchEnabled(false);
     for (int r = 0; r < world::kRegions; ++r) {
         if (ui::Widget* bj = widget(numbered("pt_yp_bj%02d", r + 1))) bj->setVisible(r == region_);
     }
     initScrollView();
-    onRelease(widget("ptback"), [this](Ref* s) { callback(s); });
+    layout_.onRelease("ptback", [this](Ref* s) { callback(s); });
 }
 
 ui::Widget* ShiJiePT::spot(int k) const {
@@ -201,7 +204,7 @@ void ShiJiePT::removeact(Node* node) {
 bool ShiJiePT::touchBegan(Touch* touch) {
     Vec2 p = touch->getLocation();
     touchBegin_ = p;
-    if (stripTouches_) layout_.began(touch);
+    if (stripTouches_) layout_.group()->touchBegan(touch);
     if (p.y < 360 || p.x < 20 || p.x > 300) dragAllowed_ = false;
     return true;
 }
@@ -213,7 +216,7 @@ void ShiJiePT::moveright(int tile) {
 }
 
 void ShiJiePT::touchMoved(Touch* touch) {
-    if (stripTouches_) layout_.moved(touch);
+    if (stripTouches_) layout_.group()->touchMoved(touch);
     touchNow_ = touch->getLocation();
     if (!dragAllowed_) return;
     if (!tilePressed_) {
@@ -231,7 +234,7 @@ void ShiJiePT::touchMoved(Touch* touch) {
     addChild(sprite, kOverlayZ, kDragTag);
     tilePressed_ = false;
     // The strip lets go of the touch, so its button and scrolling forget it.
-    layout_.cancelled(touch);
+    layout_.group()->touchCancelled(touch);
     stripTouches_ = false;
     world::setTileOpacity(tile, kDimmed);
     dragging_ = true;
@@ -247,7 +250,7 @@ void ShiJiePT::movetp() {
 }
 
 void ShiJiePT::touchEnded(Touch* touch) {
-    if (stripTouches_) layout_.ended(touch);
+    if (stripTouches_) layout_.group()->touchEnded(touch);
     stripTouches_ = true;
     movePending_ = false;
     if (dragAllowed_ && dragging_) {
@@ -354,22 +357,18 @@ void ShiJiePT::finish() {
         }
     }
     world::holdForRequest(this);
-    world::postToGameServer(
+    // The count is read whatever "p1" says; without a reply the child still gets back.
+    auto done = [this](const GameReply& reply) { ResultMessage(reply); };
+    GameHttp::sharedGameHttp()->PostGame(
         this, Request2121(role->roleId, region_, world::now(), world::sessionKey()),
-        [this](Node* n, HttpResponse* reply) { ResultMessage(n, reply); });
+        {.ok = done, .refused = done, .failed = [this](RequestFailure) { showWayBack(); }});
 }
 
-void ShiJiePT::ResultMessage(Node*, HttpResponse* response) {
-    Json::Value reply;
-    if (!GameHttp::BeginReply(response, reply)) {
-        // The strip and the back button are gone by now: the child still needs a way back.
-        showWayBack();
-        return;
-    }
+void ShiJiePT::ResultMessage(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
     RoleData* role = data->role;
     data->play->attrBefore = role->shiziliang;
-    int count = textToInt(GameHttp::ReplyText(reply, "p5"));
+    int count = reply.number("p5");
     charsRose_ = false;
     if (count > role->shiziliang) {
         data->play->attrType = 5;

@@ -2,11 +2,12 @@
 #include <string>
 
 #include "GameScene.h"
+#include "kit/ScreenLayout.h"
 #include "world/WorldLayout.h"
 #include "world/WorldRules.h"
 
+class GameReply;
 namespace engine {
-struct HttpResponse;
 class Sprite;
 namespace ui {
 class Button;
@@ -62,7 +63,7 @@ class ShiJiePT : public GameScene {
     void isright(const engine::Vec2& point);
     void moveleft();
     void finish();
-    void ResultMessage(engine::Node* node, engine::HttpResponse* response);
+    void ResultMessage(const GameReply& reply);
     void shumingst();
     void shengyinbt(int spot);
     void shengyinpt(int placed);
@@ -94,7 +95,7 @@ class ShiJiePT : public GameScene {
     void speak(int slot);
     WorldRegion& region() const;
 
-    world::ForwardedLayout layout_;
+    kit::ScreenLayout layout_;
     engine::ui::ScrollView* strip_ = nullptr;
     int region_ = 0;
     int tileSlot_[world::kSlots] = {};

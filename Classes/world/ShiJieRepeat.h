@@ -2,6 +2,7 @@
 #include <string>
 
 #include "GameScene.h"
+#include "kit/ScreenLayout.h"
 #include "world/WorldLayout.h"
 
 // The screen of a region whose puzzles are all done: play the jigsaw again, open the region's
@@ -18,13 +19,8 @@ class ShiJieRepeat : public GameScene {
     void repeatbackCallback(engine::Ref* sender);
     void keyBackClicked() override;
 
-    bool touchBegan(engine::Touch* touch) override;
-    void touchMoved(engine::Touch* touch) override;
-    void touchEnded(engine::Touch* touch) override;
-    void touchCancelled(engine::Touch* touch) override;
-
     engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
 
   private:
-    world::ForwardedLayout layout_;
+    kit::ScreenLayout layout_;
 };

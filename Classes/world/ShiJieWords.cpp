@@ -49,7 +49,6 @@ bool ShiJieWords::init() {
     if (!GameScene::init()) return false;
     int r = GameData::SharedGameData()->world->regionIndex;
     if (r < 0 || r >= world::kRegions) return false;
-    takeTouchesOneByOne(world::kTouchPriority);
     init_Data();
     if (!layout_.root()) return false;
     liveLibrary() = this;
@@ -64,7 +63,7 @@ void ShiJieWords::init_Data() {
         guanka->loadTexture(std::string("ShiJieZiTi/pt_z_") + names.word + ".png");
     if (auto* daojing = dynamic_cast<ui::ImageView*>(widget("daojing")))
         daojing->loadTexture(std::string("ShiJieWords_1/pt_bj_") + names.libraryBg + ".png");
-    onRelease(widget("back"), [this](Ref* s) { Callback(s); });
+    layout_.onRelease("back", [this](Ref* s) { Callback(s); });
     initScrollView();
 }
 
@@ -158,20 +157,6 @@ void ShiJieWords::Callback(Ref*) {
 }
 void ShiJieWords::keyBackClicked() {
     quitgame();
-}
-
-bool ShiJieWords::touchBegan(Touch* touch) {
-    layout_.began(touch);
-    return true;
-}
-void ShiJieWords::touchMoved(Touch* touch) {
-    layout_.moved(touch);
-}
-void ShiJieWords::touchEnded(Touch* touch) {
-    layout_.ended(touch);
-}
-void ShiJieWords::touchCancelled(Touch* touch) {
-    layout_.cancelled(touch);
 }
 
 void ShuaXinWord() {

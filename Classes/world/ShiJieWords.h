@@ -2,6 +2,7 @@
 #include <string>
 
 #include "GameScene.h"
+#include "kit/ScreenLayout.h"
 #include "world/WorldLayout.h"
 #include "world/WorldRules.h"
 
@@ -34,11 +35,6 @@ class ShiJieWords : public GameScene {
     // After a purchase: the bought question mark becomes the character.
     void refreshBought();
 
-    bool touchBegan(engine::Touch* touch) override;
-    void touchMoved(engine::Touch* touch) override;
-    void touchEnded(engine::Touch* touch) override;
-    void touchCancelled(engine::Touch* touch) override;
-
     engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
     engine::ui::ScrollView* grid() const { return grid_; }
     engine::ui::Widget* item(int i) const;
@@ -46,7 +42,7 @@ class ShiJieWords : public GameScene {
   private:
     engine::ui::Button* makeItem(int i, bool owned, float scale);
 
-    world::ForwardedLayout layout_;
+    kit::ScreenLayout layout_;
     engine::ui::ScrollView* grid_ = nullptr;
     std::string pictures_[world::kCharsPerRegion];
     engine::Size itemSize_;
