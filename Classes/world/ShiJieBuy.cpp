@@ -47,9 +47,8 @@ void ShiJieBuy::init_Data() {
     GameData* data = GameData::SharedGameData();
     int r = data->world->regionIndex;
     if (r < 0 || r >= world::kRegions) r = 0;
-    checkPointKey_ = fromJigsaw()
-                         ? std::string(data->regions[r].wordSetKey)
-                         : world::libraryCheckPointKey(r, data->world->buySelection);
+    checkPointKey_ = fromJigsaw() ? std::string(data->regions[r].wordSetKey)
+                                  : world::libraryCheckPointKey(r, data->world->buySelection);
     copyFixed(data->selection->checkPointKey, checkPointKey_);
 
     auto show = [this](const char* name, const std::string& picture) {
@@ -66,7 +65,8 @@ int ShiJieBuy::characterId() const {
     GameData* data = GameData::SharedGameData();
     int r = data->world->regionIndex;
     if (!fromJigsaw()) return world::libraryCharId(r, data->worldBuyTag);
-    std::optional<int> id = world::jigsawCharId(r, data->regions[r].wordSetKey, data->worldBuyValue);
+    std::optional<int> id =
+        world::jigsawCharId(r, data->regions[r].wordSetKey, data->worldBuyValue);
     return id ? *id : -1;
 }
 
@@ -101,7 +101,8 @@ void ShiJieBuy::OkCallback(Ref*) {
     GameData* data = GameData::SharedGameData();
     world::holdForRequest(this);
     GameHttp::sharedGameHttp()->PostGame(
-        this, Request3000(data->role->roleId, kItemWorldChar, id, world::now(), world::sessionKey()),
+        this,
+        Request3000(data->role->roleId, kItemWorldChar, id, world::now(), world::sessionKey()),
         {.ok = [this](const GameReply& reply) { ResultMessage1(reply); },
          .refused = [](const GameReply&) { Log::line("ShiJieBuy: the purchase was refused"); }});
 }

@@ -130,8 +130,7 @@ void ShiJieEnter::gotopintu(Ref* sender) {
 void ShiJieEnter::ResultMessage(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
     int r = data->world->regionIndex;
-    std::optional<world::EnterReply> parsed =
-        world::parseEnterReply(reply.text("p4"), r);
+    std::optional<world::EnterReply> parsed = world::parseEnterReply(reply.text("p4"), r);
     if (!parsed) {
         AudioEngine::getInstance()->resumeAllEffects();
         return;
@@ -178,9 +177,9 @@ void ShiJieEnter::sendRegionStates() {
         this,
         Request2052(data->role->roleId, data->world->regionIndex, world::now(),
                     world::sessionKey()),
-        {.ok = states,
-         .refused = states,
-         .failed = [](RequestFailure) { AudioEngine::getInstance()->resumeAllEffects(); }});
+        {.ok = states, .refused = states, .failed = [](RequestFailure) {
+             AudioEngine::getInstance()->resumeAllEffects();
+         }});
 }
 
 void ShiJieEnter::ResultMessageZi(const GameReply& reply) {

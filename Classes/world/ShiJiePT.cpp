@@ -171,7 +171,8 @@ void ShiJiePT::speak(int slot) {
 Vec2 ShiJiePT::spotCentre(int k) const {
     ui::Widget* s = spot(k);
     if (!s) return Vec2(-1e6f, -1e6f);
-    return s->convertToWorldSpace(Vec2(0, 0)) + GameData::CountDevicePos(Vec2(kSpotCentre, kSpotCentre));
+    return s->convertToWorldSpace(Vec2(0, 0)) +
+           GameData::CountDevicePos(Vec2(kSpotCentre, kSpotCentre));
 }
 
 void ShiJiePT::shengyinbt(int k) {
@@ -226,8 +227,8 @@ void ShiJiePT::touchMoved(Touch* touch) {
     if (touchBegin_.y - touchNow_.y <= GameData::CountDevicePos(kDragStart)) return;
     Node* tile = strip_ ? strip_->getChildByTag(dragTile_) : nullptr;
     if (!tile) return;
-    Sprite* sprite = world::characterTile(kTilePicture, region().slotPictures[tileSlot_[dragTile_]],
-                                          kTileScale);
+    Sprite* sprite =
+        world::characterTile(kTilePicture, region().slotPictures[tileSlot_[dragTile_]], kTileScale);
     if (!sprite) return;
     sprite->setPosition(touchNow_);
     sprite->setName("tuodong");
@@ -389,8 +390,10 @@ void ShiJiePT::showWayBack() {
 }
 
 void ShiJiePT::showCompletion() {
-    const char* stem = GameData::SharedGameData()->world->finishAnimNames[region_];
-    std::string pictures = std::string("ShiJiePT_1/") + stem;
+    std::string stem = GameData::SharedGameData()->world->finishAnimNames[region_];
+    // The map fills the stems; a jigsaw opened some other way uses the region's own.
+    if (stem.empty()) stem = world::kRegionNames[region_].finishStem;
+    std::string pictures = "ShiJiePT_1/" + stem;
     if (Sprite* done = world::numberedPicture(pictures, 1)) {
         done->setAnchorPoint({0, 0});
         done->setPosition(GameData::CountDevicePos(Vec2(25, 30)));

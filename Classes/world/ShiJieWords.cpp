@@ -108,8 +108,8 @@ void ShiJieWords::initScrollView() {
         itemSize_ = item->getContentSize();
         int row = i / kColumns;
         int column = i % kColumns;
-        item->setPosition(Vec2(column * itemSize_.width + itemSize_.width / 2,
-                               top - row * itemSize_.height));
+        item->setPosition(
+            Vec2(column * itemSize_.width + itemSize_.width / 2, top - row * itemSize_.height));
         grid_->addChild(item, 1, i);
     }
     grid_->jumpToTop();

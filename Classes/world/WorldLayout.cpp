@@ -25,9 +25,8 @@ std::string numberedName(const std::string& stem, int n) {
 SpriteFrame* pictureFrame(const std::string& file) {
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
     if (!texture) return nullptr;
-    return SpriteFrame::create(
-        texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
-                      static_cast<float>(texture->getPixelsHigh())));
+    return SpriteFrame::create(texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                                             static_cast<float>(texture->getPixelsHigh())));
 }
 }  // namespace
 

@@ -50,8 +50,7 @@ std::optional<int> plainId(std::string_view text) {
 
 // The pairs of id and name of one region-file key, for ids of the region.
 std::vector<std::pair<int, std::string>> pairsOf(int region, const std::string& key) {
-    std::vector<std::string> items =
-        commaItems(GameXml::sharedGameXml()->getStringForKey(key, ""));
+    std::vector<std::string> items = commaItems(GameXml::sharedGameXml()->getStringForKey(key, ""));
     std::vector<std::pair<int, std::string>> pairs;
     for (size_t i = 0; i + 1 < items.size(); i += 2) {
         int id = textToInt(items[i]);
@@ -77,7 +76,8 @@ int readRegionConfigs(RegionConfig (&out)[kRegions], int32_t& price) {
     GameXml::initGameXMLFilePath(kConfigFile);
     int read = 0;
     for (int r = 0; r < kRegions; ++r) {
-        std::string value = GameXml::sharedGameXml()->getStringForKey(numbered("PINTU%d", r + 1), "");
+        std::string value =
+            GameXml::sharedGameXml()->getStringForKey(numbered("PINTU%d", r + 1), "");
         if (value.empty()) {
             Log::line("ShiJieEnter: no configuration from region %d on", r);
             break;
@@ -157,7 +157,8 @@ int readRegionNames(int region, WorldRegion& data) {
     openRegionFile(region);
     int read = 0;
     for (int k = 1; k <= kSlots; ++k) {
-        for (const auto& [id, name] : pairsOf(region, numbered("ZGK%04d", region * 10 + 1000 + k))) {
+        for (const auto& [id, name] :
+             pairsOf(region, numbered("ZGK%04d", region * 10 + 1000 + k))) {
             copyFixed(data.charNames[(id - 1) % kCharsPerRegion], name);
             ++read;
         }

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Log.h"
+#include "engine/ui/Widget.h"
+#include "kit/ShownScreen.h"
+#include "support/ScreenTestEnv.h"
+#include "world/ShiJieEnter.h"
+#include "world/ShiJiePT.h"
+#include "world/ShiJieRepeat.h"
+
+using namespace engine;
+
+class ShiJieEnterTest : public ScreenTestEnv {
+  protected:
+    ShiJieEnter* openMap(int level, int checkPointId) {
+        GameData* data = GameData::SharedGameData();
+        data->role->level = level;
+        data->role->checkPointId = checkPointId;
+        SceneManager::SharedSceneManager()->GoShiJieEnter();
+        advance(0.1);
+        return dynamic_cast<ShiJieEnter*>(kit::shownScreen());
+    }
+    WorldRegion& region(int r) { return GameData::SharedGameData()->regions[r]; }
+    static std::string body2120(int r) {
+        return "[{\"id\":\"2120\",\"key\":\"SESSIONKEY\",\"p1\":\"57\",\"p2\":\"pt100" +
+               std::to_string(r + 1) + "\",\"tt\":\"T\"}]\n";
+    }
+};
+
+TEST_F(ShiJieEnterTest, RegionsOpenAboveTheirLevelOnceTheirChapterIsDone) {
+    struct Case {
+        int level, checkPointId;
+        bool huoshan, bingyuan;
+    };
+    // Region 0 wants level 4 and checkpoint 1010, region 1 level 7 and 1020.
+    const Case cases[] = {{3, 1010, false, false}, {4, 1009, false, false}, {4, 1010, true, false},
+                          {7, 1020, true, true},   {6, 1020, true, false},  {7, 1019, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.checkPointId));
+        ShiJieEnter* map = openMap(c.level, c.checkPointId);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->widget("huoshan")->isEnabled(), c.huoshan);
+        EXPECT_EQ(map->widget("bingyuan")->isEnabled(), c.bingyuan);
+        EXPECT_FALSE(map->widget("shamo")->isEnabled());
+        EXPECT_EQ(map->widget("huoshan")->getTag(), 30);
+    }
+}
+
+TEST_F(ShiJieEnterTest, TheOpeningAnimationPlaysOnceARun) {
+    ShiJieEnter* map = openMap(4, 1010);
+    ASSERT_NE(map, nullptr);
+    Node* sparkle = map->getChildByTag(ShiJieEnter::kOpenAnimationTag);
+    ASSERT_NE(sparkle, nullptr);
+    // Frames 2 to 4 at 0.4 s each, then gone.
+    EXPECT_EQ(sparkle->describePicture(), "pt_sj_huoshan02.png");
+    EXPECT_EQ(GameData::SharedGameData()->world->openAnimShown[0], 1);
+    advance(0.8);
+    EXPECT_EQ(sparkle->describePicture(), "pt_sj_huoshan04.png");
+    advance(0.4);
+    EXPECT_EQ(map->getChildByTag(ShiJieEnter::kOpenAnimationTag), nullptr);
+    map = openMap(4, 1010);
+    EXPECT_EQ(map->getChildByTag(ShiJieEnter::kOpenAnimationTag), nullptr);
+    // A level equal to the region's keeps both the region and its animation closed.
+    GameData::SharedGameData()->world->openAnimShown[0] = 0;
+    map = openMap(3, 1010);
+    EXPECT_EQ(map->getChildByTag(ShiJieEnter::kOpenAnimationTag), nullptr);
+}
+
+TEST_F(ShiJieEnterTest, StageZeroOpensTheJigsawWithTheTenCharactersOwned) {
+    ShiJieEnter* map = openMap(4, 1010);
+    tapNode(map->widget("huoshan"));
+    ASSERT_EQ(net->sent().size(), 1u);
+    EXPECT_EQ(sentBody(0), body2120(0));
+    EXPECT_TRUE(overlayUp());
+    answer("{\"id\":\"2120\",\"p1\":\"1\",\"p4\":\"0;11,12,13,14,15,16,17,18,19,20\"}");
+    advance(1.5);
+    EXPECT_EQ(screenName(), "ShiJiePT");
+    const WorldRegion& r = region(0);
+    EXPECT_EQ(r.stage, 0);
+    EXPECT_EQ(r.slotCharId[0], 11);
+    EXPECT_STREQ(r.slotPictures[0], "zi/人.png");
+    EXPECT_STREQ(r.charNames[99], "在");
+    for (int s : r.slotState) EXPECT_EQ(s, 1);
+}
+
+TEST_F(ShiJieEnterTest, AnUnusableRegionReplyLeavesTheMapAsItWas) {
+    for (const char* p4 :
+         {"0,11,12,13,14,15,16,17,18,19,20", "0;11,12,13,14,15,16,17,18,19", "1;ZGK9999,"}) {
+        SCOPED_TRACE(p4);
+        ShiJieEnter* map = openMap(4, 1010);
+        region(0).slotCharId[0] = 77;
+        tapNode(map->widget("huoshan"));
+        Log::clearRecent();
+        answer(std::string("{\"id\":\"2120\",\"p1\":\"1\",\"p4\":\"") + p4 + "\"}");
+        advance(1.5);
+        EXPECT_EQ(screenName(), "ShiJieEnter");
+        EXPECT_EQ(region(0).slotCharId[0], 77);
+        int ours = 0;
+        for (const std::string& l : Log::recent()) ours += l.rfind("ShiJieEnter:", 0) == 0;
+        EXPECT_EQ(ours, 1);
+        EXPECT_FALSE(overlayUp());
+    }
+}
+
+TEST_F(ShiJieEnterTest, StageOneFetchesTheStatesOnceThenOpensTheRepeatScreen) {
+    ShiJieEnter* map = openMap(4, 1010);
+    tapNode(map->widget("huoshan"));
+    answer("{\"id\":\"2120\",\"p1\":\"1\",\"p4\":\"1;ZGK1002,\"}");
+    ASSERT_EQ(net->sent().size(), 2u);
+    EXPECT_EQ(sentBody(1),
+              "[{\"id\":\"2052\",\"key\":\"SESSIONKEY\",\"p1\":\"57\",\"p2\":\"DGK1001\","
+              "\"tt\":\"T\"}]\n");
+    // Slot 0 (id 11) owned, slot 1 learned, the rest not owned; the reply's "p1" is not read.
+    answer("{\"id\":\"2052\",\"p4\":\"0000000000120000000\"}");
+    advance(1.5);
+    EXPECT_EQ(screenName(), "ShiJieRepeat");
+    const WorldRegion& r = region(0);
+    EXPECT_STREQ(r.wordSetKey, "ZGK1002");
+    EXPECT_EQ(r.regionLoaded, 1);
+    EXPECT_EQ(r.slotCharId[0], 11);
+    EXPECT_EQ(r.slotState[0], 1);
+    EXPECT_EQ(r.slotState[1], 2);
+    EXPECT_EQ(r.slotState[2], 0);
+
+    // With the states at hand, the next entry goes straight to the repeat screen.
+    map = openMap(4, 1010);
+    tapNode(map->widget("huoshan"));
+    answer("{\"id\":\"2120\",\"p1\":\"1\",\"p4\":\"1;ZGK1003,\"}");
+    advance(1.5);
+    EXPECT_EQ(net->sent().size(), 3u);
+    EXPECT_EQ(screenName(), "ShiJieRepeat");
+}
+
+TEST_F(ShiJieEnterTest, ACachedRegionOpensTheJigsawWithoutAsking) {
+    WorldRegion& r = region(0);
+    r.stage = 1;
+    r.slotCharId[0] = 23;
+    r.charLearned[22] = 2;
+    GameData::SharedGameData()->world->regionCached[0] = 1;
+    ShiJieEnter* map = openMap(4, 1010);
+    tapNode(map->widget("huoshan"));
+    advance(1.5);
+    EXPECT_TRUE(net->sent().empty());
+    EXPECT_EQ(screenName(), "ShiJiePT");
+    EXPECT_EQ(r.slotState[0], 2);
+}
+
+TEST_F(ShiJieEnterTest, BackGoesToTheHubAndTheBackKeyAsksToQuit) {
+    ShiJieEnter* map = openMap(4, 1010);
+    map->keyBackClicked();
+    EXPECT_EQ(calls("quitGame"), 1);
+    tapNode(map->widget("back"));
+    advance(1.5);
+    EXPECT_EQ(screenName(), "MenuScene");
+}
