@@ -70,7 +70,8 @@ TEST_F(tipWindowsTest, EachTypeShowsItsPictureAndItsConfirmLeadsOn) {
             EXPECT_FALSE(Log::contains("not built yet"));
         } else if (*c.leadsTo == 0) {
             EXPECT_EQ(host->getChildrenCount(), 1u);
-        } else if (std::string(c.leadsTo) == "BigCheckPoints") {
+        } else if (std::string(c.leadsTo) == "BigCheckPoints" ||
+                   std::string(c.leadsTo) == "ShiJieEnter") {
             advance(0.1);
             EXPECT_EQ(screenName(), c.leadsTo);
         } else {

@@ -41,8 +41,9 @@ TEST_F(yanbaoSceneTest, CrabWalksAwayForFiveSecondsThenTheModeOpens) {
         ASSERT_NE(r.get(), nullptr);
         EXPECT_EQ(r->gettype(), c.type);
         std::string notBuilt = std::string("the ") + c.screen + " screen is not built yet";
-        bool built =
-            std::string(c.screen) == "qinzilist" || std::string(c.screen) == "SmallCheckPoints";
+        bool built = std::string(c.screen) == "qinzilist" ||
+                     std::string(c.screen) == "SmallCheckPoints" ||
+                     std::string(c.screen) == "ShiJieEnter";
         advance(4.9);
         EXPECT_FALSE(Log::contains(notBuilt));
         EXPECT_EQ(screenName(), "HostScreen");

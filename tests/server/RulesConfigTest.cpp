@@ -103,7 +103,7 @@ TEST_F(RulesConfig, EveryListedGameCanBeJudged) {
 }
 
 TEST_F(RulesConfig, WorldRegionsAndChapterEntries) {
-    int levels[] = {3, 7, 11, 15, 19};
+    int levels[] = {3, 6, 8, 10, 11};
     for (int r = 0; r < 5; ++r) {
         std::optional<RegionConfig> region = regionConfig(config, r);
         ASSERT_TRUE(region) << r;
