@@ -101,9 +101,10 @@ TEST_F(SceneManagerTest, GoRecordsTheSceneIdAndEmptiesTheImageCaches) {
     router()->GoLogo();
     EXPECT_EQ(GameData::SharedGameData()->sceneId, 1);
     EXPECT_GT(TextureCache::getInstance()->size(), 0u);
-    router()->GoShiJieEnter();  // no id, and its screen comes later: the caches are emptied
+    ASSERT_NE(TextureCache::getInstance()->textureForKey("logo.png"), nullptr);
+    router()->GoShiJieEnter();  // no id; the caches are emptied before the map loads its own
     EXPECT_EQ(GameData::SharedGameData()->sceneId, 1);
-    EXPECT_EQ(TextureCache::getInstance()->size(), 0u);
+    EXPECT_EQ(TextureCache::getInstance()->textureForKey("logo.png"), nullptr);
     EXPECT_EQ(screenName(), "LogoScene");
     router()->GoBigCheckPoints();
     EXPECT_EQ(GameData::SharedGameData()->sceneId, 10);
