@@ -111,6 +111,26 @@ TEST_F(qinzilistTest, ExactlyThePriceStartsTheGameAndARefusalKeepsTheHappinessSp
     EXPECT_EQ(role()->purchaseKind, GouMai::kHappiness);
 }
 
+TEST_F(qinzilistTest, AfterARefillTheListStaysAndItsGamesStartAgain) {
+    role()->kaixinzhi = 1;
+    role()->kaixinzhiMax = 10;
+    role()->fruit = 10;
+    qinzilist* list = openList();
+    tapNode(list->gameButton(4001));
+    GouMai* refill = childOf<GouMai>(list);
+    ASSERT_NE(refill, nullptr);
+    tapNode(refill->widget("ok"));
+    ASSERT_EQ(net->sent().size(), 1u);
+    answer("{\"id\":\"3000\",\"p1\":\"1\",\"p4\":\"0\"}");
+    EXPECT_EQ(childOf<GouMai>(list), nullptr);
+    EXPECT_EQ(role()->kaixinzhi, 10);
+    EXPECT_EQ(screenName(), "qinzilist");
+    tapNode(list->gameButton(4001));
+    ASSERT_EQ(net->sent().size(), 2u);
+    EXPECT_EQ(sentBody(1), kStart4001);
+    EXPECT_EQ(role()->kaixinzhi, 7);
+}
+
 TEST_F(qinzilistTest, BothPlayersPressReadyOnceAndTheDuelOpens) {
     qinzilist* list = openList();
     qinzizb* box = readyBox(list);
