@@ -228,6 +228,11 @@ void QinZi_Scene1::touchesBegan(const std::vector<Touch*>& touches) {
     }
 }
 
+bool QinZi_Scene1::inPlay(const Node* picture) const {
+    return std::any_of(pictures_.begin(), pictures_.end(),
+                       [picture](const RefPtr<Sprite>& p) { return p.get() == picture; });
+}
+
 void QinZi_Scene1::forget(int touchId) {
     touchPicture_.erase(touchId);
     touchStart_.erase(touchId);
@@ -245,12 +250,7 @@ void QinZi_Scene1::touchesEnded(const std::vector<Touch*>& touches) {
         forget(t->getID());
         if (flick == kNoFlick || ended_) continue;
         // A picture another finger already brought home is gone from play.
-        Sprite* held_picture = picture.get();
-        if (!held_picture || std::none_of(pictures_.begin(), pictures_.end(),
-                                          [held_picture](const RefPtr<Sprite>& p) {
-                                              return p.get() == held_picture;
-                                          }))
-            continue;
+        if (!picture || !inPlay(picture.get())) continue;
         const float W = winSize.width, H = winSize.height;
         float inset = GameData::CountDevicePos(100.0f);
         if (flick == kToBlue) {

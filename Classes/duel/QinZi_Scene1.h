@@ -64,6 +64,7 @@ class QinZi_Scene1 : public GameScene {
     void award(engine::Node* picture, bool red);
     void send(engine::Sprite* picture, const engine::Vec2& to, bool red);
     void forget(int touchId);
+    bool inPlay(const engine::Node* picture) const;
 
     int redScore_ = 0;
     int blueScore_ = 0;
