@@ -50,6 +50,14 @@ const std::vector<LayoutCase>& layouts() {
         {"GameResHD/goumai_1/goumai_1.json",
          {"ok", "btclose", "bj_hl", "bj_sj", "bj_kx"},
          {"bj_hl", "bj_sj", "bj_kx"}},
+        {"GameResHD/qinzilist_1/qinzilist_1.json", {"back"}, {}},
+        {"GameResHD/qinzizb_1/qinzizb_1.json", {"zb_bj", "zhunbei_s", "zhunbei_x"}, {}},
+        {"GameResHD/qinzijs_1/qinzijs_1.json",
+         {"js_bj", "score1", "score2", "cishu", "chengji", "zuigao", "chongxin", "jixu"},
+         {}},
+        {"GameResHD/qinzizt_1/qinzizt_1.json",
+         {"zt_bj", "back_s", "exit_s", "back_x", "exit_x"},
+         {}},
     };
     return cases;
 }
