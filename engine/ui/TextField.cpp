@@ -1,5 +1,9 @@
 #include "engine/ui/TextField.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Renderer.h"
 #include "engine/render/Label.h"
 
 namespace engine::ui {
@@ -9,6 +13,45 @@ constexpr float kPadding = 4;
 bool continuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
+constexpr Color4B kFrameColour{255, 196, 64, 255};
+constexpr Color4B kCaretColour{255, 255, 255, 255};
+
+// The frame around an open box and its caret, in the box's coordinates.
+class FocusMarks : public Node {
+  public:
+    std::string typeName() const override { return "TextFieldFocus"; }
+    float caretX = 0;
+    float caretHeight = 0;
+    bool lit = true;
+
+    void start() {
+        lit = true;
+        schedule(
+            "blink", [this](float) { lit = !lit; }, TextField::kBlinkSeconds);
+        setVisible(true);
+    }
+    void stop() {
+        unschedule("blink");
+        setVisible(false);
+    }
+    void draw(Renderer& r, const AffineTransform& toWorld, float opacity) override {
+        Size box = getContentSize();
+        auto rect = [&](float x, float y, float w, float h, Color4B c) {
+            Vec2 a = toWorld.apply({x, y}), b = toWorld.apply({x + w, y + h});
+            c.a = static_cast<uint8_t>(c.a * opacity);
+            r.fillRect(Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                            std::abs(b.y - a.y)),
+                       c);
+        };
+        const float t = 1.5f;  // the frame's thickness, outside the box
+        rect(-t, -t, box.width + 2 * t, t, kFrameColour);
+        rect(-t, box.height, box.width + 2 * t, t, kFrameColour);
+        rect(-t, 0, t, box.height, kFrameColour);
+        rect(box.width, 0, t, box.height, kFrameColour);
+        if (lit) rect(caretX, (box.height - caretHeight) / 2, 1.2f, caretHeight, kCaretColour);
+    }
+};
+
 TextField::KeyboardHook& keyboardHook() {
     static TextField::KeyboardHook hook;
     return hook;
@@ -44,6 +87,9 @@ bool TextField::init() {
     if (!label_) return false;
     label_->setAnchorPoint({0, 0.5f});
     addRendererNode(label_, 1);
+    focus_ = createAutoreleased<FocusMarks>();
+    focus_->setVisible(false);
+    addRendererNode(focus_, 2);
     refreshLabel();
     return true;
 }
@@ -160,7 +206,25 @@ void TextField::refreshLabel() {
 
 void TextField::onSizeChanged() {
     fitPictureNode(background_, contentSize_);
-    if (label_) label_->setPosition(background_ ? kPadding : 0, contentSize_.height / 2);
+    float left = background_ ? kPadding : 0;
+    if (label_) label_->setPosition(left, contentSize_.height / 2);
+    if (auto* marks = static_cast<FocusMarks*>(focus_)) {
+        marks->setContentSize(contentSize_);
+        marks->caretX = left + (text_.empty() || !label_ ? 0 : label_->getContentSize().width);
+        marks->caretHeight = std::min(contentSize_.height * 0.8f, fontSize_ * 1.2f);
+    }
+}
+
+bool TextField::isFocusShown() const {
+    return focus_ && focus_->isVisible();
+}
+
+bool TextField::isCaretLit() const {
+    return isFocusShown() && static_cast<FocusMarks*>(focus_)->lit;
+}
+
+float TextField::caretX() const {
+    return focus_ ? static_cast<FocusMarks*>(focus_)->caretX : 0;
 }
 
 void TextField::fire(TextFieldEventType type) {
@@ -172,6 +236,7 @@ void TextField::fire(TextFieldEventType type) {
 void TextField::attachWithIME() {
     if (attached_) return;
     attached_ = true;
+    static_cast<FocusMarks*>(focus_)->start();
     if (keyboardHook()) keyboardHook()(this, true);
     fire(TextFieldEventType::AttachWithIME);
 }
@@ -179,6 +244,7 @@ void TextField::attachWithIME() {
 void TextField::detachWithIME() {
     if (!attached_) return;
     attached_ = false;
+    static_cast<FocusMarks*>(focus_)->stop();
     if (keyboardHook()) keyboardHook()(this, false);
     fire(TextFieldEventType::DetachWithIME);
 }

@@ -15,7 +15,8 @@ using TextFieldEventListener = std::function<void(Ref*, TextFieldEventType)>;
 // A one-line edit box. A tap on it opens the keyboard (attaches it); typed text arrives through
 // insertText, where a line feed closes the keyboard and is not kept. With a maximum length the
 // text never grows beyond that many characters (UTF-8 characters, not bytes). The placeholder
-// shows while the text is empty.
+// shows while the text is empty. While the keyboard is open, a frame around the box and a
+// caret after the text (blinking every half second) show that typing goes here.
 class TextField : public Widget {
   public:
     static TextField* create();
@@ -50,6 +51,12 @@ class TextField : public Widget {
     void attachWithIME();
     void detachWithIME();
     bool isAttachedWithIME() const { return attached_; }
+    // The marks of an open box: its frame, whether the caret is lit now, and the caret's x in
+    // the box's coordinates.
+    bool isFocusShown() const;
+    bool isCaretLit() const;
+    float caretX() const;
+    static constexpr float kBlinkSeconds = 0.5f;
     // Told when an edit box opens (true) or closes (false) its keyboard, so that the platform
     // can show one and route typing to that box; a box that dies open reports its close.
     using KeyboardHook = std::function<void(TextField*, bool open)>;
@@ -73,6 +80,7 @@ class TextField : public Widget {
     std::string cutToFit(const std::string& text, size_t room) const;
 
     Label* label_ = nullptr;
+    Node* focus_ = nullptr;  // the frame and the caret, drawn over the text
     Node* background_ = nullptr;
     std::string backgroundName_;
     std::string text_;

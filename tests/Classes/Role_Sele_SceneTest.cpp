@@ -53,7 +53,8 @@ TEST_F(Role_Sele_SceneTest, BuildsTheBoxTheFigureAndTheButtons) {
     EXPECT_EQ(box->getAnchorPoint(), Vec2(0, 0));
     EXPECT_EQ(box->describePicture(), "name_bj.png");
     EXPECT_EQ(box->getText(), "");
-    EXPECT_EQ(box->getPlaceHolder(), "");
+    // An empty box says what goes in it, in grey.
+    EXPECT_EQ(box->getPlaceHolder(), "输入名字");
     ASSERT_EQ(screen->getChildByTag(10), screen->figure());
     EXPECT_EQ(screen->figure()->getPosition(), Vec2(162, 270));
     // The boy plays once, 13 frames of 0.05 s, and stays on his last one.

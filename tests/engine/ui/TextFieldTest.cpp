@@ -134,3 +134,34 @@ TEST_F(TextFieldTest, TheKeyboardHookHearsOpeningAndClosingOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextFieldTest, AnOpenBoxShowsItsFrameAndABlinkingCaretAfterTheText) {
+    TouchGroup* group = TouchGroup::create();
+    scene->addChild(group);
+    field->setBackground("panel.png");
+    field->setSize({120, 24});
+    field->setPosition(160, 200);
+    group->addWidget(field);
+    EXPECT_FALSE(field->isFocusShown());
+    tap(110, 195);
+    ASSERT_TRUE(field->isAttachedWithIME());
+    EXPECT_TRUE(field->isFocusShown());
+    // Over the placeholder the caret waits at the start.
+    const float start = field->caretX();
+    EXPECT_LT(start, 8);
+    std::vector<bool> lit;
+    for (int i = 0; i < 4; ++i) {
+        lit.push_back(field->isCaretLit());
+        uitest::runFrames(30);  // half a second
+    }
+    EXPECT_EQ(lit, (std::vector<bool>{true, false, true, false}));
+    field->insertText("乐乐");
+    EXPECT_GT(field->caretX(), start + 20);
+    field->insertText("\n");
+    EXPECT_FALSE(field->isFocusShown());
+    EXPECT_FALSE(field->isCaretLit());
+}
+
+}  // namespace
