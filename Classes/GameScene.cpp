@@ -127,11 +127,11 @@ void GameScene::CleanData() {
 }
 
 long GameScene::GetCurrentTime() {
-    return static_cast<long>(time(nullptr));
+    return GameData::GetCurrentTime();
 }
 
 int GameScene::GetSystemTime() {
-    time_t now = time(nullptr);
+    time_t now = static_cast<time_t>(GameData::GetCurrentTime());
     struct tm local;
     localtime_r(&now, &local);
     return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;

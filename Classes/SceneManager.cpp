@@ -3,6 +3,13 @@
 #include "GameScene/GameData.h"
 #include "account/GameLogins.h"
 #include "account/LogoScene.h"
+#include "arena/KuangChang.h"
+#include "arena/KuangChang2.h"
+#include "arena/KuangChang3.h"
+#include "arena/KuangChang4.h"
+#include "arena/KuangChangList.h"
+#include "arena/KuangChangListjy.h"
+#include "arena/ShuErTe.h"
 #include "account/Role_Sele_Scene.h"
 #include "adventure/BigCheckPoints.h"
 #include "adventure/SmallCheckPoints.h"
@@ -113,31 +120,51 @@ void SceneManager::GoQinZi1() {
 }
 void SceneManager::GoKuangChang() {
     prepare(kit::scene::kNone);
-    notBuilt("KuangChang");
+    // A drill that cannot run has told the player why; its list is shown instead.
+    if (KuangChang* screen = KuangChang::create())
+        GoLayer(screen, 29);
+    else
+        GoKuangChanglistjy();
 }
 void SceneManager::GoKuangChang2() {
     prepare(kit::scene::kNone);
-    notBuilt("KuangChang2");
+    // A drill that cannot run has told the player why; its list is shown instead.
+    if (KuangChang2* screen = KuangChang2::create())
+        GoLayer(screen, 28);
+    else
+        GoKuangChanglist();
 }
 void SceneManager::GoKuangChang3() {
     prepare(kit::scene::kNone);
-    notBuilt("KuangChang3");
+    // A drill that cannot run has told the player why; its list is shown instead.
+    if (KuangChang3* screen = KuangChang3::create())
+        GoLayer(screen, 28);
+    else
+        GoKuangChanglist();
 }
 void SceneManager::GoKuangChang4() {
     prepare(kit::scene::kNone);
-    notBuilt("KuangChang4");
+    // A drill that cannot run has told the player why; its list is shown instead.
+    if (KuangChang4* screen = KuangChang4::create())
+        GoLayer(screen, 29);
+    else
+        GoKuangChanglistjy();
 }
 void SceneManager::GoShuErTe() {
     prepare(kit::scene::kNone);
-    notBuilt("ShuErTe");
+    // A drill that cannot run has told the player why; its list is shown instead.
+    if (ShuErTe* screen = ShuErTe::create())
+        GoLayer(screen, 28);
+    else
+        GoKuangChanglist();
 }
 void SceneManager::GoKuangChanglist() {
     prepare(kit::scene::kNone);
-    notBuilt("KuangChangList");
+    GoLayer(KuangChangList::create(), 0);
 }
 void SceneManager::GoKuangChanglistjy() {
     prepare(kit::scene::kNone);
-    notBuilt("KuangChangListjy");
+    GoLayer(KuangChangListjy::create(), 0);
 }
 void SceneManager::GoQinZiList() {
     prepare(kit::scene::kNone);

@@ -9,6 +9,7 @@
 #include "CommaList.h"
 #include "FixedText.h"
 #include "GameXml.h"
+#include "engine/core/Director.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
@@ -381,7 +382,11 @@ int GameData::GameRandom(int low, int high) {
 }
 
 long GameData::GetCurrentTime() {
-    return static_cast<long>(time(nullptr));
+    return static_cast<long>(engine::Director::getInstance()->getClockUnixSeconds());
+}
+
+int64_t GameData::NowMillis() {
+    return engine::Director::getInstance()->getClockMillis();
 }
 
 namespace {

@@ -167,7 +167,11 @@ class GameData {
 
     // low + lrand48() % (high - low + 1); low (and one log line) when high < low.
     int GameRandom(int low, int high);
+    // Wall-clock seconds of the game clock (the director's, which frames advance): the clock's
+    // origin plus the seconds run.
     static long GetCurrentTime();
+    // The game clock in milliseconds since it started: what drills time answers with.
+    static int64_t NowMillis();
 
     // Design units to points: doubled on the large tablet only.
     static float CountDevicePos(float v);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <ctime>
 
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
@@ -27,7 +28,9 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()) {
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      clockOrigin_(static_cast<int64_t>(time(nullptr))) {
     scheduler_->scheduleUpdate([this](float dt) { actionManager_->update(dt); },
                                actionManager_.get(), INT_MIN, false);
     updateViewport();
@@ -212,6 +215,7 @@ void Director::reset() {
     ended_ = false;
     animating_ = true;
     totalTime_ = 0;
+    clockOrigin_ = static_cast<int64_t>(time(nullptr));
     frames_ = 0;
     AutoreleasePool::instance().drain();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -98,7 +99,20 @@ class Director {
     // One frame.
     void mainLoop(float dt);
     void drawScene();
+    // The game clock: seconds of frames run so far. It is the only time the game reads, so the
+    // window (which runs frames at real frame time) and the headless driver (which runs them
+    // when told) see the same times; a minimised window's skipped frames do not count.
     double getTotalTime() const { return totalTime_; }
+    // The clock in whole milliseconds.
+    int64_t getClockMillis() const { return static_cast<int64_t>(totalTime_ * 1000); }
+    // The wall-clock time (Unix seconds) at which the clock read 0: taken when the director is
+    // made and again by reset(), which starts the clock anew.
+    void setClockOrigin(int64_t unixSeconds) { clockOrigin_ = unixSeconds; }
+    int64_t getClockOrigin() const { return clockOrigin_; }
+    // The clock as Unix seconds: the origin plus the whole seconds run.
+    int64_t getClockUnixSeconds() const {
+        return clockOrigin_ + static_cast<int64_t>(totalTime_);
+    }
     unsigned long getFrameCount() const { return frames_; }
 
     // Tears every scene down and empties scheduler, actions, queued calls and input; the frame
@@ -134,6 +148,7 @@ class Director {
     Renderer* renderer_ = nullptr;
     Color4B clearColor_{0, 0, 0, 255};
     double totalTime_ = 0;
+    int64_t clockOrigin_ = 0;
     unsigned long frames_ = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include "GameScene/GameData.h"
 #include "GameScene/GameXml.h"
+#include "engine/core/Director.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -202,11 +203,24 @@ TEST_F(GameDataTest, RandomStaysInRangeAndCoversIt) {
     EXPECT_EQ(Log::recent().size(), 1u);
 }
 
-TEST_F(GameDataTest, CurrentTimeIsWallClockSeconds) {
-    long before = static_cast<long>(time(nullptr));
-    long now = GameData::GetCurrentTime();
-    EXPECT_GE(now, before);
-    EXPECT_LE(now, static_cast<long>(time(nullptr)));
+// Times come from the director's clock, which only frames move: the same frames give the same
+// times however long they take to run.
+TEST_F(GameDataTest, TimesFollowTheGameClockFromItsWallClockOrigin) {
+    engine::Director* d = engine::Director::getInstance();
+    d->reset();
+    d->setClockOrigin(1700000000);
+    EXPECT_EQ(GameData::GetCurrentTime(), 1700000000);
+    EXPECT_EQ(GameData::NowMillis(), 0);
+    for (int i = 0; i < 99; ++i) d->mainLoop(1.0f / 60);
+    EXPECT_EQ(GameData::NowMillis(), 1650);
+    EXPECT_EQ(GameData::GetCurrentTime(), 1700000001);
+    d->mainLoop(1.0f / 60);
+    EXPECT_EQ(GameData::NowMillis(), 1666);
+    d->stopAnimation();
+    d->mainLoop(1.0f / 60);  // a minimised window runs no frame and no time
+    EXPECT_EQ(GameData::NowMillis(), 1666);
+    d->startAnimation();
+    d->reset();
 }
 
 TEST_F(GameDataTest, DevicePositionsDoubleOnTheLargeTabletOnly) {

@@ -1,0 +1,127 @@
+#include "adventure/AddBuff.h"
+
+#include "GameScene/GameData.h"
+#include "GameScene/GameHttp.h"
+#include "GameScene/Requests.h"
+#include "ModalLayout.h"
+#include "arena/KuangChang.h"
+#include "arena/KuangChang2.h"
+#include "arena/KuangChang3.h"
+#include "arena/KuangChang4.h"
+#include "arena/ShuErTe.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/UIHelper.h"
+#include "engine/ui/Widget.h"
+#include "purchase/GouMai.h"
+
+using namespace engine;
+using engine::ui::helper::onRelease;
+
+namespace {
+const char* const kLayout = "GameResHD/AddBuff_1/AddBuff_1.json";
+// Over this box, which is over its drill.
+constexpr int kPurchaseZ = 10;
+}  // namespace
+
+AddBuff* AddBuff::create() {
+    return createAutoreleased<AddBuff>();
+}
+
+bool AddBuff::init() {
+    if (!GameScene::init()) return false;
+    root_ = addModalLayout(this, kLayout);
+    if (!root_) return false;
+    onRelease(widget("queren"), [this](Ref* s) { querenCallback(s); });
+    onRelease(widget("guanbi"), [this](Ref* s) { guanbiCallback(s); });
+    return true;
+}
+
+ui::Widget* AddBuff::widget(const std::string& name) const {
+    return root_ ? ui::helper::seekWidgetByName(root_, name) : nullptr;
+}
+
+int AddBuff::itemCode(int gameId) {
+    switch (gameId) {
+        case 1001:
+            return 4001;
+        case 1002:
+            return 4002;
+        case 1003:
+            return 4003;
+        case 2001:
+            return 5001;
+        case 2002:
+            return 5002;
+        default:
+            return 0;
+    }
+}
+
+bool AddBuff::continueGame(int gameId) {
+    switch (gameId) {
+        case 1001:
+            AddChang2();
+            return true;
+        case 1002:
+            AddChang3();
+            return true;
+        case 1003:
+            AddChang5();
+            return true;
+        case 2001:
+            AddChang();
+            return true;
+        case 2002:
+            AddChang4();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void AddBuff::querenCallback(Ref*) {
+    GameData* data = GameData::SharedGameData();
+    RoleData* role = data->role;
+    if (role->fruit - data->play->buffPrice < 0) {
+        role->purchaseKind = GouMai::kFruitShort;
+        if (GouMai* dialog = GouMai::create()) addChild(dialog, kPurchaseZ);
+        return;
+    }
+    int item = itemCode(data->play->gameId);
+    if (!item) {
+        Log::line("AddBuff: game %d has no extra time to buy", data->play->gameId);
+        return;
+    }
+    unscheduleAllCallbacks();
+    AudioEngine::getInstance()->pauseAllEffects();
+    std::string body =
+        Request3000(role->roleId, item, 0, GameData::GetCurrentTime(), role->sessionKey);
+    GameHttp::sharedGameHttp()->PostHttp(data->account->gameServerHost,
+                                         data->account->gameServerPort, this, body,
+                                         [this](Node* n, HttpResponse* r) { ResultMessage(n, r); });
+}
+
+void AddBuff::ResultMessage(Node*, HttpResponse* response) {
+    Json::Value reply;
+    if (!GameHttp::BeginReply(response, reply)) return;
+    if (GameHttp::ReplyCode(reply) != 1) return;
+    GameData* data = GameData::SharedGameData();
+    // The reply carries no fruit count for the time items: the price is taken here.
+    data->role->fruit -= data->play->buffPrice;
+    finish(true);
+}
+
+void AddBuff::guanbiCallback(Ref*) {
+    finish(false);
+}
+
+void AddBuff::finish(bool bought) {
+    RefPtr<AddBuff> self(this);
+    removeFromParent();
+    Director::getInstance()->resume();
+    PlayState* play = GameData::SharedGameData()->play;
+    play->buffBought = bought ? 1 : 0;
+    continueGame(play->gameId);
+}

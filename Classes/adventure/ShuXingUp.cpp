@@ -1,0 +1,173 @@
+#include "adventure/ShuXingUp.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "GameScene/GameData.h"
+#include "GameScene/JavaBridge.h"
+#include "ModalLayout.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/render/Animation.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/UIHelper.h"
+#include "engine/ui/Widget.h"
+
+using namespace engine;
+using engine::ui::helper::onRelease;
+
+namespace {
+const char* const kLayout = "GameResHD/ShuXingUp_1/ShuXingUp_1.json";
+// The attribute pictures by type 1..5.
+const char* const kPictures[] = {nullptr,
+                                 "ShuXingUp_1/shuxing_fanying.png",
+                                 "ShuXingUp_1/shuxing_jiyi.png",
+                                 "ShuXingUp_1/shuxing_wenyi.png",
+                                 "ShuXingUp_1/shuxing_jiaoliu.png",
+                                 "ShuXingUp_1/shuxing_shizi.png"};
+constexpr int kTypeCount = sizeof kPictures / sizeof kPictures[0];
+// Ahead of the box's own touch group, which claims every touch: the box only looks.
+constexpr int kAheadOfTheBox = -130;
+const Color3B kValueColour{140, 67, 86};
+
+// Picture files made with `format` from `first` to `last`, each a whole-picture frame; the list
+// ends at the first missing file.
+std::vector<SpriteFrame*> fileFrames(const char* format, int first, int last) {
+    std::vector<SpriteFrame*> frames;
+    for (int i = first; i <= last; ++i) {
+        char name[128];
+        snprintf(name, sizeof name, format, i);
+        Texture2D* texture = TextureCache::getInstance()->addImage(name);
+        if (!texture) break;
+        const Size& px = texture->getContentSizeInPixels();
+        if (SpriteFrame* f = SpriteFrame::create(texture, Rect(0, 0, px.width, px.height)))
+            frames.push_back(f);
+    }
+    return frames;
+}
+}  // namespace
+
+int* attributeOfType(RoleData& role, int type) {
+    switch (type) {
+        case 1:
+            return &role.shuli;
+        case 2:
+            return &role.jiyi;
+        case 3:
+            return &role.wenyi;
+        case 4:
+            return &role.jiaoliu;
+        case 5:
+            return &role.shiziliang;
+        default:
+            return nullptr;
+    }
+}
+
+ShuXingUp* ShuXingUp::create() {
+    return createAutoreleased<ShuXingUp>();
+}
+
+bool ShuXingUp::init() {
+    if (!GameScene::init()) return false;
+    getVersion();
+    root_ = addModalLayout(this, kLayout);
+    if (!root_) return false;
+    onRelease(widget("guanbi"), [this](Ref* s) { guanbiCallback(s); });
+    onRelease(widget("fenxiang"), [this](Ref* s) { fenxiangCallback(s); });
+    int type = GameData::SharedGameData()->play->attrType;
+    if (type > 0 && type < kTypeCount) {
+        if (auto* picture = dynamic_cast<ui::ImageView*>(widget("shuxing")))
+            picture->loadTexture(kPictures[type]);
+    }
+    // The result screen below may have paused the clock; the box's animations need it.
+    Director::getInstance()->resume();
+    buildArrow();
+    buildMonkey();
+    buildValue();
+    return true;
+}
+
+ui::Widget* ShuXingUp::widget(const std::string& name) const {
+    return root_ ? ui::helper::seekWidgetByName(root_, name) : nullptr;
+}
+
+void ShuXingUp::buildArrow() {
+    Sprite* arrow = AddSprite("ShuXingUp_1/main_jiantou_01.png", this, 2, kArrowTag,
+                              GameData::CountDevicePos(Vec2(200, 200)));
+    std::vector<SpriteFrame*> frames = fileFrames("ShuXingUp_1/main_jiantou_%02d.png", 1, 3);
+    Animation* flash =
+        frames.empty() ? nullptr : Animation::createWithSpriteFrames(frames, kArrowFrameTime);
+    // Without the arrow's pictures the flag is still cleared after the same time.
+    float flashTime = kArrowFrameTime * 3 * kArrowPasses;
+    FiniteTimeAction* play = (arrow && flash)
+                                 ? static_cast<FiniteTimeAction*>(
+                                       Repeat::create(Animate::create(flash), kArrowPasses))
+                                 : DelayTime::create(flashTime);
+    runAction(Sequence::create(TargetedAction::create(arrow ? static_cast<Node*>(arrow) : this, play),
+                               CallFunc::create([arrow] {
+                                   if (arrow) arrow->removeFromParent();
+                               }),
+                               DelayTime::create(kClearDelay), CallFunc::create([] {
+                                   GameData::SharedGameData()->play->attrRaised = 0;
+                               })));
+}
+
+void ShuXingUp::buildMonkey() {
+    // The monkey keeps its design place on every device: it sits on the card's corner.
+    monkey_ = AddSprite("ShuXingUp_1/fx-houzi01.png", this, 3, kMonkeyTag, Vec2(65, 307));
+    if (!monkey_) return;
+    std::vector<SpriteFrame*> frames = fileFrames("ShuXingUp_1/fx-houzi%02d.png", 1, 8);
+    if (frames.empty()) return;
+    monkey_->runAction(RepeatForever::create(
+        Animate::create(Animation::createWithSpriteFrames(frames, kMonkeyFrameTime))));
+}
+
+void ShuXingUp::buildValue() {
+    GameData* data = GameData::SharedGameData();
+    PlayState* play = data->play;
+    char before[16];
+    snprintf(before, sizeof before, "%d", play->attrBefore);
+    Label* value = Label::create(before, "Helvetica", 30);
+    if (!value) return;
+    value->setColor(kValueColour);
+    value->setPosition(GameData::CountDevicePos(Vec2(170, 215)));
+    addChild(value, 2, kValueTag);
+    const int* now = attributeOfType(*data->role, play->attrType);
+    // The new value is read when the old one has faded out; another type keeps the old text.
+    auto showNew = CallFunc::create([value, now] {
+        if (!now) return;
+        char text[16];
+        snprintf(text, sizeof text, "%d", *now);
+        value->setString(text);
+    });
+    value->runAction(
+        Sequence::create(FadeOut::create(kFadeTime), showNew, FadeIn::create(kFadeTime)));
+}
+
+void ShuXingUp::registerWithTouchDispatcher() {
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kAheadOfTheBox,
+                                                                       false);
+}
+
+bool ShuXingUp::touchBegan(Touch*) {
+    return true;
+}
+
+void ShuXingUp::touchEnded(Touch* touch) {
+    if (!monkey_) return;
+    Vec2 p = monkey_->getParent()->convertToNodeSpace(touch->getLocation());
+    if (monkey_->boundingBox().contains(p)) fenxiangCallback(monkey_);
+}
+
+void ShuXingUp::guanbiCallback(Ref*) {
+    removeFromParent();
+}
+
+void ShuXingUp::fenxiangCallback(Ref*) {
+    shiziliang(GameData::SharedGameData()->role->shiziliang);
+}

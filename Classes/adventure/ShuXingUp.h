@@ -1,0 +1,53 @@
+#pragma once
+#include "GameScene.h"
+
+namespace engine {
+class Sprite;
+class Label;
+namespace ui {
+class Widget;
+}
+}  // namespace engine
+struct RoleData;
+
+// The box that celebrates a rise of one of the role's attributes: the old value fades into the
+// new one beside the attribute's picture, an arrow flashes and a monkey dances. Opened by a
+// result screen that saw PlayState.attrRaised; it clears the flag once the arrow is done, so a
+// result screen built later in the same play does not open it again. It claims every touch.
+class ShuXingUp : public GameScene {
+  public:
+    static constexpr int kValueTag = 300;
+    static constexpr int kArrowTag = 301;
+    static constexpr int kMonkeyTag = 302;
+    // Arrow frames, their time and the passes over them; the flag is cleared a second after.
+    static constexpr float kArrowFrameTime = 0.2f;
+    static constexpr int kArrowPasses = 5;
+    static constexpr float kClearDelay = 1.0f;
+    static constexpr float kMonkeyFrameTime = 0.1f;
+    static constexpr float kFadeTime = 1.5f;
+
+    static ShuXingUp* create();
+    bool init() override;
+    std::string typeName() const override { return "ShuXingUp"; }
+
+    void guanbiCallback(engine::Ref* sender);
+    void fenxiangCallback(engine::Ref* sender);
+
+    engine::ui::Widget* widget(const std::string& name) const;
+
+    void registerWithTouchDispatcher() override;
+    bool touchBegan(engine::Touch* touch) override;
+    void touchEnded(engine::Touch* touch) override;
+
+  private:
+    void buildArrow();
+    void buildMonkey();
+    void buildValue();
+
+    engine::ui::Widget* root_ = nullptr;
+    engine::Sprite* monkey_ = nullptr;
+};
+
+// The attribute of `type` (1 shuli, 2 jiyi, 3 wenyi, 4 jiaoliu, 5 shiziliang); nothing for any
+// other type.
+int* attributeOfType(RoleData& role, int type);

@@ -1,0 +1,82 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+class Label;
+class Layer;
+class Node;
+class ProgressTimer;
+class Ref;
+class Sprite;
+struct HttpResponse;
+}  // namespace engine
+
+// What the arena's screens share: the way to each game and list, the result request and its
+// reply, and pictures that may live in a sheet or in a file of their own.
+
+// Opens arena game `gameId` through the router (1001 KuangChang2, 1002 KuangChang3, 1003
+// ShuErTe, 2001 KuangChang, 2002 KuangChang4); false for any other id.
+bool goArenaGame(int gameId);
+// The list a game belongs to: the memory list for 2001 and 2002, the reaction list otherwise.
+void goArenaList(int gameId);
+
+// The sprite of a sheet frame, or else of a picture file of that name; nothing when neither
+// exists.
+engine::Sprite* arenaSprite(const std::string& name);
+
+// The head-up display of an arena game: the background, the time bar in its frame, the clock
+// icon, the child's head, the pause button, the score and the three hidden pieces that light up
+// on an answer. Places are in design units from the top right where they hang from it.
+struct ArenaHud {
+    engine::ProgressTimer* bar = nullptr;
+    engine::Label* score = nullptr;
+    engine::Sprite* indicator = nullptr;
+    engine::Label* combo = nullptr;
+    engine::Label* popup = nullptr;
+};
+struct ArenaHudPlaces {
+    const char* background;
+    int barTag;
+    float indicatorFromTop;  // x is W - 60
+    float comboFromTop;      // x is W - 70
+    float popupAboveMiddle;  // x is 70
+};
+ArenaHud buildArenaHud(engine::Layer* screen, const ArenaHudPlaces& places,
+                       std::function<void(engine::Ref*)> onPause);
+// Shows `frame` in the indicator at scale 1.6; the caller hides it again.
+void showIndicator(engine::Sprite* indicator, const char* frame);
+
+// The instructions picture at the centre of `screen` (scale 0.6, depth 20) with its GO button
+// ("game_go01"), which calls `onGo`. Without the picture the GO button still stands there.
+engine::Sprite* showInstructions(engine::Layer* screen, const std::string& frame,
+                                 std::function<void(engine::Ref*)> onGo);
+// The countdown at the centre of `screen`: frames "1.png" .. "4.png" of "game1.plist" at 0.8 s
+// each on a sprite tagged `tag` that grows from 1 to 1.5 three times; then `done`. Without the
+// frames it takes the same time.
+void playCountdown(engine::Layer* screen, int tag, std::function<void()> done);
+
+// Tells the player that the game cannot be played (one message box, one log line with the
+// reason).
+void showBrokenGame(int gameId, const std::string& problem);
+
+// Sends the result of the running play (request 2111, "1,score") for `owner`, whose
+// `onReply` gets the reply.
+void sendArenaResult(engine::Node* owner, int score,
+                     std::function<void(engine::Node*, engine::HttpResponse*)> onReply);
+// Reads an accepted 2111 reply into PlayState and RoleData: the reward pairs, the happiness and
+// the attribute. False (nothing read) when the exchange failed or the server refused.
+bool readArenaResult(engine::HttpResponse* response);
+
+// The screen layer of class T in the running scene, or nothing.
+template <typename T>
+T* liveScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (T* screen = dynamic_cast<T*>(child)) return screen;
+    return nullptr;
+}

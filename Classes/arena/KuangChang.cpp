@@ -1,0 +1,7 @@
+#include "arena/KuangChang.h"
+
+#include "arena/ArenaPlay.h"
+
+void AddChang() {
+    if (KuangChang* drill = liveScreen<KuangChang>()) drill->extraTime();
+}

@@ -1,0 +1,7 @@
+#include "arena/KuangChang2.h"
+
+#include "arena/ArenaPlay.h"
+
+void AddChang2() {
+    if (KuangChang2* drill = liveScreen<KuangChang2>()) drill->extraTime();
+}

@@ -1,0 +1,7 @@
+#include "arena/KuangChang3.h"
+
+#include "arena/ArenaPlay.h"
+
+void AddChang3() {
+    if (KuangChang3* drill = liveScreen<KuangChang3>()) drill->extraTime();
+}

@@ -1,0 +1,219 @@
+// Set-up, head-up display, instructions, countdown and turns of the swipe drills; the answers,
+// the time and the result are in KuangChangDrillPlay.cpp.
+#include "arena/KuangChangDrill.h"
+
+#include <cstdio>
+
+#include "GameScene/GameData.h"
+#include "GameScene/GameXml.h"
+#include "arena/ArenaPlay.h"
+#include "engine/core/Actions.h"
+#include "engine/render/Animation.h"
+#include "engine/render/Label.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+
+using namespace engine;
+
+namespace {
+const char* const kSheets[] = {"clocks.plist", "wanfa.plist", "kuangchangpic.plist"};
+constexpr float kPlaceScale = 0.8f;
+constexpr float kCentreScale = 1.2f;
+
+float dev(float v) {
+    return GameData::CountDevicePos(v);
+}
+}  // namespace
+
+KuangChangDrill::KuangChangDrill(int gameId) : member_(drillMember(gameId)) {}
+
+int KuangChangDrill::coverTag(SwipePlace place) {
+    switch (place) {
+        case SwipePlace::Left:
+            return 18;
+        case SwipePlace::Bottom:
+            return 17;
+        case SwipePlace::Right:
+            return 15;
+        case SwipePlace::Top:
+            return 16;
+        default:
+            return -1;
+    }
+}
+
+bool KuangChangDrill::init() {
+    if (!member_ || !GameScene::init()) return false;
+    for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    swipeAllowed_ = false;
+    comboShown_ = false;
+    lastTouchEnd_ = 0;
+    best_ = 0;
+    running_ = true;
+    GameData::SharedGameData()->play->buffBought = 0;
+    readxml("kuangchang.xml", member_->key);
+    if (configUsable_) {
+        // A picture the sheet lacks would leave a place empty: the drill could not be answered.
+        for (int k = 0; k < kDrillPictures; ++k) {
+            for (const std::string* name : {&config_.setA[k], member_->paired ? &config_.setB[k]
+                                                                               : nullptr}) {
+                if (name && !SpriteFrameCache::getInstance()->spriteFrameByName(*name)) {
+                    configUsable_ = false;
+                    problem_ = "no picture " + *name;
+                }
+            }
+        }
+    }
+    if (!configUsable_) {
+        showBrokenGame(member_->gameId, problem_);
+        return false;
+    }
+    buildHud();
+    Gamestart();
+    return true;
+}
+
+void KuangChangDrill::readxml(const std::string& file, const std::string& key) {
+    GameXml::purgeSharedGameXml();
+    GameXml::initGameXMLFilePath(file);
+    std::string value = GameXml::sharedGameXml()->getStringForKey(key, "");
+    std::optional<DrillConfig> c = readDrillConfig(*member_, value, &problem_);
+    configUsable_ = c.has_value();
+    if (!c) return;
+    config_ = *c;
+    GameData::SharedGameData()->play->buffPrice = config_.buffPrice;
+}
+
+void KuangChangDrill::buildHud() {
+    ArenaHud hud = buildArenaHud(this, {"fanying_bj_01.png", kBarTag, 150, 130, 100},
+                                 [this](Ref* s) { Buttonbreak(s); });
+    bar_ = hud.bar;
+    scoreLabel_ = hud.score;
+    indicator_ = hud.indicator;
+    comboLabel_ = hud.combo;
+    popup_ = hud.popup;
+}
+
+void KuangChangDrill::Gamestart() {
+    shuoming();
+}
+
+void KuangChangDrill::shuoming() {
+    instruction_ = showInstructions(this, member_->instruction, [this](Ref* b) { shuomingclick(b); });
+}
+
+void KuangChangDrill::shuomingclick(Ref*) {
+    if (!instruction_ || !instruction_->isVisible()) return;
+    instruction_->setVisible(false);
+    Gametime();
+}
+
+void KuangChangDrill::Gametime() {
+    playCountdown(this, kCountdownTag, [this] { callback1(); });
+}
+
+void KuangChangDrill::callback1() {
+    if (Node* count = getChildByTag(kCountdownTag)) count->removeFromParent();
+    schedule("nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
+    setTouchMode(TouchMode::OneByOne);
+    addclocks();
+}
+
+Vec2 KuangChangDrill::placePoint(SwipePlace place) const {
+    float W = winSize.width, H = winSize.height;
+    switch (place) {
+        case SwipePlace::Left:
+            return Vec2(dev(40), H / 2 - dev(8));
+        case SwipePlace::Bottom:
+            return Vec2(W / 2, dev(105));
+        case SwipePlace::Right:
+            return Vec2(W - dev(40), H / 2 - dev(8));
+        case SwipePlace::Top:
+            return Vec2(W / 2, dev(360));
+        default:
+            return centreOfPlay();
+    }
+}
+
+Vec2 KuangChangDrill::centreOfPlay() const {
+    return Vec2(winSize.width / 2, winSize.height / 2 - dev(8));
+}
+
+void KuangChangDrill::addclocks() {
+    turnSpent_ = false;
+    std::vector<int> picked = fourDistinct([this](int a, int b) { return random(a, b); });
+    for (int k = 0; k < 4; ++k) {
+        shown_[k] = picked[k];
+        SwipePlace place = static_cast<SwipePlace>(k + 1);
+        action1(config_.setA[picked[k]], placePoint(place), kPlaceTag + k + 1);
+    }
+    if (!member_->memory) {
+        addother();
+        return;
+    }
+    setTouchEnabled(false);
+    runAction(Sequence::create(DelayTime::create(static_cast<float>(config_.memorizeSec)),
+                               CallFunc::create([this] { action2(); }),
+                               DelayTime::create(1.0f), CallFunc::create([this] {
+                                   addother();
+                                   setTouchEnabled(true);
+                               })));
+}
+
+void KuangChangDrill::action1(const std::string& picture, const Vec2& at, int tag) {
+    Sprite* s = arenaSprite(picture);
+    if (!s) return;
+    ProgressTimer* wipe = ProgressTimer::create(s);
+    wipe->setType(ProgressTimer::Type::Radial);
+    wipe->setScale(kPlaceScale);
+    wipe->setPosition(at);
+    wipe->setPercentage(0);
+    wipe->setName(picture.substr(0, picture.rfind('.')));
+    addChild(wipe, 3, tag);
+    wipe->runAction(ProgressFromTo::create(kWipeTime, 0, 100));
+}
+
+void KuangChangDrill::action2() {
+    for (int k = 1; k <= 4; ++k) {
+        SwipePlace place = static_cast<SwipePlace>(k);
+        action1("fanying_03_hou.png", placePoint(place), coverTag(place));
+    }
+}
+
+void KuangChangDrill::addother() {
+    int k = random(1, 4);
+    int index = shown_[k - 1];
+    const std::string& name = member_->paired ? config_.setB[index] : config_.setA[index];
+    Sprite* picture = arenaSprite(name);
+    if (!picture) return;
+    picture->setScale(kCentreScale);
+    picture->setPosition(centreOfPlay());
+    picture->setName("centre");
+    addChild(picture, 4, kCentreTag + k);
+    swipeAllowed_ = true;
+    appearTime_ = currentTimeNow();
+    waiting_.push_back(picture);
+    schedule("lianji", [this](float dt) { lianji(dt); }, member_->comboCheck);
+}
+
+void KuangChangDrill::clearTurn() {
+    for (int tag = kPlaceTag + 1; tag <= kPlaceTag + 4; ++tag)
+        while (Node* n = getChildByTag(tag)) n->removeFromParent();
+    if (member_->memory) {
+        for (int k = 1; k <= 4; ++k)
+            while (Node* n = getChildByTag(coverTag(static_cast<SwipePlace>(k)))) n->removeFromParent();
+    }
+}
+
+int KuangChangDrill::random(int a, int b) {
+    return GameData::SharedGameData()->GameRandom(a, b);
+}
+
+int64_t KuangChangDrill::currentTimeNow() const {
+    return GameData::NowMillis();
+}
+
+float KuangChangDrill::barPercent() const {
+    return bar_ ? bar_->getPercentage() : 0;
+}

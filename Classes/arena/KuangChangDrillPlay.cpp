@@ -1,0 +1,202 @@
+// The answers, the combo, the time, the extra time and the result of the swipe drills.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "GameScene/GameData.h"
+#include "adventure/AddBuff.h"
+#include "arena/ArenaPlay.h"
+#include "arena/KuangChangDrill.h"
+#include "arena/KuangChangPause.h"
+#include "arena/KuangChangjiesuan.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Audio.h"
+#include "engine/render/Label.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+
+using namespace engine;
+
+namespace {
+Vec2 flyBy(SwipePlace place, float d) {
+    switch (place) {
+        case SwipePlace::Left:
+            return Vec2(-d, 0);
+        case SwipePlace::Bottom:
+            return Vec2(0, -d);
+        case SwipePlace::Right:
+            return Vec2(d, 0);
+        case SwipePlace::Top:
+            return Vec2(0, d);
+        default:
+            return Vec2(0, 0);
+    }
+}
+}  // namespace
+
+bool KuangChangDrill::touchBegan(Touch* touch) {
+    touchStart_ = touch->getLocation();
+    return true;
+}
+
+void KuangChangDrill::touchEnded(Touch* touch) {
+    int64_t now = currentTimeNow();
+    if (swipeAllowedAgain(now, lastTouchEnd_, appearTime_)) swipeAllowed_ = true;
+    lastTouchEnd_ = now;
+    if (!swipeAllowed_ || waiting_.empty()) return;
+    Vec2 d = touch->getLocation() - touchStart_;
+    Node* picture = waiting_.front();
+    moveto(d.x, d.y, picture->getTag(), picture);
+}
+
+void KuangChangDrill::moveto(float dx, float dy, int tag, Node* picture) {
+    swipeAllowed_ = false;
+    SwipePlace place = swipePlace(dx, dy);
+    if (place == SwipePlace::None) return;
+    picture->stopAllActions();
+    if (static_cast<int>(place) == tag - kCentreTag) {
+        waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), picture), waiting_.end());
+        float t = config_.flyCs / 100.0f;
+        picture->runAction(Sequence::create(
+            Spawn::create(MoveBy::create(t, flyBy(place, GameData::CountDevicePos(kFlyDistance))),
+                          ScaleTo::create(t, 1.0f)),
+            CallFuncN::create([this](Node* n) { callback(n); })));
+        GameData::SharedGameData()->GamePlayEffect("xiaoyouxi_right.mp3", false);
+        return;
+    }
+    float t = config_.bounceCs / 100.0f;
+    picture->runAction(Sequence::create(MoveTo::create(t, placePoint(place)),
+                                        MoveTo::create(t, centreOfPlay()),
+                                        CallFuncN::create([this](Node* n) { callnext(n); })));
+    GameData::SharedGameData()->GamePlayEffect("xiaoyouxi_wrong.mp3", false);
+}
+
+void KuangChangDrill::callnext(Node*) {
+    swipeAllowed_ = true;
+}
+
+void KuangChangDrill::callback(Node* picture) {
+    lastPoints_ = 0;
+    swipeAllowed_ = false;
+    lastTouchEnd_ = 0;
+    if (!running_) {
+        turnSpent_ = true;
+        return;
+    }
+    int64_t t = currentTimeNow() - appearTime_;
+    Answer a = scoreAnswer({config_.goodPts, config_.goodMs, config_.perfectPts, config_.perfectMs,
+                            config_.comboPts, config_.comboMs},
+                           t);
+    score_ += a.points;
+    lastPoints_ = a.shownPoints;
+    if (a.grade != Answer::Slow) perfect(a.grade);
+    if (a.combo) {
+        ++combo_;
+        comboShown_ = true;
+        char text[16];
+        snprintf(text, sizeof text, "%d", combo_);
+        comboLabel_->setString(text);
+        comboLabel_->setVisible(true);
+        if (member_->popupOnlyAfterCombo) hidePopupLater();
+    }
+    picture->removeFromParent();
+    waiting_.clear();
+    clearTurn();
+    addclocks();
+    addfen();
+    if (lastPoints_ > 0 && !member_->popupOnlyAfterCombo) hidePopupLater();
+}
+
+void KuangChangDrill::perfect(Answer::Grade grade) {
+    showIndicator(indicator_, grade == Answer::Perfect ? "game_prefect.png" : "game_good.png");
+    scheduleOnce("hideIndicator", [this](float) { indicator_->setVisible(false); }, kShowTime);
+}
+
+void KuangChangDrill::addfen() {
+    char text[16];
+    snprintf(text, sizeof text, "%d", score_);
+    scoreLabel_->setString(text);
+    if (lastPoints_ > 0) {
+        snprintf(text, sizeof text, "+%d", lastPoints_);
+        popup_->setString(text);
+        popup_->setVisible(true);
+    }
+}
+
+void KuangChangDrill::hidePopupLater() {
+    scheduleOnce(
+        "hidePopup",
+        [this](float) {
+            popup_->setVisible(false);
+            comboLabel_->setVisible(false);
+        },
+        kShowTime);
+}
+
+void KuangChangDrill::lianji(float) {
+    if (currentTimeNow() - appearTime_ <= config_.comboMs) return;
+    best_ = std::max(best_, combo_);
+    combo_ = 0;
+    comboShown_ = false;
+    comboLabel_->setVisible(false);
+    unschedule("lianji");
+}
+
+void KuangChangDrill::nowtime(float) {
+    if (!bar_) return;
+    float percent = bar_->getPercentage();
+    bool up = barTick(percent, barDrain(config_.duration, member_->wholeNumberBar));
+    bar_->setPercentage(percent);
+    if (!up) return;
+    running_ = false;
+    best_ = std::max(best_, combo_);
+    unschedule("nowtime");
+    if (GameData::SharedGameData()->play->buffBought) {
+        jiesuan();
+        return;
+    }
+    if (AddBuff* offer = AddBuff::create()) addChild(offer, kBuffZ);
+    Director::getInstance()->pause();
+}
+
+void KuangChangDrill::extraTime() {
+    if (!GameData::SharedGameData()->play->buffBought) {
+        jiesuan();
+        return;
+    }
+    if (bar_)
+        bar_->setPercentage(static_cast<float>(
+            barAfterExtraTime(config_.buffSeconds, config_.duration, member_->wholeNumberBar)));
+    running_ = true;
+    schedule("nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
+    // The turn whose picture flew off as the time ran out is over: the extra time starts anew.
+    if (turnSpent_) {
+        std::vector<Node*> spent;
+        for (Node* n : getChildren())
+            if (n->getTag() > kCentreTag && n->getTag() <= kCentreTag + 4) spent.push_back(n);
+        for (Node* n : spent) n->removeFromParent();
+        clearTurn();
+        addclocks();
+    }
+}
+
+void KuangChangDrill::jiesuan() {
+    unscheduleAllCallbacks();
+    AudioEngine::getInstance()->pauseAllEffects();
+    sendArenaResult(this, score_, [this](Node* n, HttpResponse* r) { ResultMessage(n, r); });
+}
+
+void KuangChangDrill::ResultMessage(Node*, HttpResponse* response) {
+    if (!readArenaResult(response)) return;
+    GameData::SharedGameData()->bestCombo = best_;
+    if (KuangChangjiesuan* result = KuangChangjiesuan::create()) addChild(result, kOverlayZ);
+    setTouchEnabled(false);
+}
+
+void KuangChangDrill::Buttonbreak(Ref*) {
+    if (KuangChangPause* pause = KuangChangPause::create()) addChild(pause, kOverlayZ);
+    GameData::SharedGameData()->overlayOrigin = member_->origin;
+    Director::getInstance()->pause();
+}

@@ -1,0 +1,91 @@
+#include "arena/KuangChangjiesuan.h"
+
+#include <cstdio>
+
+#include "GameScene/GameData.h"
+#include "GameScene/GameHttp.h"
+#include "GameScene/Requests.h"
+#include "ModalLayout.h"
+#include "adventure/ShuXingUp.h"
+#include "arena/ArenaPlay.h"
+#include "engine/platform/Audio.h"
+#include "engine/render/Label.h"
+#include "engine/ui/UIHelper.h"
+#include "engine/ui/Widget.h"
+
+using namespace engine;
+using engine::ui::helper::onRelease;
+
+namespace {
+const char* const kLayout = "GameResHD/kuangchangjiesuan_1/kuangchangjiesuan_1.json";
+const Color3B kOrange{255, 128, 0};
+}  // namespace
+
+KuangChangjiesuan* KuangChangjiesuan::create() {
+    return createAutoreleased<KuangChangjiesuan>();
+}
+
+bool KuangChangjiesuan::init() {
+    if (!GameScene::init()) return false;
+    root_ = addModalLayout(this, kLayout);
+    if (!root_) return false;
+    init_Data();
+    return true;
+}
+
+ui::Widget* KuangChangjiesuan::widget(const std::string& name) const {
+    return root_ ? ui::helper::seekWidgetByName(root_, name) : nullptr;
+}
+
+void KuangChangjiesuan::init_Data() {
+    onRelease(widget("game_chongxin"), [this](Ref* s) { cancelMenuItemCallback(s); });
+    onRelease(widget("game_jixu"), [this](Ref* s) { okMenuItemCallback(s); });
+    GameData* data = GameData::SharedGameData();
+    PlayState* play = data->play;
+    struct Row {
+        int value;
+        float dx, dy;
+        int tag;
+        const char* name;
+    };
+    const Row rows[] = {{play->zuigao, 2, 20, kZuigaoTag, "zuigao"},
+                        {data->bestCombo, -20, -30, kComboTag, "lianji"},
+                        {play->cishu, -20, -80, kCishuTag, "cishu"},
+                        {play->chengji, 70, -50, kChengjiTag, "chengji"}};
+    for (const Row& r : rows) {
+        char text[16];
+        snprintf(text, sizeof text, "%d", r.value);
+        Label* label = Label::create(text, "Helvetica", 30);
+        if (!label) continue;
+        label->setColor(kOrange);
+        label->setName(r.name);
+        label->setPosition(Vec2(winSize.width / 2, winSize.height / 2) +
+                           GameData::CountDevicePos(Vec2(r.dx, r.dy)));
+        addChild(label, 1, r.tag);
+    }
+    if (play->attrRaised) {
+        if (ShuXingUp* growth = ShuXingUp::create()) addChild(growth, kAttributeZ);
+    }
+}
+
+void KuangChangjiesuan::okMenuItemCallback(Ref*) {
+    goArenaList(GameData::SharedGameData()->play->gameId);
+}
+
+void KuangChangjiesuan::cancelMenuItemCallback(Ref*) {
+    unscheduleAllCallbacks();
+    AudioEngine::getInstance()->pauseAllEffects();
+    GameData* data = GameData::SharedGameData();
+    std::string body = Request2110(data->role->roleId, data->play->gameId,
+                                   GameData::GetCurrentTime(), data->role->sessionKey);
+    GameHttp::sharedGameHttp()->PostHttp(data->account->gameServerHost,
+                                         data->account->gameServerPort, this, body,
+                                         [this](Node* n, HttpResponse* r) { ResultMessage(n, r); });
+}
+
+void KuangChangjiesuan::ResultMessage(Node*, HttpResponse* response) {
+    Json::Value reply;
+    if (!GameHttp::BeginReply(response, reply)) return;
+    if (GameHttp::ReplyCode(reply) != 1) return;
+    goArenaGame(GameData::SharedGameData()->play->gameId);
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include "GameScene.h"
+
+namespace engine {
+struct HttpResponse;
+namespace ui {
+class Widget;
+}
+}  // namespace engine
+
+// The result box of every arena game, over the game once the server has taken its result: the
+// best score, the longest combo, the plays so far and this play's score; the attribute-growth
+// box above it when the server raised an attribute. Play again starts the same game anew
+// (request 2110, charged by the server); continue goes back to the game's list.
+class KuangChangjiesuan : public GameScene {
+  public:
+    static constexpr int kAttributeZ = 1001;
+    static constexpr int kZuigaoTag = 401;
+    static constexpr int kComboTag = 402;
+    static constexpr int kCishuTag = 403;
+    static constexpr int kChengjiTag = 404;
+
+    static KuangChangjiesuan* create();
+    bool init() override;
+    std::string typeName() const override { return "KuangChangjiesuan"; }
+    void init_Data();
+
+    void okMenuItemCallback(engine::Ref* sender);
+    void cancelMenuItemCallback(engine::Ref* sender);
+    void ResultMessage(engine::Node* node, engine::HttpResponse* response);
+
+    engine::ui::Widget* widget(const std::string& name) const;
+
+  private:
+    engine::ui::Widget* root_ = nullptr;
+};

@@ -1,0 +1,347 @@
+#include "arena/ShuErTe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "GameMenu.h"
+#include "GameScene/GameData.h"
+#include "GameScene/GameXml.h"
+#include "adventure/AddBuff.h"
+#include "arena/ArenaPlay.h"
+#include "arena/KuangChangPause.h"
+#include "arena/KuangChangjiesuan.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Audio.h"
+#include "engine/render/Animation.h"
+#include "engine/render/Label.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+
+using namespace engine;
+
+namespace {
+const char* const kSheets[] = {"clocks.plist", "shuerte.plist", "wanfa.plist"};
+constexpr float kShowTime = 1.0f;
+}  // namespace
+
+void AddChang5() {
+    if (ShuErTe* table = liveScreen<ShuErTe>()) table->extraTime();
+}
+
+ShuErTe* ShuErTe::create() {
+    return createAutoreleased<ShuErTe>();
+}
+
+Vec2 ShuErTe::cellPoint(int n, int cell) {
+    int c = (cell - 1) % n, r = (cell - 1) / n;
+    switch (n) {
+        case 3:
+            return GameData::CountDevicePos(Vec2(85.0f + 75 * c, 335.0f - 100 * r));
+        case 4:
+            return GameData::CountDevicePos(Vec2(70.0f + 60 * c, 335.0f - 70 * r));
+        default:
+            return GameData::CountDevicePos(Vec2(60.0f + 50 * c, 335.0f - 50 * r));
+    }
+}
+
+bool ShuErTe::init() {
+    if (!GameScene::init()) return false;
+    for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    n_ = 3;
+    expected_ = 1;
+    score_ = 0;
+    combo_ = 0;
+    best_ = 0;
+    GameData* data = GameData::SharedGameData();
+    data->play->buffBought = 0;
+    data->GameStopMusic();
+    std::string problem;
+    GameXml::purgeSharedGameXml();
+    GameXml::initGameXMLFilePath("shuerte.xml");
+    std::optional<ShulteConfig> c =
+        readShulteConfig(GameXml::sharedGameXml()->getStringForKey("BP1", ""), &problem);
+    if (!c) {
+        showBrokenGame(1003, problem);
+        return false;
+    }
+    config_ = *c;
+    data->play->buffPrice = config_.buffPrice;
+    ArenaHud hud = buildArenaHud(this, {"fanying_bj_03.png", kBarTag, 100, 80, 150},
+                                 [this](Ref* s) { Buttonbreak(s); });
+    bar_ = hud.bar;
+    scoreLabel_ = hud.score;
+    indicator_ = hud.indicator;
+    comboLabel_ = hud.combo;
+    popup_ = hud.popup;
+    Gamestart();
+    return true;
+}
+
+void ShuErTe::readxml(const std::string& file, const std::string& key) {
+    GameXml::purgeSharedGameXml();
+    GameXml::initGameXMLFilePath(file);
+    if (std::optional<ShulteConfig> c =
+            readShulteConfig(GameXml::sharedGameXml()->getStringForKey(key, "")))
+        config_ = *c;
+}
+
+void ShuErTe::Gamestart() {
+    shuoming();
+}
+
+void ShuErTe::shuoming() {
+    instruction_ =
+        showInstructions(this, "fanying_wanfa_03.png", [this](Ref* b) { shuomingclick(b); });
+}
+
+void ShuErTe::shuomingclick(Ref*) {
+    if (!instruction_ || !instruction_->isVisible()) return;
+    instruction_->setVisible(false);
+    Gametime();
+}
+
+void ShuErTe::Gametime() {
+    playCountdown(this, kCountdownTag, [this] { callback1(); });
+}
+
+void ShuErTe::callback1() {
+    refTime_ = currentTimeNow();
+    if (Node* count = getChildByTag(kCountdownTag)) count->removeFromParent();
+    threechange();
+    schedule("nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
+}
+
+void ShuErTe::threechange() {
+    buildGrid(3);
+}
+void ShuErTe::fourchange() {
+    buildGrid(4);
+}
+void ShuErTe::fivechange() {
+    buildGrid(5);
+}
+
+void ShuErTe::buildGrid(int n) {
+    n_ = n;
+    grid_ = GameMenu::node();
+    grid_->setPosition(Vec2(0, 0));
+    addChild(grid_, 10, kGridTag);
+    cells_.assign(n * n + 1, Vec2());
+    for (int k = 1; k <= n * n; ++k) {
+        char frame[32];
+        snprintf(frame, sizeof frame, "fanying_03_%02d.png", k);
+        Sprite* normal = arenaSprite(frame);
+        Sprite* pressed = arenaSprite(frame);
+        if (!normal || !pressed) continue;
+        cells_[k] = cellPoint(n, k);
+        MenuItem* item = grid_->SetMenuItemSprite(
+            normal, pressed, [this](Ref* b) { clicked(b); }, cells_[k], Vec2(0.5f, 0.5f), k);
+        item->setOpacity(0);
+        FiniteTimeAction* fade = FadeIn::create(kFadeIn);
+        if (n > 3)
+            item->runAction(Sequence::create(fade, CallFunc::create([this] { actover(); })));
+        else
+            item->runAction(fade);
+    }
+    initnum();
+    change();
+    refTime_ = currentTimeNow();
+}
+
+void ShuErTe::initnum() {
+    used_.assign(26, false);
+}
+
+void ShuErTe::change() {
+    std::vector<int> numberAt = shulteShuffle(n_, [this](int a, int b) {
+        int k = random(a, b);
+        return k;
+    });
+    for (size_t i = 0; i < numberAt.size(); ++i) {
+        int k = numberAt[i];
+        used_[k] = true;
+        if (MenuItem* b = button(k)) b->setPosition(cells_[i + 1]);
+    }
+}
+
+void ShuErTe::actover() {
+    refTime_ = lastCorrect_;
+}
+
+MenuItem* ShuErTe::button(int k) const {
+    return grid_ ? dynamic_cast<MenuItem*>(grid_->getChildByTag(k)) : nullptr;
+}
+
+void ShuErTe::removeGrid() {
+    if (grid_) grid_->removeFromParent();
+    grid_ = nullptr;
+}
+
+void ShuErTe::clicked(Ref* sender) {
+    auto* b = dynamic_cast<MenuItem*>(sender);
+    if (!b || finished_) return;
+    lastPoints_ = 0;
+    GameData* data = GameData::SharedGameData();
+    const char* markFrame;
+    if (b->getTag() == expected_) {
+        callnext();
+        ++expected_;
+        data->GamePlayEffect("xiaoyouxi_right.mp3", false);
+        markFrame = "fanying_03_ture.png";
+    } else {
+        lianji();
+        data->GamePlayEffect("xiaoyouxi_wrong.mp3", false);
+        markFrame = "fanying_03_false.png";
+    }
+    Sprite* mark = arenaSprite(markFrame);
+    if (!mark) {
+        // Not from inside the grid's own callback: the grid may go away.
+        scheduleOnce("chushihua", [this](float) { chushihua(); }, kMarkFrame * 4);
+        return;
+    }
+    mark->setPosition(b->getPosition());
+    addChild(mark, 12, kMarkTag);
+    SpriteFrame* f = SpriteFrameCache::getInstance()->spriteFrameByName(markFrame);
+    FiniteTimeAction* stay = f ? static_cast<FiniteTimeAction*>(Animate::create(
+                                     Animation::createWithSpriteFrames({f, f, f, f}, kMarkFrame)))
+                               : DelayTime::create(kMarkFrame * 4);
+    mark->runAction(Sequence::create(stay, CallFuncN::create([this](Node* m) { remove(m); })));
+}
+
+void ShuErTe::callnext() {
+    lastCorrect_ = currentTimeNow();
+    int64_t t = lastCorrect_ - refTime_;
+    Answer a = scoreAnswer({config_.goodPts, config_.goodMs, config_.perfectPts, config_.perfectMs,
+                            config_.comboPts, config_.comboMs},
+                           t);
+    score_ += a.points;
+    lastPoints_ = a.shownPoints;
+    if (a.grade != Answer::Slow) {
+        showIndicator(indicator_,
+                      a.grade == Answer::Perfect ? "game_prefect.png" : "game_good.png");
+        scheduleOnce("hideIndicator", [this](float) { indicator_->setVisible(false); }, kShowTime);
+    }
+    if (a.combo) {
+        ++combo_;
+        char text[16];
+        snprintf(text, sizeof text, "%d", combo_);
+        comboLabel_->setString(text);
+        comboLabel_->setVisible(true);
+        scheduleOnce(
+            "hidePopup",
+            [this](float) {
+                popup_->setVisible(false);
+                comboLabel_->setVisible(false);
+            },
+            kShowTime);
+    } else {
+        lianji();
+    }
+    addfen();
+    refTime_ = lastCorrect_;
+}
+
+void ShuErTe::addfen() {
+    char text[16];
+    snprintf(text, sizeof text, "%d", score_);
+    scoreLabel_->setString(text);
+    if (lastPoints_ > 0) {
+        snprintf(text, sizeof text, "+%d", lastPoints_);
+        popup_->setString(text);
+        popup_->setVisible(true);
+    }
+}
+
+void ShuErTe::lianji() {
+    best_ = std::max(best_, combo_);
+    combo_ = 0;
+    comboLabel_->setVisible(false);
+}
+
+void ShuErTe::remove(Node* mark) {
+    chushihua();
+    mark->removeFromParent();
+}
+
+void ShuErTe::chushihua() {
+    // Every mark's end looks here, so a grid's completion is handled once however many marks
+    // are still showing when it happens.
+    int grid = n_ - 2;
+    if (expected_ != n_ * n_ + 1 || gridsDone_ >= grid) return;
+    gridsDone_ = grid;
+    removeGrid();
+    if (n_ < 5) {
+        expected_ = 1;
+        buildGrid(n_ + 1);
+        return;
+    }
+    finished_ = true;
+    unschedule("nowtime");
+    score_ += static_cast<int>(std::floor(barPercent()));
+    lianji();
+    lastPoints_ = 0;
+    addfen();
+    scheduleOnce("jiesuan", [this](float) { jiesuan(); }, kFinishDelay);
+}
+
+void ShuErTe::nowtime(float) {
+    if (!bar_) return;
+    float percent = bar_->getPercentage();
+    bool up = barTick(percent, barDrain(config_.duration, true));
+    bar_->setPercentage(percent);
+    if (!up) return;
+    best_ = std::max(best_, combo_);
+    unschedule("nowtime");
+    if (GameData::SharedGameData()->play->buffBought) {
+        jiesuan();
+        return;
+    }
+    if (AddBuff* offer = AddBuff::create()) addChild(offer, kBuffZ);
+    Director::getInstance()->pause();
+}
+
+void ShuErTe::extraTime() {
+    if (!GameData::SharedGameData()->play->buffBought) {
+        jiesuan();
+        return;
+    }
+    if (bar_)
+        bar_->setPercentage(
+            static_cast<float>(barAfterExtraTime(config_.buffSeconds, config_.duration, true)));
+    schedule("nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
+}
+
+void ShuErTe::jiesuan() {
+    finished_ = true;
+    GameData::SharedGameData()->bestCombo = best_;
+    unscheduleAllCallbacks();
+    AudioEngine::getInstance()->pauseAllEffects();
+    sendArenaResult(this, score_, [this](Node* n, HttpResponse* r) { ResultMessage(n, r); });
+}
+
+void ShuErTe::ResultMessage(Node*, HttpResponse* response) {
+    if (!readArenaResult(response)) return;
+    if (KuangChangjiesuan* result = KuangChangjiesuan::create()) addChild(result, kOverlayZ);
+    setTouchEnabled(false);
+}
+
+void ShuErTe::Buttonbreak(Ref*) {
+    if (KuangChangPause* pause = KuangChangPause::create()) addChild(pause, kOverlayZ);
+    GameData::SharedGameData()->overlayOrigin = 1;
+    Director::getInstance()->pause();
+}
+
+int ShuErTe::random(int a, int b) {
+    return GameData::SharedGameData()->GameRandom(a, b);
+}
+
+int64_t ShuErTe::currentTimeNow() const {
+    return GameData::NowMillis();
+}
+
+float ShuErTe::barPercent() const {
+    return bar_ ? bar_->getPercentage() : 0;
+}
