@@ -3,7 +3,6 @@
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/Requests.h"
-#include "ModalLayout.h"
 #include "arena/KuangChang.h"
 #include "arena/KuangChang2.h"
 #include "arena/KuangChang3.h"
@@ -12,12 +11,10 @@
 #include "engine/core/Director.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
-#include "engine/ui/UIHelper.h"
 #include "engine/ui/Widget.h"
 #include "purchase/GouMai.h"
 
 using namespace engine;
-using engine::ui::helper::onRelease;
 
 namespace {
 const char* const kLayout = "GameResHD/AddBuff_1/AddBuff_1.json";
@@ -31,15 +28,14 @@ AddBuff* AddBuff::create() {
 
 bool AddBuff::init() {
     if (!GameScene::init()) return false;
-    root_ = addModalLayout(this, kLayout);
-    if (!root_) return false;
-    onRelease(widget("queren"), [this](Ref* s) { querenCallback(s); });
-    onRelease(widget("guanbi"), [this](Ref* s) { guanbiCallback(s); });
+    if (!layout_.load(this, kLayout)) return false;
+    layout_.onRelease("queren", [this](Ref* s) { querenCallback(s); });
+    layout_.onRelease("guanbi", [this](Ref* s) { guanbiCallback(s); });
     return true;
 }
 
 ui::Widget* AddBuff::widget(const std::string& name) const {
-    return root_ ? ui::helper::seekWidgetByName(root_, name) : nullptr;
+    return layout_.widget(name);
 }
 
 int AddBuff::itemCode(int gameId) {
@@ -98,15 +94,11 @@ void AddBuff::querenCallback(Ref*) {
     AudioEngine::getInstance()->pauseAllEffects();
     std::string body =
         Request3000(role->roleId, item, 0, GameData::GetCurrentTime(), role->sessionKey);
-    GameHttp::sharedGameHttp()->PostHttp(data->account->gameServerHost,
-                                         data->account->gameServerPort, this, body,
-                                         [this](Node* n, HttpResponse* r) { ResultMessage(n, r); });
+    GameHttp::sharedGameHttp()->PostGame(this, body,
+                                         {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }
 
-void AddBuff::ResultMessage(Node*, HttpResponse* response) {
-    Json::Value reply;
-    if (!GameHttp::BeginReply(response, reply)) return;
-    if (GameHttp::ReplyCode(reply) != 1) return;
+void AddBuff::ResultMessage(const GameReply&) {
     GameData* data = GameData::SharedGameData();
     // The reply carries no fruit count for the time items: the price is taken here.
     data->role->fruit -= data->play->buffPrice;

@@ -1,12 +1,11 @@
 #pragma once
 #include "GameScene.h"
+#include "kit/ScreenLayout.h"
 
-namespace engine {
-struct HttpResponse;
-namespace ui {
+class GameReply;
+namespace engine::ui {
 class Widget;
 }
-}  // namespace engine
 
 // The extra-time offer a drill shows when its time has run out for the first time in a play.
 // Confirming buys the drill's time item with fruit (request 3000); closing lets the drill end.
@@ -20,7 +19,8 @@ class AddBuff : public GameScene {
 
     void querenCallback(engine::Ref* sender);
     void guanbiCallback(engine::Ref* sender);
-    void ResultMessage(engine::Node* node, engine::HttpResponse* response);
+    // An accepted purchase; a refused or failed one leaves the box as it is.
+    void ResultMessage(const GameReply& reply);
 
     engine::ui::Widget* widget(const std::string& name) const;
 
@@ -35,5 +35,5 @@ class AddBuff : public GameScene {
     // Leaves the drill to its continuation with `bought` in PlayState.buffBought.
     void finish(bool bought);
 
-    engine::ui::Widget* root_ = nullptr;
+    kit::ScreenLayout layout_;
 };

@@ -5,7 +5,6 @@
 
 #include "GameScene/GameData.h"
 #include "GameScene/JavaBridge.h"
-#include "ModalLayout.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Animation.h"
@@ -14,11 +13,10 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/UIHelper.h"
 #include "engine/ui/Widget.h"
+#include "kit/Tags.h"
 
 using namespace engine;
-using engine::ui::helper::onRelease;
 
 namespace {
 const char* const kLayout = "GameResHD/ShuXingUp_1/ShuXingUp_1.json";
@@ -31,7 +29,7 @@ const char* const kPictures[] = {nullptr,
                                  "ShuXingUp_1/shuxing_shizi.png"};
 constexpr int kTypeCount = sizeof kPictures / sizeof kPictures[0];
 // Ahead of the box's own touch group, which claims every touch: the box only looks.
-constexpr int kAheadOfTheBox = -130;
+constexpr int kAheadOfTheBox = kit::kAheadOfMenus - 1;
 const Color3B kValueColour{140, 67, 86};
 
 // Picture files made with `format` from `first` to `last`, each a whole-picture frame; the list
@@ -75,10 +73,9 @@ ShuXingUp* ShuXingUp::create() {
 bool ShuXingUp::init() {
     if (!GameScene::init()) return false;
     getVersion();
-    root_ = addModalLayout(this, kLayout);
-    if (!root_) return false;
-    onRelease(widget("guanbi"), [this](Ref* s) { guanbiCallback(s); });
-    onRelease(widget("fenxiang"), [this](Ref* s) { fenxiangCallback(s); });
+    if (!layout_.load(this, kLayout)) return false;
+    layout_.onRelease("guanbi", [this](Ref* s) { guanbiCallback(s); });
+    layout_.onRelease("fenxiang", [this](Ref* s) { fenxiangCallback(s); });
     int type = GameData::SharedGameData()->play->attrType;
     if (type > 0 && type < kTypeCount) {
         if (auto* picture = dynamic_cast<ui::ImageView*>(widget("shuxing")))
@@ -93,7 +90,7 @@ bool ShuXingUp::init() {
 }
 
 ui::Widget* ShuXingUp::widget(const std::string& name) const {
-    return root_ ? ui::helper::seekWidgetByName(root_, name) : nullptr;
+    return layout_.widget(name);
 }
 
 void ShuXingUp::buildArrow() {
@@ -104,17 +101,17 @@ void ShuXingUp::buildArrow() {
         frames.empty() ? nullptr : Animation::createWithSpriteFrames(frames, kArrowFrameTime);
     // Without the arrow's pictures the flag is still cleared after the same time.
     float flashTime = kArrowFrameTime * 3 * kArrowPasses;
-    FiniteTimeAction* play = (arrow && flash)
-                                 ? static_cast<FiniteTimeAction*>(
-                                       Repeat::create(Animate::create(flash), kArrowPasses))
-                                 : DelayTime::create(flashTime);
-    runAction(Sequence::create(TargetedAction::create(arrow ? static_cast<Node*>(arrow) : this, play),
-                               CallFunc::create([arrow] {
-                                   if (arrow) arrow->removeFromParent();
-                               }),
-                               DelayTime::create(kClearDelay), CallFunc::create([] {
-                                   GameData::SharedGameData()->play->attrRaised = 0;
-                               })));
+    FiniteTimeAction* play =
+        (arrow && flash)
+            ? static_cast<FiniteTimeAction*>(Repeat::create(Animate::create(flash), kArrowPasses))
+            : DelayTime::create(flashTime);
+    runAction(Sequence::create(
+        TargetedAction::create(arrow ? static_cast<Node*>(arrow) : this, play),
+        CallFunc::create([arrow] {
+            if (arrow) arrow->removeFromParent();
+        }),
+        DelayTime::create(kClearDelay),
+        CallFunc::create([] { GameData::SharedGameData()->play->attrRaised = 0; })));
 }
 
 void ShuXingUp::buildMonkey() {
@@ -150,8 +147,7 @@ void ShuXingUp::buildValue() {
 }
 
 void ShuXingUp::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kAheadOfTheBox,
-                                                                       false);
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kAheadOfTheBox, false);
 }
 
 bool ShuXingUp::touchBegan(Touch*) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "GameScene.h"
+#include "kit/ScreenLayout.h"
 
 namespace engine {
 class Sprite;
@@ -44,7 +45,7 @@ class ShuXingUp : public GameScene {
     void buildMonkey();
     void buildValue();
 
-    engine::ui::Widget* root_ = nullptr;
+    kit::ScreenLayout layout_;
     engine::Sprite* monkey_ = nullptr;
 };
 

@@ -38,24 +38,21 @@ ArenaList::ArenaList(const ArenaListKind& kind, EntryTable& entries)
 bool ArenaList::init() {
     if (!GameScene::init()) return false;
     Gameinit();
-    if (!root_) return false;
+    if (!layout_.root()) return false;
     readxml();
     return true;
 }
 
 void ArenaList::Gameinit() {
     lockReason_ = -1;
-    ui_ = ui::TouchGroup::create();
-    addChild(ui_);
-    root_ = ui::LayoutReader::widgetFromFile(kind_.layout);
-    if (!root_) return;
-    ui_->addWidget(root_);
-    onRelease(widget("back"), [this](Ref* s) { BackMenu(s); });
-    if (MainMenuScene* bar = MainMenuScene::create()) addChild(bar, kStatusBarZ, MainMenuScene::kTag);
+    if (!layout_.load(this, kind_.layout, kit::ScreenLayout::Touches::Shared)) return;
+    layout_.onRelease("back", [this](Ref* s) { BackMenu(s); });
+    if (MainMenuScene* bar = MainMenuScene::create())
+        addChild(bar, kStatusBarZ, MainMenuScene::kTag);
 }
 
 ui::Widget* ArenaList::widget(const std::string& name) const {
-    return root_ ? ui::helper::seekWidgetByName(root_, name) : nullptr;
+    return layout_.widget(name);
 }
 
 void ArenaList::readxml() {
@@ -110,14 +107,15 @@ void ArenaList::initScrollView() {
         std::string stem = std::string(kind_.folder) + e.name;
         std::string one = stem + "1.png", two = stem + "2.png", three = stem + "3.png";
         bool open = role->level >= e.needLevel && role->shiziliang >= e.needChars;
-        ui::Button* b = open ? ui::Button::create(one, two, three) : ui::Button::create(three, three, one);
+        ui::Button* b =
+            open ? ui::Button::create(one, two, three) : ui::Button::create(three, three, one);
         if (!b) continue;
         b->setTouchEnabled(true);
         b->setTag(e.gameId);
         b->setName(e.name);
         b->setScale(kButtonScale);
-        b->setPosition(Vec2(W / 2, innerHeight - GameData::CountDevicePos(kTopMargin) -
-                                       row * (k - 1) - row / 2));
+        b->setPosition(Vec2(
+            W / 2, innerHeight - GameData::CountDevicePos(kTopMargin) - row * (k - 1) - row / 2));
         if (open) {
             onRelease(b, [this](Ref* s) { StartScene(s); });
         } else {
@@ -127,7 +125,7 @@ void ArenaList::initScrollView() {
         scroll_->addChild(b);
     }
     scroll_->jumpToTop();
-    root_->addChild(scroll_);
+    layout_.root()->addChild(scroll_);
 }
 
 void ArenaList::StartScene(Ref* sender) {
@@ -149,6 +147,8 @@ void ArenaList::StartScene(Ref* sender) {
         return;
     }
     role->kaixinzhi -= p;
+    if (auto* bar = dynamic_cast<RoleDataView*>(getChildByTag(MainMenuScene::kTag)))
+        bar->setRoleData();
     data->play->gameId = gameId;
     gotozhunbei();
 }
@@ -167,15 +167,11 @@ void ArenaList::gotozhunbei() {
     GameData* data = GameData::SharedGameData();
     std::string body = Request2110(data->role->roleId, data->play->gameId,
                                    GameData::GetCurrentTime(), data->role->sessionKey);
-    GameHttp::sharedGameHttp()->PostHttp(data->account->gameServerHost,
-                                         data->account->gameServerPort, this, body,
-                                         [this](Node* n, HttpResponse* r) { ResultMessage(n, r); });
+    GameHttp::sharedGameHttp()->PostGame(this, body,
+                                         {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }
 
-void ArenaList::ResultMessage(Node*, HttpResponse* response) {
-    Json::Value reply;
-    if (!GameHttp::BeginReply(response, reply)) return;
-    if (GameHttp::ReplyCode(reply) != 1) return;
+void ArenaList::ResultMessage(const GameReply&) {
     int gameId = GameData::SharedGameData()->play->gameId;
     // Each list opens only its own drills.
     if ((gameId / 1000) == (kind_.firstGameId / 1000)) goArenaGame(gameId);

@@ -4,9 +4,10 @@
 
 #include "GameScene.h"
 #include "engine/core/Ref.h"
+#include "kit/ScreenLayout.h"
 
+class GameReply;
 namespace engine {
-struct HttpResponse;
 namespace ui {
 class Button;
 class ScrollView;
@@ -32,10 +33,10 @@ using KCJY_GameListStruct = ArenaListEntry;
 // lists differ only in their names (ArenaListKind).
 struct ArenaListKind {
     const char* screen;
-    const char* file;    // the configuration file
-    const char* layout;  // the layout file
-    const char* folder;  // of the button pictures
-    int firstGameId;     // prices are found under gameId - (firstGameId - 1)
+    const char* file;      // the configuration file
+    const char* layout;    // the layout file
+    const char* folder;    // of the button pictures
+    int firstGameId;       // prices are found under gameId - (firstGameId - 1)
     bool priceByPosition;  // prices are filed under the entry's position, not its id
 };
 
@@ -54,7 +55,8 @@ class ArenaList : public GameScene {
     void StartScene(engine::Ref* sender);
     void BlackScene(engine::Ref* sender);
     void gotozhunbei();
-    void ResultMessage(engine::Node* node, engine::HttpResponse* response);
+    // The server took the start: the drill opens.
+    void ResultMessage(const GameReply& reply);
     void BackMenu(engine::Ref* sender);
     void keyBackClicked() override;
 
@@ -74,7 +76,6 @@ class ArenaList : public GameScene {
     EntryTable& entries_;
     int priceTable_[kMostDrills + 1] = {};
     int lockReason_ = -1;
-    engine::ui::TouchGroup* ui_ = nullptr;
-    engine::ui::Widget* root_ = nullptr;
+    kit::ScreenLayout layout_;
     engine::ui::ScrollView* scroll_ = nullptr;
 };

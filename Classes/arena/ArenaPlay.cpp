@@ -2,17 +2,17 @@
 
 #include <vector>
 
+#include "GameMenu.h"
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/Replies.h"
 #include "GameScene/Requests.h"
 #include "SceneManager.h"
 #include "arena/DrillConfig.h"
-#include "GameMenu.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Layer.h"
-#include "engine/render/Animation.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Animation.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
@@ -23,6 +23,7 @@ using namespace engine;
 
 namespace {
 const Color3B kComboColour{181, 58, 0};
+const Color3B kScoreColour{106, 67, 38};
 const Color3B kPopupColour{40, 110, 230};
 constexpr float kIndicatorScale = 1.6f;
 
@@ -86,11 +87,11 @@ ArenaHud buildArenaHud(Layer* screen, const ArenaHudPlaces& places,
     Sprite* pausePressed = arenaSprite("pause.png");
     if (pause && pausePressed) {
         MenuItem* item = menu->SetMenuItemSprite(pause, pausePressed, std::move(onPause),
-                                                 Vec2(dev(287), H - dev(22)), Vec2(0.5f, 0.5f),
-                                                 -1);
+                                                 Vec2(dev(287), H - dev(22)), Vec2(0.5f, 0.5f), -1);
         if (item) item->setScale(0.9f);
     }
     hud.score = hudLabel(screen, 30, Vec2(W / 2, H - dev(20)), true);
+    hud.score->setColor(kScoreColour);
     hud.score->setName("score");
     hud.indicator = Sprite::create();
     hud.indicator->setPosition(Vec2(W - dev(60), H - dev(places.indicatorFromTop)));
@@ -144,6 +145,14 @@ void goArenaList(int gameId) {
         router->GoKuangChanglist();
 }
 
+std::vector<RefPtr<SpriteFrame>> holdFrames(const std::vector<std::string>& names) {
+    std::vector<RefPtr<SpriteFrame>> held;
+    for (const std::string& name : names)
+        if (SpriteFrame* f = SpriteFrameCache::getInstance()->spriteFrameByName(name))
+            held.emplace_back(f);
+    return held;
+}
+
 Sprite* arenaSprite(const std::string& name) {
     if (SpriteFrameCache::getInstance()->spriteFrameByName(name))
         return Sprite::createWithSpriteFrameName(name);
@@ -155,24 +164,18 @@ void showBrokenGame(int gameId, const std::string& problem) {
     MessageBox::show(kBrokenDrillTitle, kBrokenDrillText);
 }
 
-void sendArenaResult(Node* owner, int score, std::function<void(Node*, HttpResponse*)> onReply) {
+void sendArenaResult(Node* owner, int score, std::function<void(const GameReply&)> onOk) {
     GameData* data = GameData::SharedGameData();
     std::string body = Request2111(data->role->roleId, data->play->gameId, score,
                                    GameData::GetCurrentTime(), data->role->sessionKey);
-    GameHttp::sharedGameHttp()->PostHttp(data->account->gameServerHost,
-                                         data->account->gameServerPort, owner, body,
-                                         std::move(onReply));
+    GameHttp::sharedGameHttp()->PostGame(owner, body, {.ok = std::move(onOk)});
 }
 
-bool readArenaResult(HttpResponse* response) {
-    Json::Value reply;
-    if (!GameHttp::BeginReply(response, reply)) return false;
-    if (GameHttp::ReplyCode(reply) != 1) return false;
+void readArenaResult(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
-    readRewardPairs(GameHttp::ReplyText(reply, "p4"), *data->play);
-    readHappiness(GameHttp::ReplyText(reply, "p5"), *data->role);
-    readAttributeUpdate(GameHttp::ReplyText(reply, "p6"), *data->role, *data->play);
-    return true;
+    readRewardPairs(reply.text("p4"), *data->play);
+    readHappiness(reply.text("p5"), *data->role);
+    readAttributeUpdate(reply.text("p6"), *data->role, *data->play);
 }
 
 Sprite* showInstructions(Layer* screen, const std::string& frame, std::function<void(Ref*)> onGo) {
@@ -192,9 +195,9 @@ Sprite* showInstructions(Layer* screen, const std::string& frame, std::function<
     Sprite* pressed = arenaSprite("game_go02.png");
     if (normal && pressed) {
         const Size& s = picture->getContentSize();
-        MenuItem* item = go->SetMenuItemSprite(normal, pressed, std::move(onGo),
-                                               Vec2(s.width / 2, s.height * 0.16f),
-                                               Vec2(0.5f, 0.5f), -1);
+        MenuItem* item =
+            go->SetMenuItemSprite(normal, pressed, std::move(onGo),
+                                  Vec2(s.width / 2, s.height * 0.16f), Vec2(0.5f, 0.5f), -1);
         if (item) item->setScale(1.5f);
     }
     return picture;

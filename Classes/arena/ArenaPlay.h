@@ -1,10 +1,13 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 
+class GameReply;
 namespace engine {
 class Label;
 class Layer;
@@ -12,6 +15,7 @@ class Node;
 class ProgressTimer;
 class Ref;
 class Sprite;
+class SpriteFrame;
 struct HttpResponse;
 }  // namespace engine
 
@@ -23,6 +27,10 @@ struct HttpResponse;
 bool goArenaGame(int gameId);
 // The list a game belongs to: the memory list for 2001 and 2002, the reaction list otherwise.
 void goArenaList(int gameId);
+
+// The frames of `names` that the frame cache holds, kept for a screen that shows them later:
+// the cache drops every frame nothing holds whenever a screen or box has come in.
+std::vector<engine::RefPtr<engine::SpriteFrame>> holdFrames(const std::vector<std::string>& names);
 
 // The sprite of a sheet frame, or else of a picture file of that name; nothing when neither
 // exists.
@@ -63,13 +71,13 @@ void playCountdown(engine::Layer* screen, int tag, std::function<void()> done);
 // reason).
 void showBrokenGame(int gameId, const std::string& problem);
 
-// Sends the result of the running play (request 2111, "1,score") for `owner`, whose
-// `onReply` gets the reply.
-void sendArenaResult(engine::Node* owner, int score,
-                     std::function<void(engine::Node*, engine::HttpResponse*)> onReply);
+// Sends the result of the running play (request 2111, "1,score") for `owner`, whose `onOk` gets
+// an accepted reply; a refused or failed one leaves the game frozen as it is, its pause button
+// still leading back to the list.
+void sendArenaResult(engine::Node* owner, int score, std::function<void(const GameReply&)> onOk);
 // Reads an accepted 2111 reply into PlayState and RoleData: the reward pairs, the happiness and
-// the attribute. False (nothing read) when the exchange failed or the server refused.
-bool readArenaResult(engine::HttpResponse* response);
+// the attribute.
+void readArenaResult(const GameReply& reply);
 
 // The screen layer of class T in the running scene, or nothing.
 template <typename T>

@@ -93,8 +93,8 @@ std::optional<ShulteConfig> readShulteConfig(std::string_view value, std::string
         return std::nullopt;
     }
     ShulteConfig c;
-    int* fields[] = {&c.duration, &c.goodPts,    &c.goodMs,   &c.perfectPts,  &c.perfectMs,
-                     &c.comboPts, &c.comboMs,    &c.buffPrice, &c.buffSeconds};
+    int* fields[] = {&c.duration, &c.goodPts, &c.goodMs,    &c.perfectPts, &c.perfectMs,
+                     &c.comboPts, &c.comboMs, &c.buffPrice, &c.buffSeconds};
     for (size_t k = 0; k < 9; ++k) *fields[k] = textToInt(it[k]);
     if (c.duration <= 0) {
         refuse(problem, "a duration of " + it[0]);

@@ -10,12 +10,12 @@
 // One member of the swipe drills.
 struct DrillMember {
     int gameId;
-    const char* screen;       // the class name
-    const char* key;          // its key in "kuangchang.xml"
-    bool memory;              // the pictures are covered before the centre picture comes
-    bool paired;              // the centre picture comes from the second set
-    const char* instruction;  // frame of the instructions picture
-    bool wholeNumberBar;      // the bar drains by the whole-number quotient of 100 by the duration
+    const char* screen;        // the class name
+    const char* key;           // its key in "kuangchang.xml"
+    bool memory;               // the pictures are covered before the centre picture comes
+    bool paired;               // the centre picture comes from the second set
+    const char* instruction;   // frame of the instructions picture
+    bool wholeNumberBar;       // the bar drains by the whole-number quotient of 100 by the duration
     bool popupOnlyAfterCombo;  // the "+N" popup is hidden only after a combo answer
     int origin;                // GameData.overlayOrigin for the pause box: 1 reaction, 2 memory
     float comboCheck;          // seconds between two looks at the combo's expiry

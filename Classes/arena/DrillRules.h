@@ -24,9 +24,9 @@ struct ScoringRules {
 // perfectMs is good, not perfect.
 struct Answer {
     enum Grade { Slow, Good, Perfect } grade = Slow;
-    int points = 0;      // added to the score
+    int points = 0;       // added to the score
     int shownPoints = 0;  // the "+N" popup: points of the grade and the combo, not the slow 1
-    bool combo = false;  // the answer extends the combo
+    bool combo = false;   // the answer extends the combo
 };
 Answer scoreAnswer(const ScoringRules& rules, int64_t ms);
 

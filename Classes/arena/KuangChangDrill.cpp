@@ -45,7 +45,8 @@ int KuangChangDrill::coverTag(SwipePlace place) {
 
 bool KuangChangDrill::init() {
     if (!member_ || !GameScene::init()) return false;
-    for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    for (const char* sheet : kSheets)
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     swipeAllowed_ = false;
     comboShown_ = false;
     lastTouchEnd_ = 0;
@@ -56,8 +57,8 @@ bool KuangChangDrill::init() {
     if (configUsable_) {
         // A picture the sheet lacks would leave a place empty: the drill could not be answered.
         for (int k = 0; k < kDrillPictures; ++k) {
-            for (const std::string* name : {&config_.setA[k], member_->paired ? &config_.setB[k]
-                                                                               : nullptr}) {
+            for (const std::string* name :
+                 {&config_.setA[k], member_->paired ? &config_.setB[k] : nullptr}) {
                 if (name && !SpriteFrameCache::getInstance()->spriteFrameByName(*name)) {
                     configUsable_ = false;
                     problem_ = "no picture " + *name;
@@ -69,6 +70,10 @@ bool KuangChangDrill::init() {
         showBrokenGame(member_->gameId, problem_);
         return false;
     }
+    std::vector<std::string> later(config_.setA.begin(), config_.setA.end());
+    if (member_->paired) later.insert(later.end(), config_.setB.begin(), config_.setB.end());
+    later.insert(later.end(), {"fanying_03_hou.png", "game_prefect.png", "game_good.png"});
+    frames_ = holdFrames(later);
     buildHud();
     Gamestart();
     return true;
@@ -100,7 +105,8 @@ void KuangChangDrill::Gamestart() {
 }
 
 void KuangChangDrill::shuoming() {
-    instruction_ = showInstructions(this, member_->instruction, [this](Ref* b) { shuomingclick(b); });
+    instruction_ =
+        showInstructions(this, member_->instruction, [this](Ref* b) { shuomingclick(b); });
 }
 
 void KuangChangDrill::shuomingclick(Ref*) {
@@ -115,7 +121,8 @@ void KuangChangDrill::Gametime() {
 
 void KuangChangDrill::callback1() {
     if (Node* count = getChildByTag(kCountdownTag)) count->removeFromParent();
-    schedule("nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
+    schedule(
+        "nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
     setTouchMode(TouchMode::OneByOne);
     addclocks();
 }
@@ -154,8 +161,8 @@ void KuangChangDrill::addclocks() {
     }
     setTouchEnabled(false);
     runAction(Sequence::create(DelayTime::create(static_cast<float>(config_.memorizeSec)),
-                               CallFunc::create([this] { action2(); }),
-                               DelayTime::create(1.0f), CallFunc::create([this] {
+                               CallFunc::create([this] { action2(); }), DelayTime::create(1.0f),
+                               CallFunc::create([this] {
                                    addother();
                                    setTouchEnabled(true);
                                })));
@@ -194,7 +201,8 @@ void KuangChangDrill::addother() {
     swipeAllowed_ = true;
     appearTime_ = currentTimeNow();
     waiting_.push_back(picture);
-    schedule("lianji", [this](float dt) { lianji(dt); }, member_->comboCheck);
+    schedule(
+        "lianji", [this](float dt) { lianji(dt); }, member_->comboCheck);
 }
 
 void KuangChangDrill::clearTurn() {
@@ -202,7 +210,8 @@ void KuangChangDrill::clearTurn() {
         while (Node* n = getChildByTag(tag)) n->removeFromParent();
     if (member_->memory) {
         for (int k = 1; k <= 4; ++k)
-            while (Node* n = getChildByTag(coverTag(static_cast<SwipePlace>(k)))) n->removeFromParent();
+            while (Node* n = getChildByTag(coverTag(static_cast<SwipePlace>(k))))
+                n->removeFromParent();
     }
 }
 

@@ -5,10 +5,12 @@
 #include "arena/DrillConfig.h"
 #include "arena/DrillRules.h"
 
+class GameReply;
 namespace engine {
 class Label;
 class ProgressTimer;
 class Sprite;
+class SpriteFrame;
 struct HttpResponse;
 }  // namespace engine
 
@@ -23,8 +25,8 @@ class KuangChangDrill : public GameScene {
   public:
     static constexpr int kBarTag = 3;
     static constexpr int kCountdownTag = 3000;
-    static constexpr int kPlaceTag = 10;     // + place: 11 left .. 14 top
-    static constexpr int kCentreTag = 100;   // + place of the partner
+    static constexpr int kPlaceTag = 10;    // + place: 11 left .. 14 top
+    static constexpr int kCentreTag = 100;  // + place of the partner
     static constexpr int kBuffZ = 100;
     static constexpr int kOverlayZ = 1000;
     static constexpr int kInstructionZ = 20;
@@ -56,7 +58,7 @@ class KuangChangDrill : public GameScene {
     void addfen();
     void nowtime(float dt);
     void jiesuan();
-    void ResultMessage(engine::Node* node, engine::HttpResponse* response);
+    void ResultMessage(const GameReply& reply);
     void Buttonbreak(engine::Ref* sender);
     int random(int a, int b);
     int64_t currentTimeNow() const;
@@ -108,6 +110,7 @@ class KuangChangDrill : public GameScene {
     // A correct picture whose fly-off ended after the time ran out: not scored, and the turn
     // it belonged to is over.
     bool turnSpent_ = false;
+    std::vector<engine::RefPtr<engine::SpriteFrame>> frames_;
     engine::Sprite* instruction_ = nullptr;
     engine::ProgressTimer* bar_ = nullptr;
     engine::Label* scoreLabel_ = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameScene/GameData.h"
+#include "GameScene/GameHttp.h"
 #include "adventure/AddBuff.h"
 #include "arena/ArenaPlay.h"
 #include "arena/KuangChangDrill.h"
@@ -111,7 +112,8 @@ void KuangChangDrill::callback(Node* picture) {
 
 void KuangChangDrill::perfect(Answer::Grade grade) {
     showIndicator(indicator_, grade == Answer::Perfect ? "game_prefect.png" : "game_good.png");
-    scheduleOnce("hideIndicator", [this](float) { indicator_->setVisible(false); }, kShowTime);
+    scheduleOnce(
+        "hideIndicator", [this](float) { indicator_->setVisible(false); }, kShowTime);
 }
 
 void KuangChangDrill::addfen() {
@@ -170,7 +172,8 @@ void KuangChangDrill::extraTime() {
         bar_->setPercentage(static_cast<float>(
             barAfterExtraTime(config_.buffSeconds, config_.duration, member_->wholeNumberBar)));
     running_ = true;
-    schedule("nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
+    schedule(
+        "nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
     // The turn whose picture flew off as the time ran out is over: the extra time starts anew.
     if (turnSpent_) {
         std::vector<Node*> spent;
@@ -185,11 +188,11 @@ void KuangChangDrill::extraTime() {
 void KuangChangDrill::jiesuan() {
     unscheduleAllCallbacks();
     AudioEngine::getInstance()->pauseAllEffects();
-    sendArenaResult(this, score_, [this](Node* n, HttpResponse* r) { ResultMessage(n, r); });
+    sendArenaResult(this, score_, [this](const GameReply& r) { ResultMessage(r); });
 }
 
-void KuangChangDrill::ResultMessage(Node*, HttpResponse* response) {
-    if (!readArenaResult(response)) return;
+void KuangChangDrill::ResultMessage(const GameReply& reply) {
+    readArenaResult(reply);
     GameData::SharedGameData()->bestCombo = best_;
     if (KuangChangjiesuan* result = KuangChangjiesuan::create()) addChild(result, kOverlayZ);
     setTouchEnabled(false);

@@ -1,9 +1,12 @@
 #include "arena/KuangChangList.h"
 
 namespace {
-const ArenaListKind kReaction{"KuangChangList", "kuangchanglistfy.xml",
+const ArenaListKind kReaction{"KuangChangList",
+                              "kuangchanglistfy.xml",
                               "GameResHD/kuangchanglistfy_1/kuangchanglistfy_1.json",
-                              "kuangchanglistfy_1/", 1001, false};
+                              "kuangchanglistfy_1/",
+                              1001,
+                              false};
 
 // Lives for the whole run: each build of the list files its entries here again.
 ArenaList::EntryTable& reactionEntries() {

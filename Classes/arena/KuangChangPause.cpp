@@ -1,14 +1,11 @@
 #include "arena/KuangChangPause.h"
 
 #include "GameScene/GameData.h"
-#include "ModalLayout.h"
 #include "SceneManager.h"
 #include "engine/core/Director.h"
-#include "engine/ui/UIHelper.h"
 #include "engine/ui/Widget.h"
 
 using namespace engine;
-using engine::ui::helper::onRelease;
 
 namespace {
 const char* const kLayout = "GameResHD/KuangChangUI_1/KuangChangUI_1.json";
@@ -20,19 +17,18 @@ KuangChangPause* KuangChangPause::create() {
 
 bool KuangChangPause::init() {
     if (!GameScene::init()) return false;
-    root_ = addModalLayout(this, kLayout);
-    if (!root_) return false;
+    if (!layout_.load(this, kLayout)) return false;
     init_Data();
     return true;
 }
 
 void KuangChangPause::init_Data() {
-    onRelease(widget("jixu"), [this](Ref* s) { okMenuItemCallback(s); });
-    onRelease(widget("liebiao"), [this](Ref* s) { cancelMenuItemCallback(s); });
+    layout_.onRelease("jixu", [this](Ref* s) { okMenuItemCallback(s); });
+    layout_.onRelease("liebiao", [this](Ref* s) { cancelMenuItemCallback(s); });
 }
 
 ui::Widget* KuangChangPause::widget(const std::string& name) const {
-    return root_ ? ui::helper::seekWidgetByName(root_, name) : nullptr;
+    return layout_.widget(name);
 }
 
 void KuangChangPause::okMenuItemCallback(Ref*) {

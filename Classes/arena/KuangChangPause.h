@@ -1,5 +1,6 @@
 #pragma once
 #include "GameScene.h"
+#include "kit/ScreenLayout.h"
 
 namespace engine::ui {
 class Widget;
@@ -21,5 +22,5 @@ class KuangChangPause : public GameScene {
     engine::ui::Widget* widget(const std::string& name) const;
 
   private:
-    engine::ui::Widget* root_ = nullptr;
+    kit::ScreenLayout layout_;
 };

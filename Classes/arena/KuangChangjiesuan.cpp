@@ -5,16 +5,13 @@
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/Requests.h"
-#include "ModalLayout.h"
 #include "adventure/ShuXingUp.h"
 #include "arena/ArenaPlay.h"
 #include "engine/platform/Audio.h"
 #include "engine/render/Label.h"
-#include "engine/ui/UIHelper.h"
 #include "engine/ui/Widget.h"
 
 using namespace engine;
-using engine::ui::helper::onRelease;
 
 namespace {
 const char* const kLayout = "GameResHD/kuangchangjiesuan_1/kuangchangjiesuan_1.json";
@@ -27,19 +24,18 @@ KuangChangjiesuan* KuangChangjiesuan::create() {
 
 bool KuangChangjiesuan::init() {
     if (!GameScene::init()) return false;
-    root_ = addModalLayout(this, kLayout);
-    if (!root_) return false;
+    if (!layout_.load(this, kLayout)) return false;
     init_Data();
     return true;
 }
 
 ui::Widget* KuangChangjiesuan::widget(const std::string& name) const {
-    return root_ ? ui::helper::seekWidgetByName(root_, name) : nullptr;
+    return layout_.widget(name);
 }
 
 void KuangChangjiesuan::init_Data() {
-    onRelease(widget("game_chongxin"), [this](Ref* s) { cancelMenuItemCallback(s); });
-    onRelease(widget("game_jixu"), [this](Ref* s) { okMenuItemCallback(s); });
+    layout_.onRelease("game_chongxin", [this](Ref* s) { cancelMenuItemCallback(s); });
+    layout_.onRelease("game_jixu", [this](Ref* s) { okMenuItemCallback(s); });
     GameData* data = GameData::SharedGameData();
     PlayState* play = data->play;
     struct Row {
@@ -78,14 +74,10 @@ void KuangChangjiesuan::cancelMenuItemCallback(Ref*) {
     GameData* data = GameData::SharedGameData();
     std::string body = Request2110(data->role->roleId, data->play->gameId,
                                    GameData::GetCurrentTime(), data->role->sessionKey);
-    GameHttp::sharedGameHttp()->PostHttp(data->account->gameServerHost,
-                                         data->account->gameServerPort, this, body,
-                                         [this](Node* n, HttpResponse* r) { ResultMessage(n, r); });
+    GameHttp::sharedGameHttp()->PostGame(this, body,
+                                         {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }
 
-void KuangChangjiesuan::ResultMessage(Node*, HttpResponse* response) {
-    Json::Value reply;
-    if (!GameHttp::BeginReply(response, reply)) return;
-    if (GameHttp::ReplyCode(reply) != 1) return;
+void KuangChangjiesuan::ResultMessage(const GameReply&) {
     goArenaGame(GameData::SharedGameData()->play->gameId);
 }

@@ -1,12 +1,11 @@
 #pragma once
 #include "GameScene.h"
+#include "kit/ScreenLayout.h"
 
-namespace engine {
-struct HttpResponse;
-namespace ui {
+class GameReply;
+namespace engine::ui {
 class Widget;
 }
-}  // namespace engine
 
 // The result box of every arena game, over the game once the server has taken its result: the
 // best score, the longest combo, the plays so far and this play's score; the attribute-growth
@@ -27,10 +26,11 @@ class KuangChangjiesuan : public GameScene {
 
     void okMenuItemCallback(engine::Ref* sender);
     void cancelMenuItemCallback(engine::Ref* sender);
-    void ResultMessage(engine::Node* node, engine::HttpResponse* response);
+    // The server took the new start: the same game opens anew.
+    void ResultMessage(const GameReply& reply);
 
     engine::ui::Widget* widget(const std::string& name) const;
 
   private:
-    engine::ui::Widget* root_ = nullptr;
+    kit::ScreenLayout layout_;
 };

@@ -6,6 +6,7 @@
 
 #include "GameMenu.h"
 #include "GameScene/GameData.h"
+#include "GameScene/GameHttp.h"
 #include "GameScene/GameXml.h"
 #include "adventure/AddBuff.h"
 #include "arena/ArenaPlay.h"
@@ -49,7 +50,8 @@ Vec2 ShuErTe::cellPoint(int n, int cell) {
 
 bool ShuErTe::init() {
     if (!GameScene::init()) return false;
-    for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    for (const char* sheet : kSheets)
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     n_ = 3;
     expected_ = 1;
     score_ = 0;
@@ -69,6 +71,14 @@ bool ShuErTe::init() {
     }
     config_ = *c;
     data->play->buffPrice = config_.buffPrice;
+    std::vector<std::string> later = {"fanying_03_ture.png", "fanying_03_false.png",
+                                      "game_prefect.png", "game_good.png"};
+    for (int k = 1; k <= 25; ++k) {
+        char frame[32];
+        snprintf(frame, sizeof frame, "fanying_03_%02d.png", k);
+        later.push_back(frame);
+    }
+    frames_ = holdFrames(later);
     ArenaHud hud = buildArenaHud(this, {"fanying_bj_03.png", kBarTag, 100, 80, 150},
                                  [this](Ref* s) { Buttonbreak(s); });
     bar_ = hud.bar;
@@ -111,7 +121,8 @@ void ShuErTe::callback1() {
     refTime_ = currentTimeNow();
     if (Node* count = getChildByTag(kCountdownTag)) count->removeFromParent();
     threechange();
-    schedule("nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
+    schedule(
+        "nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
 }
 
 void ShuErTe::threechange() {
@@ -139,6 +150,8 @@ void ShuErTe::buildGrid(int n) {
         cells_[k] = cellPoint(n, k);
         MenuItem* item = grid_->SetMenuItemSprite(
             normal, pressed, [this](Ref* b) { clicked(b); }, cells_[k], Vec2(0.5f, 0.5f), k);
+        // One picture serves every grid: bigger where the cells are wider apart.
+        item->setScale(n == 3 ? 1.35f : n == 4 ? 1.15f : 0.98f);
         item->setOpacity(0);
         FiniteTimeAction* fade = FadeIn::create(kFadeIn);
         if (n > 3)
@@ -199,7 +212,8 @@ void ShuErTe::clicked(Ref* sender) {
     Sprite* mark = arenaSprite(markFrame);
     if (!mark) {
         // Not from inside the grid's own callback: the grid may go away.
-        scheduleOnce("chushihua", [this](float) { chushihua(); }, kMarkFrame * 4);
+        scheduleOnce(
+            "chushihua", [this](float) { chushihua(); }, kMarkFrame * 4);
         return;
     }
     mark->setPosition(b->getPosition());
@@ -222,7 +236,8 @@ void ShuErTe::callnext() {
     if (a.grade != Answer::Slow) {
         showIndicator(indicator_,
                       a.grade == Answer::Perfect ? "game_prefect.png" : "game_good.png");
-        scheduleOnce("hideIndicator", [this](float) { indicator_->setVisible(false); }, kShowTime);
+        scheduleOnce(
+            "hideIndicator", [this](float) { indicator_->setVisible(false); }, kShowTime);
     }
     if (a.combo) {
         ++combo_;
@@ -284,7 +299,8 @@ void ShuErTe::chushihua() {
     lianji();
     lastPoints_ = 0;
     addfen();
-    scheduleOnce("jiesuan", [this](float) { jiesuan(); }, kFinishDelay);
+    scheduleOnce(
+        "jiesuan", [this](float) { jiesuan(); }, kFinishDelay);
 }
 
 void ShuErTe::nowtime(float) {
@@ -311,7 +327,8 @@ void ShuErTe::extraTime() {
     if (bar_)
         bar_->setPercentage(
             static_cast<float>(barAfterExtraTime(config_.buffSeconds, config_.duration, true)));
-    schedule("nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
+    schedule(
+        "nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
 }
 
 void ShuErTe::jiesuan() {
@@ -319,11 +336,11 @@ void ShuErTe::jiesuan() {
     GameData::SharedGameData()->bestCombo = best_;
     unscheduleAllCallbacks();
     AudioEngine::getInstance()->pauseAllEffects();
-    sendArenaResult(this, score_, [this](Node* n, HttpResponse* r) { ResultMessage(n, r); });
+    sendArenaResult(this, score_, [this](const GameReply& r) { ResultMessage(r); });
 }
 
-void ShuErTe::ResultMessage(Node*, HttpResponse* response) {
-    if (!readArenaResult(response)) return;
+void ShuErTe::ResultMessage(const GameReply& reply) {
+    readArenaResult(reply);
     if (KuangChangjiesuan* result = KuangChangjiesuan::create()) addChild(result, kOverlayZ);
     setTouchEnabled(false);
 }

@@ -6,11 +6,13 @@
 #include "arena/DrillRules.h"
 
 class GameMenu;
+class GameReply;
 namespace engine {
 class Label;
 class MenuItem;
 class ProgressTimer;
 class Sprite;
+class SpriteFrame;
 struct HttpResponse;
 }  // namespace engine
 
@@ -54,7 +56,7 @@ class ShuErTe : public GameScene {
     void addfen();
     void nowtime(float dt);
     void jiesuan();
-    void ResultMessage(engine::Node* node, engine::HttpResponse* response);
+    void ResultMessage(const GameReply& reply);
     void Buttonbreak(engine::Ref* sender);
     int random(int a, int b);
     int64_t currentTimeNow() const;
@@ -91,6 +93,7 @@ class ShuErTe : public GameScene {
     int gridsDone_ = 0;  // grids whose completion has been handled
     bool finished_ = false;
     GameMenu* grid_ = nullptr;
+    std::vector<engine::RefPtr<engine::SpriteFrame>> frames_;
     engine::Sprite* instruction_ = nullptr;
     engine::ProgressTimer* bar_ = nullptr;
     engine::Label* scoreLabel_ = nullptr;

@@ -2,10 +2,14 @@
 
 #include "GameScene/GameData.h"
 #include "account/yanbaoScene.h"
+#include "adventure/AddBuff.h"
 #include "adventure/GamePause.h"
+#include "adventure/ShuXingUp.h"
 #include "adventure/jiesuanScene.h"
 #include "adventure/shengjiScene.h"
 #include "adventure/shibaiScene.h"
+#include "arena/KuangChangPause.h"
+#include "arena/KuangChangjiesuan.h"
 #include "duel/qinzijs.h"
 #include "duel/qinzizb.h"
 #include "duel/qinzizt.h"
@@ -22,16 +26,35 @@ Node* purchase(int kind) {
     GameData::SharedGameData()->role->purchaseKind = kind;
     return GouMai::create();
 }
+// The attribute-growth box of attribute type N, from the play as its result left it.
+Node* attributeGrowth(int type) {
+    GameData::SharedGameData()->play->attrType = type;
+    return ShuXingUp::create();
+}
+// The extra-time offer of game N.
+Node* extraTime(int gameId) {
+    GameData::SharedGameData()->play->gameId = gameId;
+    return AddBuff::create();
+}
+// The arena pause box, back to list N (1 reaction, 2 memory).
+Node* arenaPause(int origin) {
+    GameData::SharedGameData()->overlayOrigin = origin;
+    return KuangChangPause::create();
+}
 }  // namespace
 
 const std::vector<BoxEntry>& boxRegistry() {
     static const std::vector<BoxEntry> boxes = {
         {"GamePause", plainBox<GamePause>},
+        {"AddBuff", extraTime},
         {"GouMai", purchase},
+        {"KuangChangPause", arenaPause},
+        {"KuangChangjiesuan", plainBox<KuangChangjiesuan>},
         {"MenuLayer", plainBox<MenuLayer>},
         {"qinzijs", plainBox<qinzijs>},
         {"qinzizb", plainBox<qinzizb>},
         {"qinzizt", plainBox<qinzizt>},
+        {"ShuXingUp", attributeGrowth},
         {"tipWindows", boxWith<tipWindows, &tipWindows::setWindowsTpe>},
         {"jiesuanScene", plainBox<jiesuanScene>},
         {"shengjiScene", plainBox<shengjiScene>},

@@ -110,9 +110,7 @@ class Director {
     void setClockOrigin(int64_t unixSeconds) { clockOrigin_ = unixSeconds; }
     int64_t getClockOrigin() const { return clockOrigin_; }
     // The clock as Unix seconds: the origin plus the whole seconds run.
-    int64_t getClockUnixSeconds() const {
-        return clockOrigin_ + static_cast<int64_t>(totalTime_);
-    }
+    int64_t getClockUnixSeconds() const { return clockOrigin_ + static_cast<int64_t>(totalTime_); }
     unsigned long getFrameCount() const { return frames_; }
 
     // Tears every scene down and empties scheduler, actions, queued calls and input; the frame

@@ -178,9 +178,7 @@ TEST_F(MenuSceneTest, LevelGatesOpenOnlyTheModesTheRoleHasReached) {
         EXPECT_EQ(y->gettype(), c.mode);
         EXPECT_EQ(y->getLocalZOrder(), MenuScene::kReminderZ);
         advance(yanbaoScene::kWalkTime + 0.1);
-        EXPECT_TRUE(Log::contains(std::string("the ") + c.leadsTo + " screen is not built yet"));
-        // A mode whose screen is not there yet leaves the hub where it was.
-        EXPECT_EQ(screenName(), "MenuScene");
+        EXPECT_EQ(screenName(), c.leadsTo);
     }
 }
 

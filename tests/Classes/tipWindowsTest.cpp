@@ -71,7 +71,8 @@ TEST_F(tipWindowsTest, EachTypeShowsItsPictureAndItsConfirmLeadsOn) {
         } else if (*c.leadsTo == 0) {
             EXPECT_EQ(host->getChildrenCount(), 1u);
         } else if (std::string(c.leadsTo) == "BigCheckPoints" ||
-                   std::string(c.leadsTo) == "ShiJieEnter") {
+                   std::string(c.leadsTo) == "ShiJieEnter" ||
+                   std::string(c.leadsTo).rfind("KuangChangList", 0) == 0) {
             advance(0.1);
             EXPECT_EQ(screenName(), c.leadsTo);
         } else {

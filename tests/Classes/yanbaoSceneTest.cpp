@@ -43,7 +43,8 @@ TEST_F(yanbaoSceneTest, CrabWalksAwayForFiveSecondsThenTheModeOpens) {
         std::string notBuilt = std::string("the ") + c.screen + " screen is not built yet";
         bool built = std::string(c.screen) == "qinzilist" ||
                      std::string(c.screen) == "SmallCheckPoints" ||
-                     std::string(c.screen) == "ShiJieEnter";
+                     std::string(c.screen) == "ShiJieEnter" ||
+                     std::string(c.screen).rfind("KuangChangList", 0) == 0;
         advance(4.9);
         EXPECT_FALSE(Log::contains(notBuilt));
         EXPECT_EQ(screenName(), "HostScreen");
