@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "account/yanbaoScene.h"
+#include "adventure/BigCheckPoints.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/PageView.h"
+#include "hub/tipWindows.h"
+#include "support/ScreenTestEnv.h"
+
+using namespace engine;
+
+class BigCheckPointsTest : public ScreenTestEnv {
+  protected:
+    BigCheckPoints* openMap() {
+        SceneManager::SharedSceneManager()->GoBigCheckPoints();
+        step();
+        return dynamic_cast<BigCheckPoints*>(kitScreen());
+    }
+    static Node* kitScreen() {
+        Scene* s = Director::getInstance()->getRunningScene();
+        return s && !s->getChildren().empty() ? s->getChildren().front() : nullptr;
+    }
+    // What a tap on chapter `n` opened over the map: "reminder", "tip N" or "".
+    std::string tapChapter(BigCheckPoints* map, int n) {
+        map->pages()->scrollToPage(n - 1);
+        advance(0.4);
+        tapNode(map->layout().widget("bigmap" + std::to_string(n)));
+        for (Node* c : map->getChildren()) {
+            if (auto* r = dynamic_cast<yanbaoScene*>(c)) {
+                EXPECT_EQ(r->gettype(), yanbaoScene::kCheckPoints);
+                return "reminder";
+            }
+            if (auto* t = dynamic_cast<tipWindows*>(c))
+                return "tip " + std::to_string(t->getWindowsType());
+        }
+        return "";
+    }
+};
+
+TEST_F(BigCheckPointsTest, FivePagesAndTheDotOfThePageShown) {
+    BigCheckPoints* map = openMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->pageCount(), 5u);
+    EXPECT_EQ(map->pages()->getPageCount(), 5u);
+    // Two swipes to the left: the third page, and its dot lit.
+    for (int k = 0; k < 2; ++k) {
+        auto* td = Director::getInstance()->getTouchDispatcher();
+        td->touchesBegan({{0, {260, 300}}});
+        for (float x = 240; x >= 60; x -= 20) td->touchesMoved({{0, {x, 300}}});
+        td->touchesEnded({{0, {60, 300}}});
+        advance(0.5);
+    }
+    EXPECT_EQ(map->pages()->getCurPageIndex(), 2u);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(map->layout().widget("cell" + std::to_string(n))->describePicture(),
+                  n == 3 ? "bigcheck_1/dian1.png" : "bigcheck_1/dian.png")
+            << n;
+}
+
+TEST_F(BigCheckPointsTest, AChapterOpensWhenReachedOrWhenItsEntryIsMet) {
+    // Chapter 2's entry (under ZGK1010): level 5 and memory 2; chapter 3's (ZGK1020): level 7
+    // and memory 4.
+    struct Case {
+        int checkPointId, level, jiyi, chapter;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {1010, 1, 0, 1, "reminder"},
+        {1010, 5, 2, 2, "reminder"},
+        {1010, 4, 2, 2, "tip 1"},
+        {1010, 5, 1, 2, "tip 2"},
+        {1010, 4, 0, 2, "tip 1"},
+        {1010, 9, 9, 3, ""},
+        {1015, 4, 2, 2, "tip 1"},
+        {1020, 1, 0, 2, "reminder"},
+        {1020, 7, 3, 3, "tip 2"},
+        {0, 1, 0, 1, "reminder"},
+        {0, 9, 9, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.checkPointId) + " chapter " + std::to_string(c.chapter));
+        TearDown();
+        SetUp();
+        RoleData* role = GameData::SharedGameData()->role;
+        role->checkPointId = c.checkPointId;
+        role->level = c.level;
+        role->jiyi = c.jiyi;
+        BigCheckPoints* map = openMap();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(tapChapter(map, c.chapter), c.opened);
+        EXPECT_EQ(std::string(GameData::SharedGameData()->selection->chapterKey),
+                  "DGK100" + std::to_string(c.chapter));
+    }
+}
