@@ -81,7 +81,7 @@ TEST_F(SmallCheckPointsTest, ANewChapterIsAnnouncedOnceAndItsFirstCheckpointWait
 TEST_F(SmallCheckPointsTest, AStartCostsItsHappinessElseThePurchaseDialogOpens) {
     role()->checkPointId = 1010;
     role()->level = 4;
-    role()->kaixinzhi = 1;  // 1006 costs 2
+    role()->kaixinzhi = 1;                                        // 1006 costs 2
     GameData::SharedGameData()->account->chapterTipShown[1] = 1;  // chapter 2 announced already
     SmallCheckPoints* list = openList("DGK1001");
     tapNode(list->checkpoint(1006));
