@@ -58,9 +58,9 @@ class ManualPlatformSide : public PlatformSide {
 };
 
 // Stands in for the Java side on the desktop: the sign-in answers with a signed sign-in text
-// that the reference login server verifies, the version with the build's version, quitting ends
-// the game and sharing writes a log line. Answers arrive on the next frame, as they would from
-// the Java side.
+// that the reference login server verifies, the version with the build's version, quitting asks
+// "要退出游戏吗？" (退出 ends the game, 继续 goes on) and sharing writes a log line. Answers arrive
+// on the next frame, as they would from the Java side.
 class DesktopPlatformSide : public PlatformSide {
   public:
     static constexpr int64_t kSignInLifetime = 600;  // seconds

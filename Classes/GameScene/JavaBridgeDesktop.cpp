@@ -7,6 +7,7 @@
 #include "GameScene/JavaBridge.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/MessageBox.h"
 #include "protocol/PlatformToken.h"
 
 using namespace engine;
@@ -66,7 +67,10 @@ bool DesktopPlatformSide::invoke(const std::string& method, const std::string&,
         std::string version = settings_.version;
         scheduler->performInMainThread([version] { getandroidVersion(version); });
     } else if (method == "quitGame") {
-        Director::getInstance()->end();
+        // A child presses Escape easily: the game ends only once the player confirms, as with
+        // the Android side's quit dialog.
+        MessageBox::ask("提示", "要退出游戏吗？", "退出", "继续",
+                        [] { Director::getInstance()->end(); });
     } else if (method == "fenxiang" || method == "shiziliang" || method == "guankashu") {
         Log::line("desktop share: %s%s", method.c_str(), joinArgs(args).c_str());
     } else {

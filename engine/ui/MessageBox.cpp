@@ -28,6 +28,19 @@ void MessageBox::show(const std::string& title, const std::string& text) {
     if (MessageBoxLayer* box = MessageBoxLayer::create(title, text)) scene->addChild(box, kZOrder);
 }
 
+void MessageBox::ask(const std::string& title, const std::string& text, const std::string& yes,
+                     const std::string& no, std::function<void()> onYes) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (scene && scene->getChildByName("messagebox_question")) return;
+    entries().push_back({title, text});
+    if (!scene) {
+        Log::line("MessageBox: no running scene to ask \"%s\" on", text.c_str());
+        return;
+    }
+    if (MessageBoxLayer* box = MessageBoxLayer::createQuestion(title, text, yes, no, onYes))
+        scene->addChild(box, kZOrder);
+}
+
 const std::vector<MessageBox::Entry>& MessageBox::shown() {
     return entries();
 }
@@ -38,7 +51,7 @@ void MessageBox::clearShown() {
 
 MessageBoxLayer* MessageBoxLayer::create(const std::string& title, const std::string& text) {
     auto* box = new MessageBoxLayer();
-    if (box->initWithMessage(title, text)) {
+    if (box->initWithMessage(title, text, {{"messagebox_ok", "确定", {120, 180, 90}, nullptr}})) {
         box->autorelease();
         return box;
     }
@@ -46,7 +59,24 @@ MessageBoxLayer* MessageBoxLayer::create(const std::string& title, const std::st
     return nullptr;
 }
 
-bool MessageBoxLayer::initWithMessage(const std::string& title, const std::string& text) {
+MessageBoxLayer* MessageBoxLayer::createQuestion(const std::string& title, const std::string& text,
+                                                 const std::string& yes, const std::string& no,
+                                                 std::function<void()> onYes) {
+    auto* box = new MessageBoxLayer();
+    // The answer that keeps playing is the bright one.
+    if (box->initWithMessage(title, text,
+                             {{"messagebox_yes", yes, {170, 170, 170}, std::move(onYes)},
+                              {"messagebox_no", no, {120, 180, 90}, nullptr}})) {
+        box->setName("messagebox_question");
+        box->autorelease();
+        return box;
+    }
+    delete box;
+    return nullptr;
+}
+
+bool MessageBoxLayer::initWithMessage(const std::string& title, const std::string& text,
+                                      std::vector<Choice> choices) {
     if (!Layer::init()) return false;
     Size win = getContentSize();
     // The dim is a child of its own so that it does not fade the box drawn over it.
@@ -88,22 +118,34 @@ bool MessageBoxLayer::initWithMessage(const std::string& title, const std::strin
     body->setPosition(panelSize.width / 2, panelSize.height / 2 + unit * 0.25f);
     panel->addChild(body);
 
-    auto* okFace = ui::Layout::create();
-    okFace->setSize({panelSize.width * 0.4f, unit * 1.8f});
-    okFace->setBackGroundColor({120, 180, 90});
-    okFace->setPosition((panelSize.width - okFace->getSize().width) / 2, unit * 0.6f);
-    panel->addChild(okFace);
+    // The buttons share the width below the text, each on a coloured face.
+    const float gap = panelSize.width * 0.08f;
+    const float faceW = choices.size() > 1 ? panelSize.width * 0.34f : panelSize.width * 0.4f;
+    const float rowW = faceW * choices.size() + gap * (choices.size() - 1);
+    float x = (panelSize.width - rowW) / 2;
+    for (Choice& choice : choices) {
+        auto* face = ui::Layout::create();
+        face->setSize({faceW, unit * 1.8f});
+        face->setBackGroundColor(choice.colour);
+        face->setPosition(x, unit * 0.6f);
+        panel->addChild(face);
+        x += faceW + gap;
 
-    auto* ok = ui::Button::create();
-    ok->setName("messagebox_ok");
-    ok->setSize(okFace->getSize());
-    ok->setTitleFontSize(unit);
-    ok->setTitleText("确定");
-    ok->setAnchorPoint({0, 0});
-    okFace->addChild(ok);
-    ok->addTouchEventListener([this](Ref*, ui::TouchEventType type) {
-        if (type == ui::TouchEventType::Ended) close();
-    });
+        auto* button = ui::Button::create();
+        button->setName(choice.name);
+        button->setSize(face->getSize());
+        button->setTitleFontSize(unit);
+        button->setTitleText(choice.label);
+        button->setAnchorPoint({0, 0});
+        face->addChild(button);
+        std::function<void()> then = std::move(choice.then);
+        button->addTouchEventListener([this, then](Ref*, ui::TouchEventType type) {
+            if (type != ui::TouchEventType::Ended) return;
+            RefPtr<MessageBoxLayer> self(this);
+            close();
+            if (then) then();
+        });
+    }
     return true;
 }
 

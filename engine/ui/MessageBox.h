@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ class MessageBox {
 
     // Records the message; shows the box when a scene is running.
     static void show(const std::string& title, const std::string& text);
+    // A question with two buttons: `yes` (named "messagebox_yes") closes the box and runs
+    // `onYes`, `no` ("messagebox_no") only closes it. Recorded like a message. While one
+    // question is open, asking again shows nothing more.
+    static void ask(const std::string& title, const std::string& text, const std::string& yes,
+                    const std::string& no, std::function<void()> onYes);
     static const std::vector<Entry>& shown();
     static void clearShown();
 };
@@ -34,6 +40,10 @@ class MessageBox {
 class MessageBoxLayer : public Layer {
   public:
     static MessageBoxLayer* create(const std::string& title, const std::string& text);
+    // With two buttons; see MessageBox::ask.
+    static MessageBoxLayer* createQuestion(const std::string& title, const std::string& text,
+                                           const std::string& yes, const std::string& no,
+                                           std::function<void()> onYes);
     std::string typeName() const override { return "MessageBox"; }
     std::string describeText() const override { return text_; }
     const std::string& getTitle() const { return title_; }
@@ -46,7 +56,13 @@ class MessageBoxLayer : public Layer {
     MessageBoxLayer() = default;
 
   private:
-    bool initWithMessage(const std::string& title, const std::string& text);
+    struct Choice {
+        std::string name, label;
+        Color3B colour;
+        std::function<void()> then;
+    };
+    bool initWithMessage(const std::string& title, const std::string& text,
+                         std::vector<Choice> choices);
     void close();
 
     std::string title_;

@@ -6,7 +6,10 @@
 #include "GameScene/PlatformLoginReceiver.h"
 #include "SceneManager.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/MessageBox.h"
+#include "engine/ui/UIHelper.h"
 #include "protocol/PlatformToken.h"
 #include "support/GameTestEnv.h"
 
@@ -187,9 +190,36 @@ TEST_F(JavaBridgeTest, DesktopVersionQuitAndShares) {
     EXPECT_TRUE(Log::contains("desktop share: guankashu 2 10"));
     EXPECT_FALSE(Director::getInstance()->hasEnded());
 
+    EXPECT_EQ(calls().size(), 4u);
+}
+
+TEST_F(JavaBridgeTest, DesktopQuitAsksFirstAndEndsOnlyOnQuit) {
+    installDesktop();
+    show<OtherScreen>();
+    Scene* scene = Director::getInstance()->getRunningScene();
+    auto question = [&] { return scene->getChildByName("messagebox_question"); };
+    auto press = [&](const char* name) {
+        Node* box = question();
+        ASSERT_NE(box, nullptr);
+        Node* button = ui::helper::seekWidgetByName(box, name);
+        ASSERT_NE(button, nullptr) << name;
+        Vec2 p = button->convertToWorldSpace(
+            {button->getContentSize().width / 2, button->getContentSize().height / 2});
+        tap(p.x, p.y);
+        step();
+    };
     quitgame();
+    quitgame();  // a second Escape while the question is open asks nothing more
+    ASSERT_NE(question(), nullptr);
+    EXPECT_EQ(MessageBox::shown().size(), 1u);
+    EXPECT_EQ(MessageBox::shown()[0].text, "要退出游戏吗？");
+    EXPECT_EQ(calls().size(), 2u);
+    press("messagebox_no");
+    EXPECT_EQ(question(), nullptr);
+    EXPECT_FALSE(Director::getInstance()->hasEnded());
+    quitgame();
+    press("messagebox_yes");
     EXPECT_TRUE(Director::getInstance()->hasEnded());
-    EXPECT_EQ(calls().size(), 5u);
 }
 
 TEST_F(JavaBridgeTest, DesktopAccountNameIsAValidSignInAccount) {
