@@ -356,7 +356,9 @@ TEST_F(DuelTest, AnEmptyTypeOrAMissingIdLaunchesNothingAndLogsOneLine) {
         QinZi_Scene1* duel = openDuel();
         ASSERT_NE(duel, nullptr);
         int launched = 0;
-        // Up to 20 tries: with two ids of type 1 the missing one comes up soon.
+        // A fixed draw, so the run is the same every time; with two ids of type 1 the missing
+        // one comes up within a few launches.
+        srand48(5);
         for (int i = 0; i < 20; ++i) {
             Log::clearRecent();
             duel->AddColorTo(c.type);
