@@ -180,7 +180,8 @@ TEST_F(DuelTest, ClaimsAddTheirPointsShowThePopupAndTheMonkeysFace) {
     advance(0.2);
     EXPECT_FALSE(findNamed(duel, "popup_lan")->isVisible());
     EXPECT_EQ(findNamed(duel, "houzi_lan")->describePicture(), "pao_houzi_lan_01.png");
-    Sprite* star = still(duel, 3, {160, 240});
+    // Held here, since a claimed picture leaves the screen and may be freed.
+    RefPtr<Sprite> star(still(duel, 3, {160, 240}));
     flick(1, {160, 240}, {0, 40});
     advance(0.15);
     EXPECT_EQ(text(duel, "popup_hong"), "+5");
@@ -204,7 +205,7 @@ TEST_F(DuelTest, TwoFingersEachFlickTheirOwnPicture) {
     EXPECT_EQ(duel->redScore(), 0);
     ASSERT_EQ(duel->pictures().size(), 1u);
     // Two fingers that lift in one event are each judged by their own start and picture.
-    Sprite* c = still(duel, 2, {80, 300});
+    RefPtr<Sprite> c(still(duel, 2, {80, 300}));
     touches(&TouchDispatcher::touchesBegan, {{0, {240, 240}}, {1, {80, 300}}});
     touches(&TouchDispatcher::touchesEnded, {{0, {240, 280}}, {1, {80, 250}}});
     advance(0.15);
@@ -309,8 +310,8 @@ TEST_F(DuelTest, EitherPlayerCanContinueOrLeaveFromThePauseBox) {
         Sprite* fruit = still(duel, 1, {80, 240});
         fruit->runAction(MoveBy::create(1, {100, 0}));
         tapNode(findNamed(duel, c.pause));
-        qinzizt* box = childOf<qinzizt>(duel);
-        ASSERT_NE(box, nullptr);
+        RefPtr<qinzizt> box(childOf<qinzizt>(duel));  // held: continuing removes it
+        ASSERT_NE(box.get(), nullptr);
         EXPECT_EQ(box->getLocalZOrder(), QinZi_Scene1::kPauseZ);
         EXPECT_TRUE(Director::getInstance()->isPaused());
         advance(0.5);
