@@ -10,6 +10,7 @@
 #include "SceneManager.h"
 #include "arena/DrillConfig.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animation.h"

@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Scene.h"
+#include "kit/ShownScreen.h"
 
 class GameReply;
 namespace engine {
@@ -79,12 +78,8 @@ void sendArenaResult(engine::Node* owner, int score, std::function<void(const Ga
 // the attribute.
 void readArenaResult(const GameReply& reply);
 
-// The screen layer of class T in the running scene, or nothing.
+// The shown screen if it is of class T, or nothing.
 template <typename T>
 T* liveScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (T* screen = dynamic_cast<T*>(child)) return screen;
-    return nullptr;
+    return dynamic_cast<T*>(kit::shownScreen());
 }
