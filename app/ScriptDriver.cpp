@@ -90,6 +90,7 @@ ScriptDriver::ScriptDriver(Application& app, std::ostream& out) : app_(app), out
         {"tree", bind(&ScriptDriver::cmdTree)},
         {"state", bind(&ScriptDriver::cmdState)},
         {"set", bind(&ScriptDriver::cmdSet)},
+        {"seed", bind(&ScriptDriver::cmdSeed)},
         {"messages", bind(&ScriptDriver::cmdMessages)},
         {"sounds", bind(&ScriptDriver::cmdSounds)},
         {"screenshot", bind(&ScriptDriver::cmdScreenshot)},
@@ -324,6 +325,17 @@ bool ScriptDriver::cmdSet(const Args& a) {
     std::string value = restAfterFirst();
     if (!GameData::SharedGameData()->setField(a[0], value))
         return fail("cannot set \"" + a[0] + "\" to \"" + value + "\"");
+    reply(Json::Value(Json::objectValue));
+    return true;
+}
+
+bool ScriptDriver::cmdSeed(const Args& a) {
+    if (!wantArgs(a, 1, 1)) return false;
+    char* end = nullptr;
+    long seed = std::strtol(a[0].c_str(), &end, 10);
+    if (end == a[0].c_str() || *end) return fail("expects a whole number");
+    // GameRandom draws from this generator: a seeded run picks the same numbers every time.
+    srand48(seed);
     reply(Json::Value(Json::objectValue));
     return true;
 }

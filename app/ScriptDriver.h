@@ -56,6 +56,7 @@ class ScriptDriver {
     bool cmdTree(const Args& a);
     bool cmdState(const Args& a);
     bool cmdSet(const Args& a);
+    bool cmdSeed(const Args& a);
     bool cmdMessages(const Args& a);
     bool cmdSounds(const Args& a);
     bool cmdScreenshot(const Args& a);

@@ -7,6 +7,16 @@
 // pictures): a frame (the update, and the walk of the scene that hands every picture to a
 // renderer that keeps nothing, as a GPU would take it) and a touch that tests every picture.
 // The run ends with their medians and their ratios to the 2,000-sprite frame measured before.
+//
+// GridFrame and GridDraw run the cannon game of the last checkpoint with every cell full and
+// every effect of the falling grid running at once, renewed every fifth of a second: colour
+// bursts and smoke on all fifteen cells, the fall-off splashes, the three shots, a character
+// reward, the low-time warning, the objects' idle animations and the timers of the play.
+// GridFrame is the headless update (and the walk of the scene into a renderer that keeps
+// nothing); GridDraw draws that frame through the window's renderer on SDL's software
+// renderer. The run ends with both, GridDraw against the plain SDL floor of
+// bench_draw_sprites (2,000 sprites through SDL_RenderCopyEx) measured in the same run.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -16,9 +26,11 @@
 
 #include "GameScene/GameData.h"
 #include "GameScene/GameXml.h"
+#include "PlainSdlFloor.h"
 #include "SceneManager.h"
 #include "duel/QinZiTables.h"
 #include "duel/QinZi_Scene1.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
@@ -29,6 +41,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "minigames/GameScene8.h"
 
 using namespace engine;
 
@@ -146,6 +159,115 @@ void DuelTouch(benchmark::State& state) {
     Director::getInstance()->reset();
 }
 
+// The cannon game with its effects kept running; the bench reaches into the grid as the
+// game's own effects do.
+class BusyGrid : public GameScene8 {
+  public:
+    static BusyGrid* create() { return createAutoreleased<BusyGrid>(); }
+    // Every cell full, a burst and smoke on each, splashes under the bottom row, the three
+    // shots, a reward on show and the clock held in the warning's range.
+    void renew() {
+        for (int i = 0; i < kCells; ++i) {
+            Sprite* s = cell(i);
+            int colour = i % 3;
+            s->setTag(kRed + colour);
+            s->setVisible(true);
+            if (s->getNumberOfRunningActions() == 0 && idle_[colour])
+                s->runAction(idle_[colour]->clone());
+            burstAt(kRed + colour, cellPosition(i));
+        }
+        for (int column = 0; column < 3; ++column) {
+            if (splash_) playEffect(Vec2(gridX(column), bottom_ - 15), {splash_}, {0.5f, 0});
+            Button_red(nullptr);
+        }
+        if (!getChildByTag(kRewardTag))
+            AddSprite("zi/一.png", this, kRewardZ, kRewardTag, {160, 240});
+        remaining_ = 15;
+        setProgre(0);
+        cleared_ = 0;
+    }
+};
+
+BusyGrid* buildBusyGrid() {
+    buildScene(0);
+    Device::setKind(DeviceKind::Android);
+    AudioEngine::getInstance()->reset();
+    GameXml::purgeSharedGameXml();
+    GameData::SharedGameData()->resetForTests();
+    srand48(1);
+    CheckPointSel* sel = GameData::SharedGameData()->selection;
+    std::snprintf(sel->chapterKey, sizeof sel->chapterKey, "DGK1005");
+    std::snprintf(sel->checkPointKey, sizeof sel->checkPointKey, "ZGK1050");
+    std::snprintf(sel->battleKey, sizeof sel->battleKey, "ZDS1050");
+    sel->gameKind = 2;
+    BusyGrid* grid = BusyGrid::create();
+    if (!grid) return nullptr;
+    SceneManager::SharedSceneManager()->GoLayer(grid, 0);
+    Director* d = Director::getInstance();
+    // Past the countdown: the spawn, fall and clock timers run.
+    for (int f = 0; f < 220; ++f) d->mainLoop(1.0f / 60);
+    grid->renew();
+    return grid;
+}
+
+constexpr int kRenewFrames = 12;
+constexpr int kGridFrames = 120;
+
+void GridFrame(benchmark::State& state) {
+    Log::setEcho(false);
+    BusyGrid* grid = buildBusyGrid();
+    if (!grid) {
+        state.SkipWithError("no grid");
+        return;
+    }
+    NullRenderer renderer;
+    Director* d = Director::getInstance();
+    d->setRenderer(&renderer);
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % kRenewFrames == 0) grid->renew();
+        d->mainLoop(1.0f / 60);
+    }
+    state.counters["nodes"] = static_cast<double>(grid->getChildrenCount());
+    d->setRenderer(nullptr);
+    d->reset();
+}
+
+void GridDraw(benchmark::State& state) {
+    Log::setEcho(false);
+    BusyGrid* grid = buildBusyGrid();
+    bench::SdlTarget target;
+    if (!grid || !target.renderer) {
+        state.SkipWithError("no grid or no SDL software renderer");
+        return;
+    }
+    Director* d = Director::getInstance();
+    {
+        SdlRenderer sdl(target.renderer);
+        d->setRenderer(&sdl);
+        NullRenderer none;
+        int frame = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            if (++frame % kRenewFrames == 0) grid->renew();
+            d->setRenderer(&none);
+            d->mainLoop(1.0f / 60);
+            d->setRenderer(&sdl);
+            state.ResumeTiming();
+            d->drawScene();
+            SDL_RenderPresent(target.renderer);
+        }
+        d->setRenderer(nullptr);
+    }
+    d->reset();
+}
+
+// The floor of bench_draw_sprites, in this run.
+void PlainSdlFloor(benchmark::State& state) {
+    const std::vector<bench::Look> all = bench::looks();
+    for (auto _ : state) state.SetIterationTime(bench::plainSdl(1, all) / 1000.0);
+}
+
 // Keeps the median of each benchmark, in seconds, for the ratios printed at the end.
 class MedianReporter : public benchmark::ConsoleReporter {
   public:
@@ -171,6 +293,22 @@ BENCHMARK(DuelFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(DuelTouch)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(GridFrame)
+    ->Iterations(kGridFrames)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(GridDraw)
+    ->Iterations(kGridFrames / 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(PlainSdlFloor)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -185,6 +323,14 @@ int main(int argc, char** argv) {
             m["DuelFrame"] * 1e6, m["DuelFrame"] / ref);
         std::printf("duel touch over every picture: %.2f us, %.4f of the 2000-sprite frame\n",
                     m["DuelTouch"] * 1e6, m["DuelTouch"] / ref);
+    }
+    if (m.count("GridFrame") && m.count("GridDraw") && m.count("PlainSdlFloor")) {
+        std::printf("full grid, every effect: update %.1f us a frame (goal: under 1000 us)\n",
+                    m["GridFrame"] * 1e6);
+        std::printf(
+            "full grid, every effect: drawing %.2f ms, %.2f of the plain SDL floor of "
+            "%.2f ms (goal: under 1.5)\n",
+            m["GridDraw"] * 1e3, m["GridDraw"] / m["PlainSdlFloor"], m["PlainSdlFloor"] * 1e3);
     }
     benchmark::Shutdown();
     return 0;

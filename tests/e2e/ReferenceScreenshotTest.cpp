@@ -219,6 +219,21 @@ TEST(ReferenceScreenshot, EveryRowShowsTheFirstScreensWholeBetweenBars) {
     }
 }
 
+// The adventure on the phone: the chapter map, and the colour-button game a few seconds into
+// checkpoint 1001, its objects made the same on every run by seeding the game's random numbers.
+TEST(ReferenceScreenshot, TheChapterMapAndAGameMidPlay) {
+    const std::string hub = std::string(kToSignIn) + kSignedIn + kWithRole +
+                            "advance 1\ntap-at 160 240\nadvance 1\ntap-at 160 240\nadvance 1\n"
+                            "tap-at 160 240\nadvance 2\nexpect-screen MenuScene\n";
+    const std::string map = hub + "tap chuzheng\nadvance 4\nexpect-screen BigCheckPoints\n";
+    const std::string game = map +
+                             "tap bigmap1\nadvance 5.5\nexpect-screen SmallCheckPoints\nseed 7\n"
+                             "tap ZGK1001\nreply {\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"7\"}\n"
+                             "advance 1.5\nexpect-screen GameScene7\nadvance 10.1\n";
+    matchReference(shotAfter(kRows[0], map), "phone_chapter_map", 160, 240);
+    matchReference(shotAfter(kRows[0], game), "phone_game_mid_play", 160, 240);
+}
+
 // The two game-start transitions between two full-screen pictures, drawn headless.
 class TransitionScreenshot : public GameTestEnv {
   protected:

@@ -81,6 +81,7 @@ def island(p, theme, title, number, pressed=False):
     c = Canvas(w, h)
     top, side = theme["ground"]
     cx, cy = w / 2, h * 0.56
+    cy = h * 0.42
     c.ellipse(cx, cy + 120, 220, 70, fill=(0, 40, 80, 50))
     c.ellipse(cx, cy + 70, 230, 110, fill=mix(side, "#000000", 0.2))
     c.ellipse(cx, cy + 50, 230, 110, fill=side)
@@ -89,9 +90,11 @@ def island(p, theme, title, number, pressed=False):
     island_mark(c, theme["mark"], cx, cy + 20, p)
     # The chapter's number on a round badge and its name on a ribbon.
     kt = p["kit"]
-    c.circle(cx, 70, 52, fill=kt["ribbon"])
-    c.circle(cx, 66, 46, fill="#ffffff")
-    c.text(cx, 66, str(number), 58, kt["ribbon"])
+    bx, by = cx - 180, cy - 20
+    c.circle(bx, by + 4, 50, fill=mix(kt["ribbon"], "#000000", 0.2))
+    c.circle(bx, by, 50, fill=kt["ribbon"])
+    c.circle(bx, by - 4, 42, fill="#ffffff")
+    c.text(bx, by - 4, str(number), 56, kt["ribbon"])
     c.rrect(40, h - 110, w - 40, h - 30, 40, fill=mix(kt["ribbon"], "#000000", 0.2))
     c.rrect(40, h - 118, w - 40, h - 38, 40, fill=kt["ribbon"])
     c.text(cx, h - 78, title, c.fit_size(title, 44, w - 120), "#ffffff", stroke=3,
@@ -142,9 +145,10 @@ def list_background(p, theme, index):
     fx, fy = px(*STONES[-1])
     c.stroke([(fx + 50, fy + 10), (fx + 50, fy - 90)], "#7a4a2a", 6)
     c.polygon([(fx + 53, fy - 90), (fx + 110, fy - 72), (fx + 53, fy - 54)], fill=kt["ribbon"])
-    c.rrect(110, 100, 530, 150, 25, fill=(255, 255, 255, 170))
+    # The chapter's name along the bottom, clear of the status bar and the stones.
+    c.rrect(150, 898, 490, 946, 24, fill=(255, 255, 255, 190))
     t = p["_texts"]["chapters"][index]
-    c.text(W / 2, 125, t, c.fit_size(t, 30, 400), kt["text"])
+    c.text(W / 2, 922, t, c.fit_size(t, 28, 320), kt["text"])
     return c.result()
 
 
@@ -213,7 +217,7 @@ def win_card(p, t):
 def lose_card(p, t):
     c = kit.card(540, 600, p, title=t["lose"], ribbon=p["kit"]["blue"]["bottom"])
     line = t["lose_line"]
-    c.text(270, 470, line, c.fit_size(line, 30, 440), p["kit"]["text"])
+    c.text(270, 420, line, c.fit_size(line, 30, 440), p["kit"]["text"])
     return c.result()
 
 
