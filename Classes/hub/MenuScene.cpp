@@ -50,7 +50,8 @@ const ModeButton kModeButtons[] = {
      {147, 253},
      &LevelGates::reactionLv,
      &MenuScene::Game_fanying},
-    {"jingji.png", "jingji1.png", {290, 375}, &LevelGates::duelLv, &MenuScene::Game_jingji},
+    // Its plaza ends inside the first view, not at its edge.
+    {"jingji.png", "jingji1.png", {272, 375}, &LevelGates::duelLv, &MenuScene::Game_jingji},
     {"main_jiyi.png", "main_jiyi1.png", {195, 330}, &LevelGates::memoryLv, &MenuScene::Game_jiyi},
     {"main_shijie.png",
      "main_shijie1.png",
@@ -59,7 +60,8 @@ const ModeButton kModeButtons[] = {
      &MenuScene::Game_shijie},
 };
 const Vec2 kAirshipAt{180, 110};
-const Vec2 kLocks[] = {{402, 440}, {472, 390}, {562, 340}};
+// Low enough to pass under the status bar when the map scrolls.
+const Vec2 kLocks[] = {{402, 396}, {478, 360}, {570, 322}};
 
 // The map's pictures are frames of the hub's sheet; the buttons are pictures of their own.
 Sprite* frame(const char* name) {

@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/Widget.h"
 #include "hub/MainMenuScene.h"
 #include "hub/MenuScene.h"
 #include "support/ScreenTestEnv.h"
@@ -304,4 +305,40 @@ TEST_F(MenuSceneTest, TheBackKeyAsksTheJavaSideToQuit) {
     Director::getInstance()->getKeyDispatcher()->dispatchBack();
     EXPECT_EQ(calls("quitGame"), 1);
     EXPECT_EQ(screenName(), "MenuScene");
+}
+
+namespace {
+
+Rect boxOf(Node* n) {
+    Vec2 a = n->convertToWorldSpace({0, 0});
+    Vec2 b = n->convertToWorldSpace({n->getContentSize().width, n->getContentSize().height});
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+}  // namespace
+
+TEST_F(MenuSceneTest, NothingAChildCanPressIsCutOrUnderTheStatusBarWhereverTheMapIs) {
+    MenuScene* hub = openHub();
+    ASSERT_NE(hub->statusBar(), nullptr);
+    std::vector<Rect> bar;
+    for (const char* name : {"bar", "role_tou", "Button"})
+        if (Node* w = hub->statusBar()->widget(name)) bar.push_back(boxOf(w));
+    ASSERT_EQ(bar.size(), 3u);
+    const float window = 320;
+    const float far = window - hub->map()->getContentSize().width;
+    ASSERT_LT(far, 0);
+    for (float x = 0; x >= far; x -= 10) {
+        hub->map()->setPositionX(x);
+        for (Node* item : hub->menu()->getChildren()) {
+            SCOPED_TRACE(item->getName() + " with the map at " + std::to_string(x));
+            Rect r = boxOf(item);
+            for (const Rect& b : bar) EXPECT_FALSE(r.intersects(b));
+            // At either end of the map every button is wholly in view or wholly out of it.
+            if (x == 0 || x - 10 < far) {
+                bool inside = r.minX() >= 0 && r.maxX() <= window;
+                bool outside = r.maxX() <= 0 || r.minX() >= window;
+                EXPECT_TRUE(inside || outside);
+            }
+        }
+    }
 }

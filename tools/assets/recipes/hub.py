@@ -22,8 +22,8 @@ def px(x, y):
 
 # Where the screen puts each button on the map, in points.
 STOPS = {"main_shijie": (90, 195), "main_fanying": (147, 253), "main_jiyi": (195, 330),
-         "jingji": (290, 375)}
-LOCKS = [(402, 440), (472, 390), (562, 340)]
+         "jingji": (272, 375)}
+LOCKS = [(402, 396), (478, 360), (570, 322)]
 SHIP_AT = (180, 110)
 MILL_AT = (320, 200)
 
