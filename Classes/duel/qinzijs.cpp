@@ -4,6 +4,7 @@
 #include "GameScene/GameHttp.h"
 #include "GameScene/Requests.h"
 #include "SceneManager.h"
+#include "adventure/ShuXingUp.h"
 #include "duel/qinzizb.h"
 #include "engine/platform/Audio.h"
 
@@ -29,7 +30,7 @@ bool qinzijs::init() {
     layout_.setText("chengji", std::to_string(play->chengji));
     layout_.setText("zuigao", std::to_string(play->zuigao));
     if (play->attrRaised) {
-        // ShuXingUp, the attribute-growth box, goes here at kGrowthZ once it is built.
+        if (ShuXingUp* growth = ShuXingUp::create()) addChild(growth, kGrowthZ);
     }
     return true;
 }

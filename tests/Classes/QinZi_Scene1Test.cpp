@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "GameScene/GameXml.h"
+#include "adventure/ShuXingUp.h"
 #include "duel/QinZiTables.h"
 #include "duel/QinZi_Scene1.h"
 #include "duel/qinzijs.h"
@@ -265,6 +266,12 @@ TEST_F(DuelTest, TheServersAnswerFillsTheResultBox) {
     EXPECT_EQ(role->kaixinzhi, 7);
     EXPECT_EQ(role->jiaoliu, 12);
     EXPECT_TRUE(GameData::SharedGameData()->play->attrRaised);
+    // The attribute rose: the growth box opens over the result.
+    ShuXingUp* growth = childOf<ShuXingUp>(box);
+    ASSERT_NE(growth, nullptr);
+    EXPECT_EQ(growth->getLocalZOrder(), qinzijs::kGrowthZ);
+    tapNode(growth->widget("guanbi"));
+    EXPECT_EQ(childOf<ShuXingUp>(box), nullptr);
 
     // Play again: the server starts (and charges) the game; the client takes nothing.
     tapNode(box->widget("chongxin"));
@@ -284,6 +291,17 @@ TEST_F(DuelTest, TheServersAnswerFillsTheResultBox) {
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, duel);
     EXPECT_EQ(again->wave(), 0);
+}
+
+TEST_F(DuelTest, AResultThatRaisedNothingOpensNoGrowthBox) {
+    QinZi_Scene1* duel = openDuel();
+    advance(4.1);
+    GameData::SharedGameData()->role->jiaoliu = 12;
+    answer("{\"id\":\"2111\",\"p1\":\"1\",\"p4\":\"1,0,2,1,4,0\",\"p5\":\"7,\",\"p6\":\"4,12\"}");
+    qinzijs* box = childOf<qinzijs>(duel);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(GameData::SharedGameData()->play->attrRaised);
+    EXPECT_EQ(childOf<ShuXingUp>(box), nullptr);
 }
 
 TEST_F(DuelTest, ARefusedResultLeavesTheDuelStopped) {

@@ -157,6 +157,13 @@ TEST(DuelRealServer, HubReminderListReadyBothPlayersFlickResultPlayAgainAndLeave
     EXPECT_EQ(textOf(tree, "zuigao"), std::to_string(red + blue));
     EXPECT_EQ(queryInt(db, "SELECT score FROM plays WHERE state <> 0"), red + blue);
 
+    // A score above 0 raised the game's attribute: its box opens over the result, and closes.
+    if (red + blue > 0) {
+        ASSERT_EQ(screen["overlays"].size(), 2u) << game.lastLine();
+        EXPECT_EQ(screen["overlays"][1].asString(), "ShuXingUp");
+        run("tap guanbi");
+    }
+
     // Play again: the server charges the start again; the game takes nothing itself.
     run("tap chongxin");
     run("wait-net 10");
