@@ -1,7 +1,9 @@
--- Requests for bench/server_wrk.sh. After "--": a mode (game, login or fixed), the data file
--- and the number of wrk threads. Each thread takes every n-th line of the data file.
+-- Requests for bench/server_wrk.sh. After "--": a mode, the data file and the number of wrk
+-- threads. Each thread takes every n-th line of the data file.
 --   game:  lines "role key account"; each role cycles through 2000, 2100, 2101 (a quit) and 3000
---   login: lines of signed platform texts for 1004
+--   read:  the same lines; game sign-in (2000) alone, which writes nothing
+--   buy:   the same lines; a purchase (3000, item 2001) alone, each one committed to disk
+--   login: lines of signed platform texts for 1004, each one committed to disk
 --   fixed: the one body nginx answers
 local threads = {}
 
@@ -35,6 +37,15 @@ function request()
     if mode == "login" then
         local text = mine[(counter - 1) % #mine + 1]
         return post('[{"id":"1004","p1":"' .. text .. '","tt":"' .. tt .. '"}]')
+    elseif mode == "read" or mode == "buy" then
+        local line = mine[(counter - 1) % #mine + 1]
+        local role, key, account = line:match("(%S+) (%S+) (%S+)")
+        if mode == "read" then
+            return post('[{"id":"2000","key":"' .. key .. '","p1":"' .. account ..
+                        '","p2":"1.2","tt":"' .. tt .. '"}]')
+        end
+        return post('[{"id":"3000","key":"' .. key .. '","p1":"' .. role ..
+                    '","p2":"2001","tt":"' .. tt .. '"}]')
     elseif mode == "game" then
         local line = mine[(counter - 1) % #mine + 1]
         local role, key, account = line:match("(%S+) (%S+) (%S+)")
@@ -69,8 +80,9 @@ function done(summary, latency, requests)
         good = good + t:get("ok")
         bad = bad + t:get("other")
     end
-    io.write(string.format("RESULT rps=%.0f p99_ms=%.3f ok=%d other=%d errors=%d\n",
-        summary.requests / (summary.duration / 1e6), latency:percentile(99) / 1000, good, bad,
+    io.write(string.format("RESULT rps=%.0f p50_ms=%.3f p99_ms=%.3f ok=%d other=%d errors=%d\n",
+        summary.requests / (summary.duration / 1e6), latency:percentile(50) / 1000,
+        latency:percentile(99) / 1000, good, bad,
         summary.errors.connect + summary.errors.read + summary.errors.write +
         summary.errors.status + summary.errors.timeout))
 end

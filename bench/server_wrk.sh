@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
-# Drives sprout-server with wrk on loopback and sets it beside nginx answering a fixed small
-# JSON on the same machine. Not a test: it prints requests per second and p99 latency.
+# Drives sprout-server with wrk on loopback beside nginx answering a fixed small JSON on the
+# same machine, in one run: reads (game sign-in, 2000), committed writes (sign-in 1004 and a
+# purchase 3000) and the game mix, at 1, 16, 64 and 256 connections. Not a test: it prints
+# requests per second, p50 and p99, and each run's ratio to nginx at the same connections.
 #
 #   bench/server_wrk.sh [BUILD_DIR]        (default: build; needs wrk, nginx and python3)
-#   DURATION=10s THREADS=4 CONNECTIONS=16 ROLES=64 bench/server_wrk.sh
+#   DURATION=5s CONNECTIONS="1 16 64 256" ROLES=256 SERVER_THREADS=... bench/server_wrk.sh
 #
-# The game run cycles every role through game sign-in (2000), checkpoint start (2100),
-# settlement (2101, a quit) and a purchase (3000); the sign-in run sends 1004 alone.
+# The game mix cycles every role through game sign-in (2000), checkpoint start (2100),
+# settlement (2101, a quit) and a purchase (3000). Ports: the server picks free ones itself,
+# nginx gets one from a free-port probe. Both get the same number of event threads (nginx
+# worker processes), one per core unless SERVER_THREADS says otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
-duration="${DURATION:-10s}"
-threads="${THREADS:-4}"
-conns="${CONNECTIONS:-16}"
-roles="${ROLES:-64}"
+duration="${DURATION:-5s}"
+connection_counts="${CONNECTIONS:-1 16 64 256}"
+roles="${ROLES:-256}"
+server_threads="${SERVER_THREADS:-$(nproc)}"
 bin="$build/server/sprout-server"
 [ -x "$bin" ] || { echo "no $bin: build it first (ninja -C $build sprout-server resources)"; exit 1; }
 command -v wrk >/dev/null || { echo "wrk is missing (apt-get install wrk)"; exit 1; }
@@ -26,12 +30,13 @@ nginx_pid=""
 cleanup() {
     [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
     [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
+    [ -n "${KEEP_LOG:-}" ] && cp "$work/server.log" "$KEEP_LOG"
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 "$bin" --login-port 0 --game-port 0 --data "$work/data" --resources "$build/Resources" \
-    --platform-secret "$work/secret" --rate 0 --threads "$conns" \
+    --platform-secret "$work/secret" --rate 0 --threads "$server_threads" \
     >"$work/server.out" 2>"$work/server.log" &
 server_pid=$!
 for _ in $(seq 100); do
@@ -41,7 +46,7 @@ done
 read -r login_port game_port < <(sed -n 's/.*login [^:]*:\([0-9]*\) game [^:]*:\([0-9]*\).*/\1 \2/p' "$work/server.out")
 [ -n "${game_port:-}" ] || { echo "the server did not start:"; cat "$work/server.log"; exit 1; }
 
-# Roles with room to play for the whole run, and signed texts for the sign-in run.
+# Roles with room to play for the whole run, and signed texts for the sign-in runs.
 python3 - "$work" "$login_port" "$game_port" "$roles" <<'PY'
 import hashlib, hmac, json, sqlite3, sys, time, urllib.request
 work, login, game, count = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
@@ -63,25 +68,18 @@ with open(work + "/roles.txt", "w") as roles, open(work + "/tokens.txt", "w") as
         roles.write("%s %s %s\n" % (number, key, account))
         tokens.write(token(account) + "\n")
 db = sqlite3.connect(work + "/data/sprout.db")
-db.execute("UPDATE roles SET fruit = 1000000000, kaixinzhi = 1000000000, kaixinzhi_max = 1000000000")
+db.execute("UPDATE roles SET fruit = 1000000000, kaixinzhi = 1000000, kaixinzhi_max = 1000000")
 db.commit()
 PY
-
-run() {  # PORT MODE FILE -> the RESULT line
-    wrk -t"$threads" -c"$conns" -d"$duration" --latency -s bench/server_wrk.lua \
-        "http://127.0.0.1:$1/" -- "$2" "$3" "$threads" | grep '^RESULT'
-}
-game_result="$(run "$game_port" game "$work/roles.txt")"
-login_result="$(run "$login_port" login "$work/tokens.txt")"
 
 nginx_port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 mkdir -p "$work/nginx"
 cat >"$work/nginx/nginx.conf" <<CONF
 daemon off;
-worker_processes auto;
+worker_processes $server_threads;
 pid $work/nginx/nginx.pid;
 error_log $work/nginx/error.log;
-events { worker_connections 1024; }
+events { worker_connections 4096; }
 http {
     access_log off;
     client_body_temp_path $work/nginx/body;
@@ -91,6 +89,7 @@ http {
     scgi_temp_path $work/nginx/scgi;
     server {
         listen 127.0.0.1:$nginx_port;
+        keepalive_requests 1000000;
         location / {
             default_type application/json;
             return 200 '{"id":"3000","p1":"1","p4":"5"}';
@@ -104,19 +103,30 @@ for _ in $(seq 50); do
     (exec 3<>"/dev/tcp/127.0.0.1/$nginx_port") 2>/dev/null && break
     sleep 0.1
 done
-nginx_result="$(run "$nginx_port" fixed "")"
 
+run() {  # PORT MODE FILE CONNECTIONS -> the RESULT line
+    local threads=$(( $4 < 4 ? $4 : 4 ))
+    wrk -t"$threads" -c"$4" -d"$duration" --latency -s bench/server_wrk.lua \
+        "http://127.0.0.1:$1/" -- "$2" "$3" "$threads" | grep '^RESULT' || echo "RESULT rps=0"
+}
 field() { sed -n "s/.*$2=\([0-9.]*\).*/\1/p" <<<"$1"; }
-printf '%-28s %12s %10s %s\n' "run ($threads threads, $conns connections, $duration)" "requests/s" "p99 ms" "answers"
-for name in game login nginx; do
-    eval "r=\$${name}_result"
-    printf '%-28s %12s %10s ok=%s other=%s errors=%s\n' "$name" "$(field "$r" rps)" \
-        "$(field "$r" p99_ms)" "$(field "$r" ok)" "$(field "$r" other)" "$(field "$r" errors)"
+
+printf '%-30s %5s %9s %8s %8s %7s %s\n' "run ($duration each)" conns "req/s" "p50 ms" "p99 ms" \
+    "ratio" "answers"
+for conns in $connection_counts; do
+    reference="$(run "$nginx_port" fixed "" "$conns")"
+    nginx_rps="$(field "$reference" rps)"
+    for spec in "nginx, fixed JSON|$nginx_port|fixed|" \
+                "reads: game sign-in 2000|$game_port|read|$work/roles.txt" \
+                "writes: sign-in 1004|$login_port|login|$work/tokens.txt" \
+                "writes: purchase 3000|$game_port|buy|$work/roles.txt" \
+                "game mix|$game_port|game|$work/roles.txt"; do
+        IFS='|' read -r name port mode file <<<"$spec"
+        if [ "$mode" = fixed ]; then r="$reference"; else r="$(run "$port" "$mode" "$file" "$conns")"; fi
+        rps="$(field "$r" rps)"
+        ratio="$(python3 -c "print('%.3f' % (float('$rps') / float('$nginx_rps') if float('$nginx_rps') else 0))")"
+        printf '%-30s %5s %9s %8s %8s %7s ok=%s other=%s errors=%s\n' "$name" "$conns" "$rps" \
+            "$(field "$r" p50_ms)" "$(field "$r" p99_ms)" "$ratio" "$(field "$r" ok)" \
+            "$(field "$r" other)" "$(field "$r" errors)"
+    done
 done
-python3 - "$(field "$game_result" rps)" "$(field "$login_result" rps)" "$(field "$nginx_result" rps)" \
-    "$(field "$game_result" p99_ms)" "$(field "$nginx_result" p99_ms)" <<'PY'
-import sys
-game, login, nginx, game_p99, nginx_p99 = map(float, sys.argv[1:])
-print("ratio to nginx: game mix %.3f, sign-in %.3f of its requests per second; p99 %.1f times"
-      % (game / nginx, login / nginx, game_p99 / nginx_p99 if nginx_p99 else float("inf")))
-PY
