@@ -5,11 +5,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "Config.h"
 #include "Listener.h"
@@ -115,8 +117,11 @@ bool HttpServer::start(const ServerOptions& options, std::string& error) {
                                        options.limits.bodyLimit, clock);
     login_ = std::make_unique<Listener>(*service_, Port::Login, options.http,
                                         options.limits.bodyLimit, clock);
-    bool started = game_->start(gameFd, options.threads, error);
-    started = started && login_->start(loginFd, options.threads, error);
+    int threads = options.threads > 0
+                      ? options.threads
+                      : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+    bool started = game_->start(gameFd, threads, error);
+    started = started && login_->start(loginFd, threads, error);
     if (!started) {
         login_.reset();
         game_.reset();

@@ -37,7 +37,7 @@ struct ServerOptions {
     std::string dataDir;             // holds sprout.db; made when missing
     std::string resourcesDir;        // the game's Resources folder, with GameResHD/*.xml
     std::string platformSecretPath;  // made with a fresh secret when missing
-    int threads = 4;                 // event threads per listener
+    int threads = 0;                 // event threads per listener; 0: one per core
     ServiceLimits limits;
     HttpLimits http;
     // Milliseconds since 1970; the wall clock when empty. Tests drive it by hand.

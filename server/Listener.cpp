@@ -101,7 +101,7 @@ struct Listener::Connection {
     bool fresh = true;  // no request yet: its first must come within the request deadline
     Clock::time_point since;
     bool closing = false;
-    uint64_t bytesAnswered = 0;  // bytes received up to the end of the last answered request
+    int answered = 0;  // requests answered on this connection
     std::shared_ptr<Request> request;
     std::list<Connection*>::iterator position;
 };
@@ -174,14 +174,11 @@ bool Listener::start(int listeningFd, int threads, std::string& error) {
 void Listener::stop() {
     if (!daemon_) return;
     MHD_socket listening = MHD_quiesce_daemon(daemon_);
-    // Requests handed to the store's writer are suspended; they are answered once their commit
-    // is on disk, and the library may stop only when none is left.
-    for (int i = 0; i < 20000; ++i) {
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            if (suspended_ == 0) break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Requests handed to the store's writer sleep until their commit is on disk, and the
+    // library may stop only once every one has been woken.
+    {
+        std::unique_lock<std::mutex> guard(lock_);
+        allAwake_.wait_for(guard, std::chrono::seconds(30), [this] { return suspended_ == 0; });
     }
     MHD_stop_daemon(daemon_);
     if (listening != MHD_INVALID_SOCKET) close(listening);
@@ -247,8 +244,8 @@ void Listener::onConnection(void* cls, MHD_Connection* c, void** socketContext, 
     std::shared_ptr<Request> request = connection->request;
     // Bytes that never became an answered request: a malformed or oversized request that the
     // library refused, or one cut off. A deadline or a refusal of ours has said so already.
-    bool unfinished =
-        request ? !request->answered : bytesReceived(connection->fd) > connection->bytesAnswered;
+    bool unfinished = request ? !request->answered
+                              : connection->answered == 0 && bytesReceived(connection->fd) > 0;
     if (unfinished && !connection->closing) {
         log::line("bad request from " + connection->address + ": " +
                   (libraryComplaint.empty() ? std::string("not a whole HTTP request")
@@ -285,7 +282,7 @@ void Listener::onCompleted(void* cls, MHD_Connection*, void** requestContext) {
         connection->phase = Connection::Idle;
         connection->fresh = false;
         connection->since = Clock::now();
-        connection->bytesAnswered = bytesReceived(connection->fd);
+        ++connection->answered;
         connection->request.reset();
     }
 }
@@ -355,10 +352,6 @@ bool Listener::answer(MHD_Connection* c, Request& r) {
         r.answered = true;
         HttpReply reply = std::move(r.reply);
         guard.unlock();
-        if (r.suspended) {
-            std::lock_guard<std::mutex> count(lock_);
-            --suspended_;
-        }
         return queue(c, reply.status, reply.body, reply.status >= 400);
     }
     if (r.suspended) return true;  // resumed early; the reply is on its way
@@ -374,13 +367,16 @@ bool Listener::answer(MHD_Connection* c, Request& r) {
     guard.lock();
     std::string body = std::move(r.body);
     guard.unlock();
-    service_.handle(port_kind_, body, client, clockMs_(), [keep, c](HttpReply reply) {
+    service_.handle(port_kind_, body, client, clockMs_(), [this, keep, c](HttpReply reply) {
         std::unique_lock<std::mutex> g(keep->lock);
         keep->reply = std::move(reply);
         keep->hasReply = true;
         bool wake = keep->suspended;
         g.unlock();
-        if (wake) MHD_resume_connection(c);
+        if (!wake) return;
+        MHD_resume_connection(c);
+        std::lock_guard<std::mutex> count(lock_);
+        if (--suspended_ == 0) allAwake_.notify_all();
     });
     guard.lock();
     if (r.hasReply) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -58,7 +59,8 @@ class Listener {
 
     std::mutex lock_;
     std::list<Connection*> connections_;  // oldest first
-    int suspended_ = 0;
+    int suspended_ = 0;                   // connections waiting for the writer
+    std::condition_variable allAwake_;
 };
 
 }  // namespace server

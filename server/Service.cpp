@@ -4,6 +4,7 @@
 #include <exception>
 #include <future>
 #include <memory>
+#include <sstream>
 
 #include "Log.h"
 #include "Sessions.h"
@@ -15,11 +16,20 @@ namespace {
 
 constexpr size_t kMostBuckets = 10000;
 
+// Readers and writers are made once per thread: making one builds its settings anew, which
+// costs more than the small documents they handle.
 std::string writeReply(const Json::Value& reply) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    builder["emitUTF8"] = true;
-    return Json::writeString(builder, reply);
+    thread_local std::unique_ptr<Json::StreamWriter> writer = [] {
+        Json::StreamWriterBuilder builder;
+        builder["indentation"] = "";
+        builder["emitUTF8"] = true;
+        return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
+    }();
+    thread_local std::ostringstream out;
+    out.str("");
+    out.clear();
+    writer->write(reply, &out);
+    return out.str();
 }
 
 HttpReply badRequest(const std::string& client, const std::string& why) {
@@ -100,11 +110,13 @@ bool readEnvelope(const std::string& body, Json::Value& object, std::string& why
         return false;
     }
     if (!plainShape(body, why)) return false;
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    builder["stackLimit"] = kMostEnvelopeDepth + 1;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    thread_local std::unique_ptr<Json::CharReader> reader = [] {
+        Json::CharReaderBuilder builder;
+        Json::CharReaderBuilder::strictMode(&builder.settings_);
+        builder["stackLimit"] = kMostEnvelopeDepth + 1;
+        builder["collectComments"] = false;
+        return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+    }();
     Json::Value root;
     std::string errors;
     bool parsed = false;

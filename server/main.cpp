@@ -27,7 +27,7 @@ const char* kUsage =
     ")\n"
     "  --platform-secret FILE   secret of the platform's sign-in text, made when missing\n"
     "                           (the game's default, ~/.local/share/sprout/platform-secret)\n"
-    "  --threads N              event threads per port (4)\n"
+    "  --threads N              event threads per port (one per core)\n"
     "  --rate R --burst B       per-client limit: R requests a second, bursts of B (50, 100);\n"
     "                           --rate 0 turns it off\n"
     "  --max-connections N      open connections per port (2000)\n"

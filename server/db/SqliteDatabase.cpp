@@ -1,5 +1,6 @@
 #include "db/SqliteDatabase.h"
 
+#include <pthread.h>
 #include <sqlite3.h>
 
 #include <unordered_map>
@@ -242,6 +243,10 @@ class SqliteTransaction : public Transaction {
 };
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error) {
+    // SQLite counts its memory under one process-wide lock unless told not to, which makes
+    // every read wait for every other; set before its first use (else it says no, harmlessly).
+    static const int unlocked = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)unlocked;
     std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(path));
     SqliteConnection* first = db->connect(false, error);
     if (!first) return nullptr;
@@ -255,7 +260,9 @@ SqliteDatabase::~SqliteDatabase() {
         stopping_ = true;
     }
     queued_.notify_all();
+    logGrew_.notify_all();
     if (writer_.joinable()) writer_.join();
+    if (checkpointer_.joinable()) checkpointer_.join();
     delete writerConnection_;
     for (SqliteConnection* c : idle_) delete c;
     for (SqliteConnection* c : idleReaders_) delete c;
@@ -334,7 +341,12 @@ std::unique_ptr<Transaction> SqliteDatabase::beginRead() {
 
 void SqliteDatabase::write(WriteJob job) {
     std::lock_guard<std::mutex> guard(queueLock_);
-    if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
+    if (!writer_.joinable()) {
+        writer_ = std::thread([this] { writerLoop(); });
+        pthread_setname_np(writer_.native_handle(), "sprout-writer");
+        checkpointer_ = std::thread([this] { checkpointLoop(); });
+        pthread_setname_np(checkpointer_.native_handle(), "sprout-ckpt");
+    }
     queue_.push_back(std::move(job));
     queued_.notify_one();
 }
@@ -358,9 +370,52 @@ void SqliteDatabase::writerLoop() {
     }
 }
 
+void SqliteDatabase::checkpointLoop() {
+    std::string error;
+    SqliteConnection* c = nullptr;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> guard(queueLock_);
+            logGrew_.wait(guard, [this] { return stopping_ || checkpointDue_; });
+            if (stopping_) break;
+            checkpointDue_ = false;
+        }
+        if (!c) c = connect(false, error);
+        // Passive: it copies what no reader still needs and never holds up the writer.
+        if (c)
+            sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    delete c;
+}
+
+namespace {
+
+constexpr int kCheckpointFrames = 1000;
+
+int onLogGrown(void* cls, sqlite3*, const char*, int frames) {
+    if (frames >= kCheckpointFrames) static_cast<SqliteDatabase*>(cls)->checkpointSoon();
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+void SqliteDatabase::checkpointSoon() {
+    {
+        std::lock_guard<std::mutex> guard(queueLock_);
+        checkpointDue_ = true;
+    }
+    logGrew_.notify_one();
+}
+
 void SqliteDatabase::commitBatch(std::vector<WriteJob>& jobs) {
     std::string error;
-    if (!writerConnection_) writerConnection_ = connect(false, error);
+    if (!writerConnection_) {
+        writerConnection_ = connect(false, error);
+        if (writerConnection_) {
+            sqlite3_wal_autocheckpoint(writerConnection_->db, 0);
+            sqlite3_wal_hook(writerConnection_->db, &onLogGrown, this);
+        }
+    }
     std::unique_lock<std::mutex> writeLock(writeLock_);
     sqlite3* db = writerConnection_ ? writerConnection_->db : nullptr;
     if (!db || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
