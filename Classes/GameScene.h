@@ -92,7 +92,7 @@ class GameScene : public engine::Layer {
 
     // Frame animations "%s%02d.png" from 00 (skipped when missing) to the first gap, then frame
     // 01 once more. kind 1 repeats for ever, 2 plays once, else nothing. The result is
-    // retained: the caller runs copies of it and releases it.
+    // retained: the caller holds it with engine::adoptRef and runs copies of it.
     virtual engine::Action* SetNormalAction(const std::string& sheet, const std::string& prefix,
                                             int kind, float delay, bool flag);
     // Frames first+1 .. last (last -1: to the first gap); nothing appended.
@@ -107,7 +107,7 @@ class GameScene : public engine::Layer {
     virtual engine::FiniteTimeAction* SetComposeAction(
         engine::Node* target, GameNodeDataCallback callback, void* data,
         const std::vector<engine::FiniteTimeAction*>& actions);
-    // Frames "%s%d.png" 1 .. n+1, then (callback on target) n+2 .. first gap. Retained.
+    // Frames "%s%d.png" 1 .. n+1, then (callback on target) n+2 .. first gap. Retained, as above.
     virtual engine::Action* SetSpecialAction(const std::string& sheet, const std::string& prefix,
                                              int n, float delay, bool flag, engine::Node* target,
                                              GameNodeDataCallback callback, void* data);

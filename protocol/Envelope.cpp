@@ -76,3 +76,50 @@ Reply readReply(const std::string& body) {
     reply.valid = parseReply(body, reply.root);
     return reply;
 }
+
+namespace {
+constexpr const char* kMask = "***";
+
+// Masks the key members of one object; true when something was masked.
+bool maskObject(Json::Value& object) {
+    if (!object.isObject()) return false;
+    bool masked = false;
+    if (object.isMember("key")) {
+        object["key"] = kMask;
+        masked = true;
+    }
+    if (memberText(object, "id") == "1004" && object.isMember("p5")) {
+        object["p5"] = kMask;
+        masked = true;
+    }
+    return masked;
+}
+}  // namespace
+
+std::string maskedForLog(const std::string& body) {
+    std::unique_ptr<Json::CharReader> reader(replyReaderSettings().newCharReader());
+    Json::Value value;
+    std::string errors;
+    try {
+        if (!reader->parse(body.data(), body.data() + body.size(), &value, &errors)) return body;
+    } catch (const std::exception&) {
+        return body;
+    }
+    bool masked = maskObject(value);
+    if (value.isArray())
+        for (Json::Value& item : value) masked = maskObject(item) || masked;
+    if (!masked) return body;
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    writer["emitUTF8"] = true;
+    return Json::writeString(writer, value);
+}
+
+std::string maskSecret(std::string text, std::string_view secret) {
+    if (secret.empty()) return text;
+    for (size_t at = text.find(secret); at != std::string::npos;
+         at = text.find(secret, at + std::char_traits<char>::length(kMask))) {
+        text.replace(at, secret.size(), kMask);
+    }
+    return text;
+}

@@ -37,6 +37,14 @@ struct Reply {
     bool succeeded() const { return code() == 1; }
 };
 
+// A request or reply body as it may be written to a log: the session key it carries (the
+// "key" member of a request, "p5" of the sign-in reply 1004) replaced by "***", every other
+// byte as it was. A body that is not JSON is returned unchanged: callers that hold keys mask
+// them with maskSecret as well.
+std::string maskedForLog(const std::string& body);
+// `text` with every occurrence of `secret` replaced by "***"; an empty secret masks nothing.
+std::string maskSecret(std::string text, std::string_view secret);
+
 // Never fails: a body that is not a JSON object gives an invalid reply whose members all read
 // as "", so it counts as a failure.
 Reply readReply(const std::string& body);

@@ -125,8 +125,11 @@ bool GameHttp::BeginReply(HttpResponse* response, Json::Value& reply) {
                   response->label.c_str());
         return false;
     }
-    Log::line("response %ld %s: %s", response->status, response->label.c_str(),
-              response->body.c_str());
+    // Reply bodies carry the session key: the log never shows one.
+    const GameData* data = GameData::SharedGameData();
+    std::string shown = maskedForLog(response->body);
+    shown = maskSecret(maskSecret(shown, data->role->sessionKey), data->account->serverKey);
+    Log::line("response %ld %s: %s", response->status, response->label.c_str(), shown.c_str());
     // Anything but a JSON object reads as an empty reply, whose "p1" means failure.
     parseReply(response->body, reply);
     return true;

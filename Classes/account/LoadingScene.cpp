@@ -11,7 +11,6 @@ using namespace engine;
 
 LoadingScene::~LoadingScene() {
     removeAllChildren();
-    if (m_pLoading) m_pLoading->release();
 }
 
 bool LoadingScene::init() {
@@ -25,7 +24,7 @@ bool LoadingScene::init() {
 
     takeTouchesOneByOne(kTouchPriority);
 
-    m_pLoading = SetNormalAction("", "load100", 1, kFrameSeconds, false);
+    m_pLoading = adoptRef(SetNormalAction("", "load100", 1, kFrameSeconds, false));
     if (Sprite* spinner = AddSprite("", "load10001.png", this, 1, -1,
                                     Vec2(winSize.width / 2, GameData::CountDevicePos(kSpinnerY)))) {
         if (m_pLoading) spinner->runAction(m_pLoading->clone());

@@ -29,5 +29,5 @@ class LoadingScene : public GameScene {
 
     engine::ui::TouchGroup* m_pUILayer = nullptr;
     // The whole loop, kept for the life of the layer; the sprite runs a copy.
-    engine::Action* m_pLoading = nullptr;
+    engine::RefPtr<engine::Action> m_pLoading;
 };

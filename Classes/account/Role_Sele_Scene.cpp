@@ -35,11 +35,6 @@ MenuItemSprite* addFrameButton(GameMenu* menu, const char* frame, GameMenuCallba
 }
 }  // namespace
 
-Role_Sele_Scene::~Role_Sele_Scene() {
-    if (boyAnimation_) boyAnimation_->release();
-    if (girlAnimation_) girlAnimation_->release();
-}
-
 bool Role_Sele_Scene::init() {
     if (!GameScene::init()) return false;
     return GameInit();
@@ -81,8 +76,10 @@ bool Role_Sele_Scene::GameInit() {
         AddSprite("", "1110001.png", this, 2, kFigureTag,
                   Vec2(w / 2 + GameData::CountDevicePos(2.0f), GameData::CountDevicePos(270.0f)));
 
-    boyAnimation_ = SetNormalAction("", "11100", 0, kBoyFrames, kPlayOnce, kFrameDelay, false);
-    girlAnimation_ = SetNormalAction("", "22200", 0, kGirlFrames, kPlayOnce, kFrameDelay, false);
+    boyAnimation_ =
+        adoptRef(SetNormalAction("", "11100", 0, kBoyFrames, kPlayOnce, kFrameDelay, false));
+    girlAnimation_ =
+        adoptRef(SetNormalAction("", "22200", 0, kGirlFrames, kPlayOnce, kFrameDelay, false));
     if (figure_ && boyAnimation_) figure_->runAction(boyAnimation_->clone());
     sex_ = 1;
     return true;
@@ -99,11 +96,11 @@ void Role_Sele_Scene::showFigure(Action* animation, int sex) {
 }
 
 void Role_Sele_Scene::Game_select1(Ref*) {
-    showFigure(boyAnimation_, 1);
+    showFigure(boyAnimation_.get(), 1);
 }
 
 void Role_Sele_Scene::Game_select2(Ref*) {
-    showFigure(girlAnimation_, 0);
+    showFigure(girlAnimation_.get(), 0);
 }
 
 void Role_Sele_Scene::Game_select4(Ref*) {

@@ -26,7 +26,6 @@ class Role_Sele_Scene : public GameScene {
     static constexpr int kNicknameLength = 10;  // characters, not bytes
 
     static Role_Sele_Scene* create() { return engine::createAutoreleased<Role_Sele_Scene>(); }
-    ~Role_Sele_Scene() override;
     bool init() override;
     std::string typeName() const override { return "Role_Sele_Scene"; }
 
@@ -55,8 +54,8 @@ class Role_Sele_Scene : public GameScene {
     int sex_ = 1;
     engine::ui::TextField* nickname_ = nullptr;
     engine::Sprite* figure_ = nullptr;
-    engine::Action* boyAnimation_ = nullptr;
-    engine::Action* girlAnimation_ = nullptr;
+    engine::RefPtr<engine::Action> boyAnimation_;
+    engine::RefPtr<engine::Action> girlAnimation_;
     // Touch ids the nickname box took when they began.
     std::set<int> boxTouches_;
 };

@@ -16,10 +16,6 @@ constexpr float kEndScale = 0.3f;
 const char* const kSheet = "yanbao.plist";
 }  // namespace
 
-yanbaoScene::~yanbaoScene() {
-    if (walk_) walk_->release();
-}
-
 bool yanbaoScene::init() {
     if (!GameScene::init()) return false;
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
@@ -29,7 +25,7 @@ bool yanbaoScene::init() {
     if (Sprite* picture = AddSprite("", "shilibaohu.png", this, 0, -1, Vec2(0, 0)))
         picture->setAnchorPoint({0, 0});
 
-    walk_ = SetNormalAction("", "pangxie00", 1, kFrameDelay, false);
+    walk_ = adoptRef(SetNormalAction("", "pangxie00", 1, kFrameDelay, false));
     Sprite* crab =
         AddSprite("", "pangxie0001.png", this, 1, kCrabTag, GameData::CountDevicePos(Vec2(25, 75)));
     if (!crab) return true;

@@ -19,7 +19,6 @@ class yanbaoScene : public GameScene {
     static constexpr float kWalkTime = 5.0f;
 
     static yanbaoScene* create() { return engine::createAutoreleased<yanbaoScene>(); }
-    ~yanbaoScene() override;
     bool init() override;
     std::string typeName() const override { return "yanbaoScene"; }
 
@@ -31,5 +30,5 @@ class yanbaoScene : public GameScene {
 
   private:
     int type_ = kNone;
-    engine::Action* walk_ = nullptr;
+    engine::RefPtr<engine::Action> walk_;
 };

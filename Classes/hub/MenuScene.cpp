@@ -81,10 +81,6 @@ void touchSound() {
 }
 }  // namespace
 
-MenuScene::~MenuScene() {
-    if (decorationAnimation_) decorationAnimation_->release();
-}
-
 bool MenuScene::init() {
     if (!GameScene::init()) return false;
     AudioEngine::getInstance()->pauseAllEffects();
@@ -128,8 +124,9 @@ void MenuScene::addDecoration() {
     decoration_->setScale(kDecorationScale);
     decoration_->setPosition(GameData::CountDevicePos(Vec2(320, 200)));
     map_->addChild(decoration_, 2);
-    decorationAnimation_ = SetNormalAction(kSheet, "54400", kPlayOnce, kDecorationDelay, false);
-    auto* play = dynamic_cast<FiniteTimeAction*>(decorationAnimation_);
+    decorationAnimation_ =
+        adoptRef(SetNormalAction(kSheet, "54400", kPlayOnce, kDecorationDelay, false));
+    auto* play = dynamic_cast<FiniteTimeAction*>(decorationAnimation_.get());
     if (!play) return;
     auto* once = Sequence::create(static_cast<FiniteTimeAction*>(play->clone()),
                                   DelayTime::create(kDecorationRest));

@@ -24,7 +24,6 @@ class MenuScene : public GameScene {
     static constexpr int kReminderZ = kit::z::kBox;
 
     static MenuScene* create() { return engine::createAutoreleased<MenuScene>(); }
-    ~MenuScene() override;
     bool init() override;
     std::string typeName() const override { return "MenuScene"; }
 
@@ -62,7 +61,7 @@ class MenuScene : public GameScene {
     GameMenu* menu_ = nullptr;
     engine::MenuItem* airship_ = nullptr;
     MainMenuScene* statusBar_ = nullptr;
-    engine::Action* decorationAnimation_ = nullptr;
+    engine::RefPtr<engine::Action> decorationAnimation_;
     float lastX_ = 0;
     // Fingers down on the map; it scrolls only under a single one.
     std::set<int> fingers_;

@@ -104,7 +104,18 @@ class RefPtr {
     bool operator==(const T* o) const { return p_ == o; }
 
   private:
+    template <typename U>
+    friend RefPtr<U> adoptRef(U* p);
     T* p_ = nullptr;
 };
+
+// Holds a reference the caller already owns (an object handed back retained) without taking
+// another, so the pointer releases it in the end and nobody has to by hand.
+template <typename T>
+RefPtr<T> adoptRef(T* p) {
+    RefPtr<T> held;
+    held.p_ = p;
+    return held;
+}
 
 }  // namespace engine

@@ -91,6 +91,10 @@ void HttpClient::send(HttpRequest* request) {
     uint64_t id = nextId_++;
     history_.push_back({request->getUrl(), request->getBody(), request->getLabel(), true});
     pending_[id] = {request, historyBase_ + history_.size() - 1};
+    if (history_.size() > kHistoryLimit) {
+        history_.pop_front();
+        ++historyBase_;
+    }
 
     HttpExchange exchange;
     exchange.id = id;

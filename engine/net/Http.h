@@ -179,8 +179,10 @@ class HttpClient {
         std::string label;
         bool open = true;  // the callback has not run yet
     };
-    // Every request sent, in order.
-    const std::vector<Record>& history() const { return history_; }
+    // The requests sent, in order: the last kHistoryLimit of them, so a long session does not
+    // keep every body it ever sent.
+    static constexpr size_t kHistoryLimit = 1000;
+    const std::deque<Record>& history() const { return history_; }
     // Forgets the records; requests still open keep their callbacks.
     void clearHistory();
 
@@ -194,8 +196,8 @@ class HttpClient {
     };
     std::unique_ptr<HttpTransport> transport_;
     std::map<uint64_t, Pending> pending_;
-    std::vector<Record> history_;
-    size_t historyBase_ = 0;  // records forgotten by clearHistory
+    std::deque<Record> history_;
+    size_t historyBase_ = 0;  // records forgotten (clearHistory, or past the limit)
     uint64_t nextId_ = 1;
     double connectTimeout_ = 5;
     double totalTimeout_ = 15;

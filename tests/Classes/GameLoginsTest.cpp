@@ -312,3 +312,12 @@ TEST_F(GameLoginsTest, AfterAFailedSignInTheButtonStartsANewOne) {
         EXPECT_EQ(sentBody(sent), "[{\"id\":\"1004\",\"p1\":\"platform-text\",\"tt\":\"T\"}]\n");
     }
 }
+
+TEST_F(GameLoginsTest, TheLogNeverShowsTheSessionKey) {
+    GameLogins* screen = open();
+    signInTo2000(screen);
+    answer(std::string(R"({"id":"2000","p1":"1","p2":"57","p3":")") + kRoleList +
+           R"(","echo":"KEY123"})");
+    EXPECT_TRUE(Log::contains("response 200"));
+    EXPECT_FALSE(Log::contains("KEY123"));
+}

@@ -108,3 +108,19 @@ TEST(EnvelopeTest, ReplyCodeReadsLeadingDecimalDigits) {
 }
 
 }  // namespace
+
+TEST(EnvelopeTest, LogsNeverShowASessionKey) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[{\"id\":\"2110\",\"key\":\"K123\",\"p1\":\"57\"}]\n",
+         "[{\"id\":\"2110\",\"key\":\"***\",\"p1\":\"57\"}]"},
+        {R"({"id":"1004","p1":"1","p3":"h","p5":"K123","p6":"小明"})",
+         R"({"id":"1004","p1":"1","p3":"h","p5":"***","p6":"小明"})"},
+        // "p5" of other replies is no key; bodies without a key stay byte for byte.
+        {R"({"id":"2101","p1":"1","p5":"3,4,5,6"})", R"({"id":"2101","p1":"1","p5":"3,4,5,6"})"},
+        {"not json K123", "not json K123"},
+    };
+    for (const auto& [body, shown] : cases) EXPECT_EQ(maskedForLog(body), shown) << body;
+    EXPECT_EQ(maskSecret("a K123 b K123", "K123"), "a *** b ***");
+    EXPECT_EQ(maskSecret("a K123", ""), "a K123");
+    EXPECT_EQ(maskSecret("***", "*"), "*********");
+}

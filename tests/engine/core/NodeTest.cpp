@@ -305,3 +305,20 @@ TEST_F(NodeTest, EnterAndExitReachTheWholeSubtree) {
 }
 
 }  // namespace
+
+TEST(RefPtrTest, AdoptTakesOverTheCallersReferenceWithoutAnother) {
+    static int freed = 0;
+    struct Counted : Node {
+        ~Counted() override { ++freed; }
+    };
+    freed = 0;
+    Counted* object = new Counted();  // one reference, the caller's
+    {
+        RefPtr<Counted> held = adoptRef(object);
+        EXPECT_EQ(object->referenceCount(), 1);
+        RefPtr<Counted> copy = held;
+        EXPECT_EQ(object->referenceCount(), 2);
+    }
+    EXPECT_EQ(freed, 1);
+    EXPECT_FALSE(adoptRef<Node>(nullptr));
+}

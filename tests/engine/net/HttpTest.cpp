@@ -251,6 +251,33 @@ TEST_F(HttpTest, FakeTransportHoldsRequestsInOrderUntilAnswered) {
     EXPECT_FALSE(fake->sent()[2].open);
 }
 
+TEST_F(HttpTest, HistoryKeepsTheLatestRequestsAndOldOnesStillGetTheirReply) {
+    auto owned = std::make_unique<FakeTransport>();
+    FakeTransport* fake = owned.get();
+    client->setTransport(std::move(owned));
+    Outcome first;
+    post("h:1", "first", first);
+    std::vector<Outcome> rest(HttpClient::kHistoryLimit);
+    for (size_t i = 0; i < rest.size(); ++i) post("h:1", "body " + std::to_string(i), rest[i]);
+    ASSERT_EQ(client->history().size(), HttpClient::kHistoryLimit);
+    EXPECT_EQ(client->history().front().body, "body 0");
+    EXPECT_EQ(client->history().back().body, "body " + std::to_string(rest.size() - 1));
+
+    // The first request's record is gone; its reply still reaches it, and the next one's record
+    // closes with its own reply.
+    ASSERT_TRUE(fake->replyOldest("{}"));
+    ASSERT_TRUE(fake->replyOldest("{}"));
+    runMainThreadQueue();
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(rest[0].calls, 1);
+    EXPECT_FALSE(client->history()[0].open);
+    EXPECT_TRUE(client->history()[1].open);
+    // The rest fail here, while their outcomes still exist.
+    client->setTransport(nullptr);
+    runMainThreadQueue();
+    EXPECT_EQ(rest.back().calls, 1);
+}
+
 TEST_F(HttpTest, TimeOutsMustBePositive) {
     client->setTimeouts(2, 7);
     client->setTimeouts(0, 3);
