@@ -57,8 +57,11 @@ class ScreenLayout {
     void connect(Owner* owner,
                  std::initializer_list<std::pair<const char*, void (Owner::*)(engine::Ref*)>>
                      buttons) const {
-        for (const auto& [name, handler] : buttons)
-            onRelease(name, [owner, handler](engine::Ref* sender) { (owner->*handler)(sender); });
+        for (const auto& button : buttons) {
+            auto handler = button.second;
+            onRelease(button.first,
+                      [owner, handler](engine::Ref* sender) { (owner->*handler)(sender); });
+        }
     }
     // The text of a label (Text) widget; nothing for another kind.
     void setText(const std::string& name, const std::string& text) const;
