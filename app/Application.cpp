@@ -8,6 +8,7 @@
 #include "engine/backend/sdl/SdlAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/DeferredAudioBackend.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -36,10 +37,9 @@ bool Application::start() {
     if (!options_.writable.empty()) FileUtils::getInstance()->setWritablePath(options_.writable);
     Device::setKind(options_.device);
 
+    // Headless runs and scripts keep the recording backend; a window starts real sound once
+    // SDL is up (startSound).
     AudioEngine::getInstance()->reset();
-    // A window plays real sound; headless runs and scripts keep the recording backend.
-    if (!options_.headless && options_.script.empty())
-        AudioEngine::getInstance()->setBackend(std::make_unique<SdlAudioBackend>());
     installPlatformSide(options_);
     installNetwork(options_);
 
@@ -63,12 +63,25 @@ void Application::advance(double seconds) {
     }
 }
 
-bool Application::saveScreenshot(const std::string& path) {
+void Application::drawFrame() {
     Director* director = Director::getInstance();
     // Headless frames are drawn only when someone looks: the tree is the same as at the end
     // of the last frame.
     director->setRenderer(renderer_.get());
     director->drawScene();
     director->setRenderer(nullptr);
+}
+
+bool Application::saveScreenshot(const std::string& path) {
+    drawFrame();
     return renderer_->saveScreenshot(path);
+}
+
+void Application::startSound() {
+    AudioEngine::getInstance()->setBackend(
+        std::make_unique<DeferredAudioBackend>([] { return std::make_unique<SdlAudioBackend>(); }));
+}
+
+void Application::stopSound() {
+    AudioEngine::getInstance()->end();
 }

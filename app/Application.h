@@ -22,6 +22,13 @@ class Application {
     // Frames of the fixed interval until `seconds` of game time have passed.
     void advance(double seconds);
     bool saveScreenshot(const std::string& path);
+    // Draws the current frame into the headless renderer (what a screenshot would show).
+    void drawFrame();
+    // The window's sound: SDL_mixer behind a device probe, opened on a worker thread so that
+    // the first frame does not wait for it. Needs SDL initialised; the volume carries over.
+    void startSound();
+    // Ends the sound (waiting for the worker) before SDL is shut down.
+    void stopSound();
     void enterBackground() { delegate_.applicationDidEnterBackground(); }
     void enterForeground() { delegate_.applicationWillEnterForeground(); }
     const Options& options() const { return options_; }

@@ -40,6 +40,10 @@ int runWindow(Application& app) {
                 SDL_GetError());
         return 1;
     }
+    // Whatever SDL scales by itself (the frame into a window of another size) is filtered
+    // like the pictures are. Set before the sound's worker starts: SDL's hints are not locked.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    app.startSound();
     Director* director = Director::getInstance();
     const int frameW = static_cast<int>(director->getFrameSize().width);
     const int frameH = static_cast<int>(director->getFrameSize().height);
@@ -48,13 +52,11 @@ int runWindow(Application& app) {
     SDL_Window* window =
         SDL_CreateWindow("小芽 Sprout", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    // Whatever SDL scales by itself (the frame into a window of another size) is filtered
-    // like the pictures are.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Renderer* sdl = window ? createRenderer(window) : nullptr;
     if (!sdl) {
         fprintf(stderr, "sprout: cannot set up drawing: %s\n", SDL_GetError());
         if (window) SDL_DestroyWindow(window);
+        app.stopSound();
         SDL_Quit();
         return 1;
     }
@@ -77,8 +79,11 @@ int runWindow(Application& app) {
 
         const double interval = director->getAnimationInterval();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        const int frameLimit = app.options().frames;
+        int drawn = 0;
         Uint64 last = SDL_GetPerformanceCounter();
-        double pending = 0;
+        // The first frame runs and shows as soon as the window is open, not an interval later.
+        double pending = interval;
         while (running && !director->hasEnded()) {
             SDL_Event e;
             if (input.inBackground()) {
@@ -109,8 +114,14 @@ int runWindow(Application& app) {
             director->drawScene();
             director->setRenderer(nullptr);
             SDL_RenderPresent(sdl);
+            if (frameLimit > 0 && ++drawn == frameLimit) {
+                printf("{\"frames\":%d}\n", drawn);
+                fflush(stdout);
+                running = false;
+            }
         }
     }
+    app.stopSound();
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
     SDL_Quit();

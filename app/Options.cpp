@@ -20,7 +20,8 @@ const char* usageText() {
     return "usage: sprout [--headless] [--script FILE|-] [--fake-net] [--manual-platform]\n"
            "              [--login-server HOST:PORT] [--platform-secret FILE]\n"
            "              [--resources DIR] [--writable DIR]\n"
-           "              [--device android|small-phone|large-tablet] [--frame WxH]\n";
+           "              [--device android|small-phone|large-tablet] [--frame WxH]\n"
+           "              [--frames N]\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -67,10 +68,23 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 error = "bad frame size \"" + v + "\" (expected WxH)";
                 return false;
             }
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            long n = strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != 0 || n <= 0 || n > 1000000) {
+                error = "bad frame count \"" + v + "\" (expected a positive number)";
+                return false;
+            }
+            o.frames = static_cast<int>(n);
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (o.frames > 0 && !o.script.empty()) {
+        error = "--frames and --script do not go together";
+        return false;
     }
     return true;
 }

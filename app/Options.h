@@ -15,6 +15,9 @@ struct Options {
     std::string writable;
     engine::DeviceKind device = engine::DeviceKind::Android;
     engine::Size frame{640, 960};
+    // When set, the run ends after this many frames, the last one drawn, and prints one line
+    // then (start-up timing and smoke runs); 0 runs until the game ends.
+    int frames = 0;
     bool help = false;
 };
 

@@ -32,8 +32,15 @@ int main(int argc, char** argv) {
         return driver.run(in);
     }
     if (options.headless) {
-        // Without a script a headless game just runs until it ends.
-        while (!engine::Director::getInstance()->hasEnded()) app.step();
+        // Without a script a headless game just runs until it ends, or for its frames.
+        engine::Director* director = engine::Director::getInstance();
+        for (int i = 0; !director->hasEnded() && (options.frames == 0 || i < options.frames); ++i)
+            app.step();
+        if (options.frames > 0) {
+            app.drawFrame();
+            printf("{\"frames\":%d}\n", options.frames);
+            fflush(stdout);
+        }
         return 0;
     }
     return runWindow(app);

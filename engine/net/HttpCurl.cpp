@@ -1,4 +1,5 @@
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cmath>
@@ -33,15 +34,63 @@ long milliseconds(double seconds) {
     return std::max(1L, static_cast<long>(std::lround(seconds * 1000)));
 }
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and the TLS, Kerberos and LDAP libraries it pulls in are opened with dlopen on the
+// first exchange rather than linked: loading them cost every start a good part of its time,
+// and the first screens never talk to a server.
+struct CurlLibrary {
+    decltype(&::curl_global_init) global_init;
+    decltype(&::curl_easy_init) easy_init;
+    decltype(&::curl_easy_setopt) easy_setopt;
+    decltype(&::curl_easy_perform) easy_perform;
+    decltype(&::curl_easy_getinfo) easy_getinfo;
+    decltype(&::curl_easy_strerror) easy_strerror;
+    decltype(&::curl_easy_cleanup) easy_cleanup;
+    decltype(&::curl_slist_append) slist_append;
+    decltype(&::curl_slist_free_all) slist_free_all;
+};
+
+template <typename F>
+bool find(void* library, const char* name, F& out) {
+    out = reinterpret_cast<F>(dlsym(library, name));
+    return out != nullptr;
+}
+
+const CurlLibrary* loadCurl(std::string& error) {
+    void* lib = dlopen(SPROUT_CURL_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        error = std::string("cannot load the HTTP library: ") + dlerror();
+        return nullptr;
+    }
+    static CurlLibrary c;
+    if (!(find(lib, "curl_global_init", c.global_init) &&
+          find(lib, "curl_easy_init", c.easy_init) &&
+          find(lib, "curl_easy_setopt", c.easy_setopt) &&
+          find(lib, "curl_easy_perform", c.easy_perform) &&
+          find(lib, "curl_easy_getinfo", c.easy_getinfo) &&
+          find(lib, "curl_easy_strerror", c.easy_strerror) &&
+          find(lib, "curl_easy_cleanup", c.easy_cleanup) &&
+          find(lib, "curl_slist_append", c.slist_append) &&
+          find(lib, "curl_slist_free_all", c.slist_free_all))) {
+        error = "the HTTP library lacks a function it should have";
+        return nullptr;
+    }
+    if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        error = "the HTTP library cannot start";
+        return nullptr;
+    }
+    return &c;
+}
+
+// Loaded once for the whole run; `error` says why when it could not be.
+const CurlLibrary* curlLibrary(std::string& error) {
+    static std::string why;
+    static const CurlLibrary* loaded = loadCurl(why);
+    error = why;
+    return loaded;
 }
 }  // namespace
 
-CurlTransport::CurlTransport() {
-    initCurlOnce();
-}
+CurlTransport::CurlTransport() = default;
 
 CurlTransport::~CurlTransport() {
     {
@@ -101,7 +150,9 @@ void CurlTransport::run() {
 
 HttpResponse CurlTransport::perform(const HttpExchange& ex) {
     HttpResponse r;
-    CURL* h = curl_easy_init();
+    const CurlLibrary* curl = curlLibrary(r.error);
+    if (!curl) return r;
+    CURL* h = curl->easy_init();
     if (!h) {
         r.error = "cannot start an HTTP exchange";
         return r;
@@ -111,27 +162,27 @@ HttpResponse CurlTransport::perform(const HttpExchange& ex) {
     char errors[CURL_ERROR_SIZE] = {0};
     std::string url = "http://" + ex.url + "/";
     // Without this curl holds back bodies over 1 KiB for a "100 Continue" the servers never send.
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    curl_slist* headers = curl->slist_append(nullptr, "Expect:");
 
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(h, CURLOPT_PROXY, "");
-    curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, ex.body.data());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(ex.body.size()));
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(ex.connectTimeout));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, milliseconds(ex.totalTimeout));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errors);
+    curl->easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
+    curl->easy_setopt(h, CURLOPT_PROXY, "");
+    curl->easy_setopt(h, CURLOPT_POST, 1L);
+    curl->easy_setopt(h, CURLOPT_POSTFIELDS, ex.body.data());
+    curl->easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(ex.body.size()));
+    curl->easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+    curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(ex.connectTimeout));
+    curl->easy_setopt(h, CURLOPT_TIMEOUT_MS, milliseconds(ex.totalTimeout));
+    curl->easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
+    curl->easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl->easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl->easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress);
+    curl->easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+    curl->easy_setopt(h, CURLOPT_ERRORBUFFER, errors);
 
-    CURLcode code = curl_easy_perform(h);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &r.status);
+    CURLcode code = curl->easy_perform(h);
+    curl->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &r.status);
     r.body = std::move(transfer.body);
     if (code != CURLE_OK) {
         if (transfer.tooLarge) {
@@ -140,15 +191,15 @@ HttpResponse CurlTransport::perform(const HttpExchange& ex) {
             r.error = "cancelled";
         } else {
             r.timedOut = code == CURLE_OPERATION_TIMEDOUT;
-            r.error = errors[0] ? errors : curl_easy_strerror(code);
+            r.error = errors[0] ? errors : curl->easy_strerror(code);
         }
     } else if (r.status != 200) {
         r.error = "HTTP status " + std::to_string(r.status);
     } else {
         r.succeed = true;
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(h);
+    curl->slist_free_all(headers);
+    curl->easy_cleanup(h);
     return r;
 }
 

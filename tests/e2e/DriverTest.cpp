@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -112,4 +116,34 @@ TEST(Driver, SetWritesStateFields) {
         "set RoleData.level 9\nset RoleData.nickName 小明\nexpect-state RoleData.level 9\n"
         "expect-state RoleData.nickName 小明\n");
     EXPECT_EQ(r.status, 0) << r.last();
+}
+
+// --frames ends a run after its frames, in the window too (on SDL's dummy drivers, where the
+// window's sound opens on a worker and a device is always there).
+TEST(Driver, FramesEndARunWithoutAScript) {
+    struct Case {
+        const char* how;
+        int frames;
+    };
+    const Case cases[] = {{"--headless", 1}, {"--headless", 30}, {"", 1}, {"", 3}};
+    for (const Case& c : cases) {
+        std::string dir = makeTempDir();
+        std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SPROUT_BIN) +
+                          " " + c.how + " --frames " + std::to_string(c.frames) + " --writable " +
+                          dir + "/w 2>" + dir + "/log";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[256];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        int st = pclose(p);
+        std::string what = std::string(c.how) + " " + std::to_string(c.frames);
+        ASSERT_TRUE(WIFEXITED(st)) << what;
+        EXPECT_EQ(WEXITSTATUS(st), 0) << what;
+        EXPECT_EQ(out, "{\"frames\":" + std::to_string(c.frames) + "}\n") << what;
+        std::ifstream logFile(dir + "/log");
+        std::string log((std::istreambuf_iterator<char>(logFile)), {});
+        EXPECT_EQ(log.find("sound is off"), std::string::npos) << what << ": " << log;
+    }
 }

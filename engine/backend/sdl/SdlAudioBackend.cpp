@@ -23,6 +23,21 @@ unsigned makeHandle(int channel, unsigned started) {
     return ((started & kStartedMask) << kChannelBits) | static_cast<unsigned>(channel + 1);
 }
 
+// Whether the default output device opens, asked of SDL itself so that a machine without one
+// never loads the mixer.
+bool deviceOpens() {
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = MIX_DEFAULT_FORMAT;
+    want.channels = 2;
+    want.samples = kChunkFrames;
+    SDL_AudioDeviceID probe =
+        SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (probe == 0) return false;
+    SDL_CloseAudioDevice(probe);
+    return true;
+}
+
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend() {
@@ -30,15 +45,25 @@ SdlAudioBackend::SdlAudioBackend() {
         Log::line("SdlAudioBackend: no audio (%s); sound is off", SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+    if (!deviceOpens()) {
+        Log::line("SdlAudioBackend: no audio device (%s); sound is off", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    mix_ = SdlMixerLibrary::get();
+    if (!mix_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    if (mix_->OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
         Log::line("SdlAudioBackend: no audio device (%s); sound is off", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    if ((mix_->Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Log::line("SdlAudioBackend: no Ogg Vorbis decoder (%s)", Mix_GetError());
     open_ = true;
-    started_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    started_.assign(static_cast<size_t>(mix_->AllocateChannels(kFirstChannels)), 0);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
@@ -46,7 +71,7 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 void SdlAudioBackend::freeMusic() {
-    if (music_) Mix_FreeMusic(music_);
+    if (music_) mix_->FreeMusic(music_);
     music_ = nullptr;
     musicPath_.clear();
 }
@@ -55,7 +80,7 @@ void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
     if (!open_) return;
     if (!music_ || path != musicPath_) {
         // Loaded before the old one is let go, so a bad file leaves the current music playing.
-        Mix_Music* loaded = Mix_LoadMUS(path.c_str());
+        Mix_Music* loaded = mix_->LoadMUS(path.c_str());
         if (!loaded) {
             Log::line("SdlAudioBackend: cannot load music \"%s\": %s", path.c_str(),
                       Mix_GetError());
@@ -65,34 +90,34 @@ void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
         music_ = loaded;
         musicPath_ = path;
     }
-    if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0)
+    if (mix_->PlayMusic(music_, loop ? -1 : 0) != 0)
         Log::line("SdlAudioBackend: cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
 }
 
 void SdlAudioBackend::stopMusic(bool releaseData) {
     if (!open_) return;
-    Mix_HaltMusic();
+    mix_->HaltMusic();
     if (releaseData) freeMusic();
 }
 
 void SdlAudioBackend::pauseMusic() {
-    if (open_) Mix_PauseMusic();
+    if (open_) mix_->PauseMusic();
 }
 
 void SdlAudioBackend::resumeMusic() {
-    if (open_) Mix_ResumeMusic();
+    if (open_) mix_->ResumeMusic();
 }
 
 void SdlAudioBackend::setMusicVolume(float volume) {
     musicVolume_ =
         static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * float(MIX_MAX_VOLUME)));
-    if (open_) Mix_VolumeMusic(musicVolume_);
+    if (open_) mix_->VolumeMusic(musicVolume_);
 }
 
 Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
     auto found = chunks_.find(path);
     if (found != chunks_.end()) return found->second;
-    Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* loaded = mix_->LoadWAV(path.c_str());
     if (!loaded) {
         Log::line("SdlAudioBackend: cannot load effect \"%s\": %s", path.c_str(), Mix_GetError());
         return nullptr;
@@ -103,10 +128,10 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
 
 int SdlAudioBackend::startOnFreeChannel(Mix_Chunk* sound, bool loop) {
     for (;;) {
-        int channel = Mix_PlayChannel(-1, sound, loop ? -1 : 0);
+        int channel = mix_->PlayChannel(-1, sound, loop ? -1 : 0);
         if (channel >= 0) return channel;
         int have = static_cast<int>(started_.size());
-        if (Mix_Playing(-1) < have) {
+        if (mix_->Playing(-1) < have) {
             Log::line("SdlAudioBackend: cannot play an effect: %s", Mix_GetError());
             return -1;
         }
@@ -115,7 +140,7 @@ int SdlAudioBackend::startOnFreeChannel(Mix_Chunk* sound, bool loop) {
             return -1;
         }
         // Every channel is busy: open more rather than drop the sound.
-        int now = Mix_AllocateChannels(std::min(have * 2, kMaxChannels));
+        int now = mix_->AllocateChannels(std::min(have * 2, kMaxChannels));
         if (now <= have) {
             Log::line("SdlAudioBackend: cannot open more channels: %s", Mix_GetError());
             return -1;
@@ -141,53 +166,53 @@ int SdlAudioBackend::effectChannel(unsigned handle) const {
     int channel = static_cast<int>(handle & ((1u << kChannelBits) - 1)) - 1;
     if (channel < 0 || channel >= static_cast<int>(started_.size())) return -1;
     if (makeHandle(channel, started_[static_cast<size_t>(channel)]) != handle) return -1;
-    return Mix_Playing(channel) ? channel : -1;
+    return mix_->Playing(channel) ? channel : -1;
 }
 
 void SdlAudioBackend::stopEffect(unsigned handle) {
     int channel = effectChannel(handle);
-    if (channel >= 0) Mix_HaltChannel(channel);
+    if (channel >= 0) mix_->HaltChannel(channel);
 }
 
 bool SdlAudioBackend::effectPaused(unsigned handle) const {
     int channel = effectChannel(handle);
-    return channel >= 0 && Mix_Paused(channel);
+    return channel >= 0 && mix_->Paused(channel);
 }
 
 void SdlAudioBackend::pauseAllEffects() {
-    if (open_) Mix_Pause(-1);
+    if (open_) mix_->Pause(-1);
 }
 
 void SdlAudioBackend::resumeAllEffects() {
-    if (open_) Mix_Resume(-1);
+    if (open_) mix_->Resume(-1);
 }
 
 void SdlAudioBackend::stopAllEffects() {
-    if (open_) Mix_HaltChannel(-1);
+    if (open_) mix_->HaltChannel(-1);
 }
 
 bool SdlAudioBackend::musicPlaying() const {
-    return open_ && Mix_PlayingMusic();
+    return open_ && mix_->PlayingMusic();
 }
 
 bool SdlAudioBackend::musicPaused() const {
-    return musicPlaying() && Mix_PausedMusic();
+    return musicPlaying() && mix_->PausedMusic();
 }
 
 int SdlAudioBackend::mixerMusicVolume() const {
-    return open_ ? Mix_VolumeMusic(-1) : musicVolume_;
+    return open_ ? mix_->VolumeMusic(-1) : musicVolume_;
 }
 
 void SdlAudioBackend::end() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix_->HaltChannel(-1);
+    mix_->HaltMusic();
     freeMusic();
-    for (auto& [path, sound] : chunks_) Mix_FreeChunk(sound);
+    for (auto& [path, sound] : chunks_) mix_->FreeChunk(sound);
     chunks_.clear();
     started_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_->CloseAudio();
+    mix_->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
 }

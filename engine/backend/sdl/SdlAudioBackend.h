@@ -5,13 +5,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/SdlMixerLibrary.h"
 #include "engine/platform/Audio.h"
 
 namespace engine {
 
 // Plays sound through SDL_mixer. The mixer is process-wide, so only one of these may be open at
-// a time. When no audio device can be opened (no sound card, a remote session) it logs one line
-// and plays nothing, still answering handles, so that the game runs the same without sound.
+// a time. When no audio device can be opened (no sound card, a remote session) or SDL_mixer
+// cannot be loaded it logs one line and plays nothing, still answering handles, so that the game
+// runs the same without sound. The mixer library is loaded only once a device has opened.
 //
 // An effect's handle names the channel it plays on and how many sounds that channel had started
 // by then, so a handle kept after its sound ended never reaches the next sound on that channel.
@@ -53,6 +55,7 @@ class SdlAudioBackend : public AudioBackend {
     int startOnFreeChannel(Mix_Chunk* sound, bool loop);
     void freeMusic();
 
+    const SdlMixerLibrary* mix_ = nullptr;  // set while a device may be open
     bool open_ = false;
     Mix_Music* music_ = nullptr;
     std::string musicPath_;
