@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# scripts/play.sh on a built tree: its own ports, a sign-in through the server it starts, and a
+# server that cannot start, whose failure shows this run's log lines only.
+# Usage: play_test.sh BUILD_DIR
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+export SPROUT_BUILD_DIR="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/data"
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+free_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+cat >"$work/sign-in" <<'SCRIPT'
+advance 3.1
+expect-screen GameLogins
+tap go
+advance 1.1
+wait-net 10
+advance 1.1
+wait-net 10
+advance 0.1
+expect-screen Role_Sele_Scene
+requests
+SCRIPT
+login="$(free_port)"
+game="$(free_port)"
+out="$(SPROUT_GAME_PORT="$game" "$root/scripts/play.sh" --login-port "$login" --headless \
+    --script "$work/sign-in" --writable "$work/game" </dev/null 2>"$work/err" || true)"
+grep -q '"screen":"Role_Sele_Scene"' <<<"$out" || fail "no role creation: $out $(cat "$work/err")"
+grep -q "\"url\":\"127.0.0.1:$login\"" <<<"$out" || fail "login port $login not used: $out"
+grep -q "\"url\":\"127.0.0.1:$game\"" <<<"$out" || fail "game port $game not used: $out"
+
+# The game port from the environment; it is taken, so the server cannot start.
+mkdir -p "$XDG_DATA_HOME/sprout-server"
+echo "a line of an earlier run" >>"$XDG_DATA_HOME/sprout-server/server.log"
+if SPROUT_GAME_PORT="$login" "$root/scripts/play.sh" --login-port "$login" --headless \
+    --script "$work/sign-in" >/dev/null 2>"$work/err"; then
+    fail "a server that cannot listen was not reported"
+fi
+grep -q "did not start" "$work/err" || fail "no report: $(cat "$work/err")"
+grep -q "Address already in use" "$work/err" || fail "not this run's reason: $(cat "$work/err")"
+if grep -q "earlier run" "$work/err"; then fail "an earlier run's lines shown"; fi
+
+for bad in "--login-port abc" "--game-port 70000" "--login-port"; do
+    # shellcheck disable=SC2086
+    if "$root/scripts/play.sh" $bad >/dev/null 2>&1; then fail "accepted $bad"; fi
+done
+echo "play.sh: ports, sign-in and a failed start as expected"
