@@ -18,7 +18,7 @@ bool parseFrame(const std::string& text, engine::Size& out) {
 
 const char* usageText() {
     return "usage: sprout [--headless] [--script FILE|-] [--fake-net] [--manual-platform]\n"
-           "              [--login-server HOST:PORT] [--platform-secret FILE]\n"
+           "              [--login-server HOST:PORT] [--platform-secret FILE] [--account NAME]\n"
            "              [--resources DIR] [--writable DIR]\n"
            "              [--device android|small-phone|large-tablet] [--frame WxH]\n"
            "              [--frames N]\n";
@@ -50,6 +50,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.loginServer)) return false;
         } else if (a == "--platform-secret") {
             if (!value(o.platformSecret)) return false;
+        } else if (a == "--account") {
+            if (!value(o.account)) return false;
+            if (o.account.empty()) {
+                error = "--account needs a name";
+                return false;
+            }
         } else if (a == "--resources") {
             if (!value(o.resources)) return false;
         } else if (a == "--writable") {

@@ -11,6 +11,7 @@ struct Options {
     bool manualPlatform = false;
     std::string loginServer;
     std::string platformSecret;  // empty: the default file in the data directory
+    std::string account;         // the desktop sign-in's name; empty: the login name
     std::string resources;
     std::string writable;
     engine::DeviceKind device = engine::DeviceKind::Android;

@@ -50,6 +50,8 @@ void installPlatformSide(const Options& options) {
     }
     DesktopPlatformSide::Settings settings;
     settings.version = SPROUT_VERSION;
+    if (!options.account.empty())
+        settings.account = DesktopPlatformSide::accountFor(options.account);
     std::string path =
         options.platformSecret.empty() ? defaultPlatformSecretPath() : options.platformSecret;
     std::string error;

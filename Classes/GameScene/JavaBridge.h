@@ -77,6 +77,9 @@ class DesktopPlatformSide : public PlatformSide {
 
     // "desktop-" and the login name, cut to what a sign-in text may carry.
     static std::string desktopAccountName();
+    // "desktop-" and `name`, each character outside A-Z, a-z, 0-9, '_' and '-' made '_', cut
+    // likewise: another child's account on the same desktop ("--account lele").
+    static std::string accountFor(const std::string& name);
 
   protected:
     bool invoke(const std::string& method, const std::string& signature,

@@ -31,16 +31,19 @@ std::string joinArgs(const std::vector<int>& args) {
 }  // namespace
 
 std::string DesktopPlatformSide::desktopAccountName() {
-    std::string name = "desktop-";
     std::string login = loginName();
-    if (login.empty()) login = "player";
-    for (char c : login) {
-        if (name.size() == kAccountLimit) break;
+    return accountFor(login.empty() ? "player" : login);
+}
+
+std::string DesktopPlatformSide::accountFor(const std::string& name) {
+    std::string account = "desktop-";
+    for (char c : name) {
+        if (account.size() == kAccountLimit) break;
         bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                      c == '_' || c == '-';
-        name.push_back(plain ? c : '_');
+        account.push_back(plain ? c : '_');
     }
-    return name;
+    return account;
 }
 
 DesktopPlatformSide::DesktopPlatformSide(Settings settings) : settings_(std::move(settings)) {

@@ -227,6 +227,17 @@ TEST_F(JavaBridgeTest, DesktopAccountNameIsAValidSignInAccount) {
     EXPECT_EQ(name.rfind("desktop-", 0), 0u);
     EXPECT_TRUE(isPlatformAccountName(name)) << name;
     EXPECT_EQ(DesktopPlatformSide::desktopAccountName(), name);
+    struct Case {
+        const char* name;
+        const char* account;
+    };
+    for (const Case& c : {Case{"lele", "desktop-lele"}, Case{"Ann Lee", "desktop-Ann_Lee"},
+                          Case{"a_b-C9", "desktop-a_b-C9"},
+                          Case{"abcdefghijklmnopqrstuvwxyz", "desktop-abcdefghijklmnopqrstuvw"}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DesktopPlatformSide::accountFor(c.name), c.account);
+        EXPECT_TRUE(isPlatformAccountName(DesktopPlatformSide::accountFor(c.name)));
+    }
 }
 
 TEST_F(JavaBridgeTest, ManualSideAnswersNothing) {

@@ -25,16 +25,35 @@ wait-net 10
 advance 1.1
 wait-net 10
 advance 0.1
+SCRIPT
+cp "$work/sign-in" "$work/first"
+cat >>"$work/first" <<'SCRIPT'
 expect-screen Role_Sele_Scene
 requests
+tap nickname
+text nickname 小明
+tap create
+wait-net 10
+advance 0.5
+expect-screen MenuScene
 SCRIPT
+cp "$work/sign-in" "$work/again"
+printf "advance 1.2\nscreen\n" >>"$work/again"
 login="$(free_port)"
 game="$(free_port)"
 out="$(SPROUT_GAME_PORT="$game" "$root/scripts/play.sh" --login-port "$login" --headless \
-    --script "$work/sign-in" --writable "$work/game" </dev/null 2>"$work/err" || true)"
-grep -q '"screen":"Role_Sele_Scene"' <<<"$out" || fail "no role creation: $out $(cat "$work/err")"
+    --script "$work/first" --writable "$work/game" </dev/null 2>"$work/err" || true)"
+grep -q '"screen":"MenuScene"' <<<"$out" || fail "no role made: $out $(cat "$work/err")"
 grep -q "\"url\":\"127.0.0.1:$login\"" <<<"$out" || fail "login port $login not used: $out"
 grep -q "\"url\":\"127.0.0.1:$game\"" <<<"$out" || fail "game port $game not used: $out"
+
+# The same player again has the role; a second child's account has none yet.
+out="$(SPROUT_LOGIN_PORT="$login" SPROUT_GAME_PORT="$game" "$root/scripts/play.sh" --headless \
+    --script "$work/again" --writable "$work/game" </dev/null 2>/dev/null || true)"
+grep -q '"overlays":\["shuoming"\],"screen":"GameLogins"' <<<"$out" || fail "no role: $out"
+out="$(SPROUT_LOGIN_PORT="$login" SPROUT_GAME_PORT="$game" "$root/scripts/play.sh" --headless \
+    --account lele --script "$work/again" --writable "$work/game2" </dev/null 2>/dev/null || true)"
+grep -q '"screen":"Role_Sele_Scene"' <<<"$out" || fail "a second account was not new: $out"
 
 # The game port from the environment; it is taken, so the server cannot start.
 mkdir -p "$XDG_DATA_HOME/sprout-server"
