@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "GameData.h"
 #include "protocol/Contract.h"
 #include "protocol/Envelope.h"
 
@@ -121,4 +122,47 @@ std::string Request3000(int roleId, int item, int worldCharId, long tt, std::str
     m["p2"] = number(item);
     if (item == kItemWorldChar) m["p3"] = number(worldCharId);
     return writeEnvelope(m);
+}
+
+namespace {
+const RoleData& signedIn() {
+    return *GameData::SharedGameData()->role;
+}
+long now() {
+    return GameData::GetCurrentTime();
+}
+}  // namespace
+
+std::string Request2100(std::string_view checkPointKey) {
+    return Request2100(signedIn().roleId, checkPointKey, now(), signedIn().sessionKey);
+}
+
+std::string Request2101(std::string_view checkPointKey, bool won, std::optional<long> seconds,
+                        const std::vector<int>& shownIds) {
+    return Request2101(signedIn().roleId, checkPointKey, won, seconds, shownIds, now(),
+                       signedIn().sessionKey);
+}
+
+std::string Request2110(int gameId) {
+    return Request2110(signedIn().roleId, gameId, now(), signedIn().sessionKey);
+}
+
+std::string Request2111(int gameId, int score) {
+    return Request2111(signedIn().roleId, gameId, score, now(), signedIn().sessionKey);
+}
+
+std::string Request2120(int regionIndex) {
+    return Request2120(signedIn().roleId, regionIndex, now(), signedIn().sessionKey);
+}
+
+std::string Request2052(int regionIndex) {
+    return Request2052(signedIn().roleId, regionIndex, now(), signedIn().sessionKey);
+}
+
+std::string Request2121(int regionIndex) {
+    return Request2121(signedIn().roleId, regionIndex, now(), signedIn().sessionKey);
+}
+
+std::string Request3000(int item, int worldCharId) {
+    return Request3000(signedIn().roleId, item, worldCharId, now(), signedIn().sessionKey);
 }

@@ -39,6 +39,19 @@ std::string Request2121(int roleId, int regionIndex, long tt, std::string_view k
 // A purchase with fruit. Item 1001 (a world character) also sends the character's id.
 std::string Request3000(int roleId, int item, int worldCharId, long tt, std::string_view key);
 
+// The game-server requests of the signed-in role: the same bodies, with RoleData.roleId,
+// GameData::GetCurrentTime() and RoleData.sessionKey filled in, so a screen writes only what
+// is its own: PostGame(this, Request2110(play->gameId), {...}).
+std::string Request2100(std::string_view checkPointKey);
+std::string Request2101(std::string_view checkPointKey, bool won, std::optional<long> seconds,
+                        const std::vector<int>& shownIds);
+std::string Request2110(int gameId);
+std::string Request2111(int gameId, int score);
+std::string Request2120(int regionIndex);
+std::string Request2052(int regionIndex);
+std::string Request2121(int regionIndex);
+std::string Request3000(int item, int worldCharId = 0);
+
 // Sent with the game sign-in; a server that needs a newer client refuses with "p2" 2009.
 constexpr const char* kRequestClientVersion = protocol::kClientVersion;
 

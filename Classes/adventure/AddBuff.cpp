@@ -92,8 +92,7 @@ void AddBuff::querenCallback(Ref*) {
     }
     unscheduleAllCallbacks();
     AudioEngine::getInstance()->pauseAllEffects();
-    std::string body =
-        Request3000(role->roleId, item, 0, GameData::GetCurrentTime(), role->sessionKey);
+    std::string body = Request3000(item, 0);
     GameHttp::sharedGameHttp()->PostGame(this, body,
                                          {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }

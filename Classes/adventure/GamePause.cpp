@@ -35,11 +35,8 @@ void GamePause::Game_jixu(Ref*) {
 
 void GamePause::Game_tuichu(Ref*) {
     GameData* data = GameData::SharedGameData();
-    const RoleData* role = data->role;
     GameHttp::sharedGameHttp()->PostGame(
-        this,
-        Request2101(role->roleId, data->selection->checkPointKey, false, std::nullopt, {},
-                    data->GetCurrentTime(), role->sessionKey),
+        this, Request2101(data->selection->checkPointKey, false, std::nullopt, {}),
         {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }
 

@@ -197,9 +197,7 @@ void SmallCheckPoints::StartScene(Ref* sender) {
         if (GouMai* box = GouMai::create()) addChild(box, kit::z::kBox);
         return;
     }
-    GameHttp::sharedGameHttp()->PostGame(this,
-                                         Request2100(role->roleId, data->selection->checkPointKey,
-                                                     data->GetCurrentTime(), role->sessionKey),
+    GameHttp::sharedGameHttp()->PostGame(this, Request2100(data->selection->checkPointKey),
                                          {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }
 

@@ -46,10 +46,7 @@ void shibaiScene::Game_back(Ref*) {
 
 void shibaiScene::Game_retry(Ref*) {
     GameData* data = GameData::SharedGameData();
-    const RoleData* role = data->role;
-    GameHttp::sharedGameHttp()->PostGame(this,
-                                         Request2100(role->roleId, data->selection->checkPointKey,
-                                                     data->GetCurrentTime(), role->sessionKey),
+    GameHttp::sharedGameHttp()->PostGame(this, Request2100(data->selection->checkPointKey),
                                          {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }
 

@@ -165,8 +165,7 @@ void ArenaList::gotozhunbei() {
     unscheduleAllCallbacks();
     AudioEngine::getInstance()->pauseAllEffects();
     GameData* data = GameData::SharedGameData();
-    std::string body = Request2110(data->role->roleId, data->play->gameId,
-                                   GameData::GetCurrentTime(), data->role->sessionKey);
+    std::string body = Request2110(data->play->gameId);
     GameHttp::sharedGameHttp()->PostGame(this, body,
                                          {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }

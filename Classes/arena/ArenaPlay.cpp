@@ -167,8 +167,7 @@ void showBrokenGame(int gameId, const std::string& problem) {
 
 void sendArenaResult(Node* owner, int score, std::function<void(const GameReply&)> onOk) {
     GameData* data = GameData::SharedGameData();
-    std::string body = Request2111(data->role->roleId, data->play->gameId, score,
-                                   GameData::GetCurrentTime(), data->role->sessionKey);
+    std::string body = Request2111(data->play->gameId, score);
     GameHttp::sharedGameHttp()->PostGame(owner, body, {.ok = std::move(onOk)});
 }
 

@@ -72,8 +72,7 @@ void KuangChangjiesuan::cancelMenuItemCallback(Ref*) {
     unscheduleAllCallbacks();
     AudioEngine::getInstance()->pauseAllEffects();
     GameData* data = GameData::SharedGameData();
-    std::string body = Request2110(data->role->roleId, data->play->gameId,
-                                   GameData::GetCurrentTime(), data->role->sessionKey);
+    std::string body = Request2110(data->play->gameId);
     GameHttp::sharedGameHttp()->PostGame(this, body,
                                          {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }

@@ -339,8 +339,7 @@ void QinZi_Scene1::jiesuan() {
     GameData* data = GameData::SharedGameData();
     data->play->duelScore1 = redScore_;
     data->play->duelScore2 = blueScore_;
-    std::string body = Request2111(data->role->roleId, data->play->gameId, redScore_ + blueScore_,
-                                   data->GetCurrentTime(), data->role->sessionKey);
+    std::string body = Request2111(data->play->gameId, redScore_ + blueScore_);
     GameHttp::sharedGameHttp()->PostGame(this, body,
                                          {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }

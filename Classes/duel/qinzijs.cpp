@@ -43,8 +43,7 @@ void qinzijs::chongxin(Ref*) {
     unscheduleAllCallbacks();
     AudioEngine::getInstance()->pauseAllEffects();
     GameData* data = GameData::SharedGameData();
-    std::string body = Request2110(data->role->roleId, data->play->gameId, data->GetCurrentTime(),
-                                   data->role->sessionKey);
+    std::string body = Request2110(data->play->gameId);
     GameHttp::sharedGameHttp()->PostGame(this, body,
                                          {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }

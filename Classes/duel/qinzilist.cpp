@@ -124,8 +124,7 @@ void qinzilist::gotozhunbei() {
     unscheduleAllCallbacks();
     AudioEngine::getInstance()->pauseAllEffects();
     GameData* data = GameData::SharedGameData();
-    std::string body = Request2110(data->role->roleId, data->play->gameId, data->GetCurrentTime(),
-                                   data->role->sessionKey);
+    std::string body = Request2110(data->play->gameId);
     GameHttp::sharedGameHttp()->PostGame(this, body,
                                          {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }

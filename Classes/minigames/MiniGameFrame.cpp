@@ -201,7 +201,6 @@ void MiniGameFrame::endPlay(bool won) {
     unscheduleAllCallbacks();
     AudioEngine::getInstance()->pauseAllEffects();
     GameData* data = GameData::SharedGameData();
-    const RoleData* role = data->role;
     // A time-out sends no characters.
     std::vector<int> ids;
     for (const std::string& n : won ? shownWords_ : std::vector<std::string>()) {
@@ -209,8 +208,7 @@ void MiniGameFrame::endPlay(bool won) {
         if (it != words_.idOf.end()) ids.push_back(it->second);
     }
     std::string body =
-        Request2101(role->roleId, data->selection->checkPointKey, won, level_.seconds - remaining_,
-                    ids, data->GetCurrentTime(), role->sessionKey);
+        Request2101(data->selection->checkPointKey, won, level_.seconds - remaining_, ids);
     GameHttp::sharedGameHttp()->PostGame(this, body,
                                          {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }
@@ -254,7 +252,7 @@ void MiniGameFrame::Button_shop(Ref*) {
         return;
     }
     GameHttp::sharedGameHttp()->PostGame(
-        this, Request3000(role->roleId, kItemClearAll, 0, data->GetCurrentTime(), role->sessionKey),
+        this, Request3000(kItemClearAll, 0),
         {.ok = [this](const GameReply& r) { ResultMessageMoney(r); }});
 }
 

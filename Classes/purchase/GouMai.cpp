@@ -55,11 +55,10 @@ void GouMai::okCallback(Ref*) {
             break;
         case kHappiness:
             if (role->fruit >= kRefillPrice) {
-                std::string body = Request3000(role->roleId, kItemHappiness, 0,
-                                               data->GetCurrentTime(), role->sessionKey);
                 // A refusal or a failure leaves the dialog open, its OK ready for another try.
                 GameHttp::sharedGameHttp()->PostGame(
-                    this, body, {.ok = [this](const GameReply& r) { ResultGamekaixin(r); }});
+                    this, Request3000(kItemHappiness),
+                    {.ok = [this](const GameReply& r) { ResultGamekaixin(r); }});
             } else {
                 removeFromParent();
                 role->purchaseKind = kFruitShort;

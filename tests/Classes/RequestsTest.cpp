@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GameScene/FixedText.h"
+#include "GameScene/GameData.h"
 #include "GameScene/Requests.h"
 
 namespace {
@@ -66,3 +68,32 @@ TEST(RequestsTest, RegionCodes) {
 }
 
 }  // namespace
+
+namespace {
+// The body with its time stamp replaced by T.
+std::string withoutTime(std::string body) {
+    size_t at = body.find("\"tt\":\"");
+    if (at != std::string::npos) body.replace(at + 6, body.find('"', at + 6) - at - 6, "T");
+    return body;
+}
+}  // namespace
+
+TEST(RequestsTest, TheSignedInRolesFormsFillInItsIdTimeAndKey) {
+    RoleData* role = GameData::SharedGameData()->role;
+    role->roleId = 57;
+    copyFixed(role->sessionKey, "SESSION");
+    const long tt = GameData::GetCurrentTime();
+    const std::pair<std::string, std::string> pairs[] = {
+        {Request2100("ZGK1001"), Request2100(57, "ZGK1001", tt, "SESSION")},
+        {Request2101("ZGK1003", true, 42L, {12}),
+         Request2101(57, "ZGK1003", true, 42L, {12}, tt, "SESSION")},
+        {Request2110(1001), Request2110(57, 1001, tt, "SESSION")},
+        {Request2111(1001, 9), Request2111(57, 1001, 9, tt, "SESSION")},
+        {Request2120(2), Request2120(57, 2, tt, "SESSION")},
+        {Request2052(2), Request2052(57, 2, tt, "SESSION")},
+        {Request2121(2), Request2121(57, 2, tt, "SESSION")},
+        {Request3000(kItemWorldChar, 101), Request3000(57, kItemWorldChar, 101, tt, "SESSION")},
+        {Request3000(kItemHappiness), Request3000(57, kItemHappiness, 0, tt, "SESSION")},
+    };
+    for (const auto& [filled, full] : pairs) EXPECT_EQ(withoutTime(filled), withoutTime(full));
+}
