@@ -2,21 +2,12 @@
 // action. Prints the median time per frame and the peak resident memory.
 //
 // The parent-child duel keeps every picture it launched until the duel ends (unclaimed ones
-// rest off the screen), and every touch tests them all. DuelFrame and DuelTouch run the duel
-// screen in the last wave of the longest duel the waves allow (every wave at its most
+// rest hidden off the screen), and every touch tests them all. DuelFrame and DuelTouch run the
+// duel screen in the last wave of the longest duel the waves allow (every wave at its most
 // pictures): a frame (the update, and the walk of the scene that hands every picture to a
-// renderer that keeps nothing, as a GPU would take it) and a touch that tests every picture.
-// The run ends with their medians and their ratios to the 2,000-sprite frame measured before.
-//
-// GridFrame and GridDraw run the cannon game of the last checkpoint with every cell full and
-// every effect of the falling grid running at once, renewed every fifth of a second: colour
-// bursts and smoke on all fifteen cells, the fall-off splashes, the three shots, a character
-// reward, the low-time warning, the objects' idle animations and the timers of the play.
-// GridFrame is the headless update (and the walk of the scene into a renderer that keeps
-// nothing); GridDraw draws that frame through the window's renderer on SDL's software
-// renderer. The run ends with both, GridDraw against the plain SDL floor of
-// bench_draw_sprites (2,000 sprites through SDL_RenderCopyEx) measured in the same run.
-#include <SDL.h>
+// renderer that keeps nothing, as a GPU would take it) and a touch that tests every picture;
+// they are set against the 2,000-sprite frame. DuelDraw draws that frame through SDL's software
+// renderer, against the same screen before any picture.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -96,7 +87,7 @@ constexpr int kLastWaveFrames = 180;
 
 // The duel screen after waves 1..15, each at its largest counts; the last wave's pictures have
 // just set off, the earlier ones rest at their end points.
-QinZi_Scene1* buildLongestDuel() {
+QinZi_Scene1* buildLongestDuel(bool withPictures = true) {
     buildScene(0);
     Device::setKind(DeviceKind::Android);
     AudioEngine::getInstance()->reset();
@@ -112,6 +103,7 @@ QinZi_Scene1* buildLongestDuel() {
     if (!duel) return nullptr;
     // The waves are launched here, not by the screen's timer, so that none is left out.
     duel->unscheduleAllCallbacks();
+    if (!withPictures) return duel;
     const QinZiTables* tables = QinZiTables::shared();
     for (int w = 1; w <= QinZiTables::kWaveCount; ++w) {
         const QZ_GuanKaStruct* wave = tables->wave(w);
@@ -262,6 +254,35 @@ void GridDraw(benchmark::State& state) {
     d->reset();
 }
 
+// A duel frame drawn through the window's renderer (SDL's software renderer here): the longest
+// duel's last wave (argument 1), and the same screen before any picture (0) as its reference.
+void DuelDraw(benchmark::State& state) {
+    Log::setEcho(false);
+    QinZi_Scene1* duel = buildLongestDuel(state.range(0) == 1);
+    bench::SdlTarget target;
+    if (!duel || !target.renderer) {
+        state.SkipWithError("no duel screen or no SDL software renderer");
+        return;
+    }
+    state.counters["pictures"] = static_cast<double>(duel->pictures().size());
+    Director* d = Director::getInstance();
+    {
+        SdlRenderer sdl(target.renderer);
+        NullRenderer none;
+        for (auto _ : state) {
+            state.PauseTiming();
+            d->setRenderer(&none);
+            d->mainLoop(1.0f / 60);
+            d->setRenderer(&sdl);
+            state.ResumeTiming();
+            d->drawScene();
+            SDL_RenderPresent(target.renderer);
+        }
+        d->setRenderer(nullptr);
+    }
+    d->reset();
+}
+
 // The floor of bench_draw_sprites, in this run.
 void PlainSdlFloor(benchmark::State& state) {
     const std::vector<bench::Look> all = bench::looks();
@@ -274,7 +295,8 @@ class MedianReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.aggregate_name == "median")
-                medians[r.run_name.function_name] =
+                medians[r.run_name.function_name +
+                        (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
                     r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
@@ -293,6 +315,13 @@ BENCHMARK(DuelFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(DuelTouch)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DuelDraw)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(GridFrame)
     ->Iterations(kGridFrames)
     ->Unit(benchmark::kMicrosecond)
@@ -315,8 +344,8 @@ int main(int argc, char** argv) {
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& m = reporter.medians;
-    if (m.count("FrameStep") && m.count("DuelFrame") && m.count("DuelTouch")) {
-        double ref = m["FrameStep"];
+    if (m.count("FrameStep/2000") && m.count("DuelFrame") && m.count("DuelTouch")) {
+        double ref = m["FrameStep/2000"];
         std::printf("2000-sprite frame %.1f us\n", ref * 1e6);
         std::printf(
             "duel frame, last wave of the longest duel: %.1f us, %.3f of the 2000-sprite frame\n",
@@ -324,6 +353,11 @@ int main(int argc, char** argv) {
         std::printf("duel touch over every picture: %.2f us, %.4f of the 2000-sprite frame\n",
                     m["DuelTouch"] * 1e6, m["DuelTouch"] / ref);
     }
+    if (m.count("DuelDraw/0") && m.count("DuelDraw/1"))
+        std::printf(
+            "duel frame drawn: %.2f ms with the last wave, %.2f ms before any picture: "
+            "%.2f times\n",
+            m["DuelDraw/1"] * 1e3, m["DuelDraw/0"] * 1e3, m["DuelDraw/1"] / m["DuelDraw/0"]);
     if (m.count("GridFrame") && m.count("GridDraw") && m.count("PlainSdlFloor")) {
         std::printf("full grid, every effect: update %.1f us a frame (goal: under 1000 us)\n",
                     m["GridFrame"] * 1e6);

@@ -207,7 +207,9 @@ void QinZi_Scene1::AddColorTo(int type) {
     } else {
         picture->setRotation(90);
     }
-    picture->runAction(SetBezier(duration, c1, c2, end));
+    // At the end of its path the picture rests off the screen, out of reach, and stays in the
+    // list; hidden there, it costs the renderer nothing.
+    picture->runAction(Sequence::create(SetBezier(duration, c1, c2, end), Hide::create()));
     picture->runAction(RotateBy::create(kSpinTime, kSpinDegrees));
 }
 

@@ -146,6 +146,19 @@ TEST_F(DuelTest, FlicksAreJudgedByTheirVerticalTravel) {
     }
 }
 
+TEST_F(DuelTest, AnUnclaimedPictureRestsHiddenOffTheScreenAndStaysInTheList) {
+    QinZi_Scene1* duel = openDuel();
+    duel->AddColorTo(1);
+    ASSERT_EQ(duel->pictures().size(), 1u);
+    Sprite* picture = duel->pictures().front().get();
+    EXPECT_TRUE(picture->isVisible());
+    advance(5.1);  // the longest path
+    ASSERT_EQ(duel->pictures().size(), 1u);
+    EXPECT_FALSE(picture->isVisible());
+    float x = picture->getPositionX();
+    EXPECT_TRUE(x == -300 || x == 320 + 300) << x;
+}
+
 TEST_F(DuelTest, TheLaterOfTwoOverlappingPicturesIsFlicked) {
     QinZi_Scene1* duel = openDuel();
     Sprite* first = still(duel, 1, {160, 240});
