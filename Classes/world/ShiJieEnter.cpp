@@ -123,7 +123,7 @@ void ShiJieEnter::gotopintu(Ref* sender) {
         return;
     }
     WorldRegion& region = data->regions[r];
-    if (region.stage != 0) slotStatesFromRegion(region);
+    if (region.regionLoaded) slotStatesFromRegion(region);
     SceneManager::SharedSceneManager()->GoShiJiePT();
 }
 
@@ -150,17 +150,20 @@ void ShiJieEnter::ResultMessage(const GameReply& reply) {
                       world::characterPicture(next.charNames[(id - 1) % world::kCharsPerRegion]));
             next.slotState[i] = 1;
         }
-        data->regions[r] = next;
-        SceneManager::SharedSceneManager()->GoShiJiePT();
-        return;
-    }
-    copyFixed(next.wordSetKey, parsed->wordSetKey);
-    for (auto& picture : next.slotPictures) picture[0] = '\0';
-    if (!world::readWordSet(r, parsed->wordSetKey, next)) {
-        AudioEngine::getInstance()->resumeAllEffects();
-        return;
+        // The set is the one its checkpoint teaches: the purchase box names that checkpoint
+        // and counts the characters' ids from it, as it does for a word set handed out later.
+        copyFixed(next.wordSetKey, world::setCheckPointKey(r, parsed->ids[0]));
+    } else {
+        copyFixed(next.wordSetKey, parsed->wordSetKey);
+        for (auto& picture : next.slotPictures) picture[0] = '\0';
+        if (!world::readWordSet(r, parsed->wordSetKey, next)) {
+            AudioEngine::getInstance()->resumeAllEffects();
+            return;
+        }
     }
     data->regions[r] = next;
+    // Tiles of characters the child does not own yet show a question mark, so the states are
+    // needed before either screen opens.
     if (!next.regionLoaded) {
         sendRegionStates();
         return;
@@ -190,8 +193,13 @@ void ShiJieEnter::ResultMessageZi(const GameReply& reply) {
 }
 
 void ShiJieEnter::initwordzt() {
-    slotStatesFromRegion(currentRegion());
-    SceneManager::SharedSceneManager()->GoShiJieRepeat();
+    WorldRegion& region = currentRegion();
+    slotStatesFromRegion(region);
+    if (region.stage == 0) {
+        SceneManager::SharedSceneManager()->GoShiJiePT();
+    } else {
+        SceneManager::SharedSceneManager()->GoShiJieRepeat();
+    }
 }
 
 void ShiJieEnter::Callback(Ref*) {

@@ -394,6 +394,12 @@ void ShiJiePT::showCompletion() {
     // The map fills the stems; a jigsaw opened some other way uses the region's own.
     if (stem.empty()) stem = world::kRegionNames[region_].finishStem;
     std::string pictures = "ShiJiePT_1/" + stem;
+    // The region's picture is gone; the celebration gets a sky of its own.
+    if (Sprite* sky = Sprite::create("ShiJiePT_1/pt_wancheng_bj.png")) {
+        sky->setAnchorPoint({0, 0});
+        sky->setScale(winSize.width / sky->getContentSize().width);
+        addChild(sky, 1);
+    }
     if (Sprite* done = world::numberedPicture(pictures, 1)) {
         done->setAnchorPoint({0, 0});
         done->setPosition(GameData::CountDevicePos(Vec2(25, 30)));

@@ -193,6 +193,10 @@ int libraryCharId(int region, int index) {
     return region * kCharsPerRegion + index + 1;
 }
 
+std::string setCheckPointKey(int region, int id) {
+    return libraryCheckPointKey(region, ((id - 1) % kCharsPerRegion) / 10);
+}
+
 std::string libraryCheckPointKey(int region, int group) {
     return numbered("ZGK%04d", group + region * 10 + 1001);
 }

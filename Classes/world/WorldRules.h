@@ -75,6 +75,8 @@ std::string characterSound(std::string_view name);
 
 // The character id sold from the library: r * 100 + index + 1.
 int libraryCharId(int region, int index);
+// The checkpoint that teaches character `id` of region r: "ZGK%04d".
+std::string setCheckPointKey(int region, int id);
 // The checkpoint that teaches library item group `group` (index / 10): "ZGK%04d".
 std::string libraryCheckPointKey(int region, int group);
 // The character id sold from the jigsaw: r * 100 + 10 (g - 1) + slot + 1, where g is the

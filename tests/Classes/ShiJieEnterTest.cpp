@@ -66,21 +66,36 @@ TEST_F(ShiJieEnterTest, TheOpeningAnimationPlaysOnceARun) {
     EXPECT_EQ(map->getChildByTag(ShiJieEnter::kOpenAnimationTag), nullptr);
 }
 
-TEST_F(ShiJieEnterTest, StageZeroOpensTheJigsawWithTheTenCharactersOwned) {
+TEST_F(ShiJieEnterTest, StageZeroFetchesTheStatesAndOpensTheJigsawOfTheSet) {
     ShiJieEnter* map = openMap(4, 1010);
     tapNode(map->widget("huoshan"));
     ASSERT_EQ(net->sent().size(), 1u);
     EXPECT_EQ(sentBody(0), body2120(0));
     EXPECT_TRUE(overlayUp());
     answer("{\"id\":\"2120\",\"p1\":\"1\",\"p4\":\"0;11,12,13,14,15,16,17,18,19,20\"}");
+    ASSERT_EQ(net->sent().size(), 2u);
+    // Id 11 learned, 12 owned, 13 not owned.
+    answer("{\"id\":\"2052\",\"p1\":\"1\",\"p4\":\"0000000000210\"}");
     advance(1.5);
     EXPECT_EQ(screenName(), "ShiJiePT");
     const WorldRegion& r = region(0);
     EXPECT_EQ(r.stage, 0);
+    EXPECT_STREQ(r.wordSetKey, "ZGK1002");
     EXPECT_EQ(r.slotCharId[0], 11);
     EXPECT_STREQ(r.slotPictures[0], "zi/人.png");
     EXPECT_STREQ(r.charNames[99], "在");
-    for (int s : r.slotState) EXPECT_EQ(s, 1);
+    EXPECT_EQ(r.slotState[0], 2);
+    EXPECT_EQ(r.slotState[1], 1);
+    EXPECT_EQ(r.slotState[2], 0);
+
+    // Known states are used as they stand on the next entry.
+    map = openMap(4, 1010);
+    tapNode(map->widget("huoshan"));
+    answer("{\"id\":\"2120\",\"p1\":\"1\",\"p4\":\"0;21,22,23,24,25,26,27,28,29,30\"}");
+    advance(1.5);
+    EXPECT_EQ(net->sent().size(), 3u);
+    EXPECT_EQ(screenName(), "ShiJiePT");
+    EXPECT_STREQ(r.wordSetKey, "ZGK1003");
 }
 
 TEST_F(ShiJieEnterTest, AnUnusableRegionReplyLeavesTheMapAsItWas) {
@@ -134,6 +149,7 @@ TEST_F(ShiJieEnterTest, StageOneFetchesTheStatesOnceThenOpensTheRepeatScreen) {
 TEST_F(ShiJieEnterTest, ACachedRegionOpensTheJigsawWithoutAsking) {
     WorldRegion& r = region(0);
     r.stage = 1;
+    r.regionLoaded = 1;
     r.slotCharId[0] = 23;
     r.charLearned[22] = 2;
     GameData::SharedGameData()->world->regionCached[0] = 1;

@@ -353,6 +353,21 @@ def finish_frame(name, p, n):
     return c.result()
 
 
+def finish_background(p):
+    """Behind the completion: rays of light from the middle of a bright sky."""
+    c = Canvas(640, 960, background=p["sky"][1])
+    c.vgradient([(0.0, p["sky"][0]), (0.6, p["sky"][2]), (1.0, p["sky"][3])])
+    for i in range(16):
+        a0 = 2 * math.pi * i / 16
+        a1 = a0 + math.pi / 16
+        c.polygon([(320, 560), (320 + math.cos(a0) * 900, 560 + math.sin(a0) * 900),
+                   (320 + math.cos(a1) * 900, 560 + math.sin(a1) * 900)],
+                  fill=(255, 255, 255, 60))
+    c.radial_glow(320, 560, 300, p["world"]["glow"], 0.8)
+    c.rrect(30, 40, 610, 140, 40, fill=(255, 255, 255, 150))
+    return c.result()
+
+
 def word_picture(text, p, colour=None, size=44):
     c = Canvas(int(size * len(text) * 1.1 + 30), int(size * 1.5))
     c.text(c.width / 2, c.height / 2, text, size, colour or "#ffffff", stroke=4,
@@ -452,6 +467,7 @@ def build(ctx):
     save(back_button(80, p), "GameResHD/ShiJiePT_1/back1.png")
     save(back_button(80, p, True), "GameResHD/ShiJiePT_1/back2.png")
     save(word_picture(t["done"], p, kt["orange"]["bottom"]), "GameResHD/ShiJiePT_1/pt_wancheng.png")
+    save(finish_background(p), "GameResHD/ShiJiePT_1/pt_wancheng_bj.png")
 
     words = dict(t["regions"], faxian=t["found"])
     for w in WORDS:
@@ -502,7 +518,7 @@ def outputs():
         out += [f"GameResHD/ShiJiePT_1/{FINISH[name]}{n:02d}.png" for n in range(1, 4)]
     out += [f"GameResHD/ShiJiePT_1/{n}.png" for n in
             ["pt_yp_ting", "pt_yp_ting_on", "pt_hanzilan", "pt_wenhao", "jiantou1", "jiantou2",
-             "back1", "back2", "pt_wancheng"]]
+             "back1", "back2", "pt_wancheng", "pt_wancheng_bj"]]
     out += [f"GameResHD/ShiJiePT_1/pt_yp_boyin{n:02d}.png" for n in range(1, 5)]
     out += [f"GameResHD/ShiJieZiTi/pt_z_{w}.png" for w in WORDS]
     out += [f"GameResHD/ShiJieZiTi/pt_z_{n}.png" for n in range(1, 11)]
