@@ -234,6 +234,25 @@ TEST(ReferenceScreenshot, TheChapterMapAndAGameMidPlay) {
     matchReference(shotAfter(kRows[0], game), "phone_game_mid_play", 160, 240);
 }
 
+// The parent-child games on the phone: the list for a role of level 16, and the duel a few
+// seconds in, its pictures the same on every run by seeding the game's random numbers.
+TEST(ReferenceScreenshot, TheParentChildListAndADuelMidPlay) {
+    const std::string hub =
+        std::string(kToSignIn) + kSignedIn +
+        "reply {\"id\":\"2000\",\"p1\":\"1\",\"p2\":\"57\",\"p3\":\"57,小明,1,10,8,50,10,16,1,"
+        "2,3,4,5,6,7,120,1012,pt1001,\"}\n"
+        // One touch skips the whole intro; more would open a mode the role's level allows.
+        "advance 2.2\ntap-at 160 240\nadvance 0.5\nexpect-screen MenuScene\n";
+    const std::string list = hub + "tap jingji\nadvance 5.5\nexpect-screen qinzilist\n";
+    const std::string duel =
+        list +
+        "seed 7\ntap qz_game1\nreply {\"id\":\"2110\",\"p1\":\"1\",\"p2\":\"6\"}\n"
+        "advance 0.2\ntap zhunbei_s\ntap zhunbei_x\nadvance 0.2\n"
+        "expect-screen QinZi_Scene1\nadvance 3.4\n";
+    matchReference(shotAfter(kRows[0], list), "phone_qinzi_list", 160, 240);
+    matchReference(shotAfter(kRows[0], duel), "phone_duel_mid_play", 160, 240);
+}
+
 // The two game-start transitions between two full-screen pictures, drawn headless.
 class TransitionScreenshot : public GameTestEnv {
   protected:
