@@ -42,7 +42,8 @@ bool BigCheckPoints::init() {
     if (!layout_.load(this, kLayout, kit::ScreenLayout::Touches::Shared)) return false;
 
     pages_ = ui::PageView::create();
-    pages_->setSize(kPageSize);
+    pages_->setSize(Size(GameData::CountDevicePos(kPageSize.width),
+                         GameData::CountDevicePos(kPageSize.height)));
     pages_->setTouchEnabled(true);
     pages_->setName("pages");
     layout_.root()->addChild(pages_, kPageZ);

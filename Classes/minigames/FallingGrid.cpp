@@ -56,8 +56,10 @@ float FallingGrid::gridX(int column) const {
 }
 
 float FallingGrid::gridY(int row, bool fallen) const {
-    float raise = fallen && row > 0 ? kRaised : 0;
-    return GameData::CountDevicePos(row * pitch_ + cellHeight_ / 2 + bottom_ + raise);
+    // The pictures' sizes are in the running row's points already (the large tablet draws the
+    // phone's pictures at content scale 1); only the design-unit gaps are doubled there.
+    float raise = fallen && row > 0 ? GameData::CountDevicePos(kRaised) : 0;
+    return row * pitch_ + cellHeight_ / 2 + bottom_ + raise;
 }
 
 void FallingGrid::GameInit() {
@@ -67,7 +69,7 @@ void FallingGrid::GameInit() {
     if (SpriteFrame* f =
             SpriteFrameCache::getInstance()->getSpriteFrameByName(level_.firstFrame(0)))
         cellHeight_ = f->getOriginalSize().height;
-    pitch_ = cellHeight_ / 2 + kRowGap;
+    pitch_ = cellHeight_ / 2 + GameData::CountDevicePos(kRowGap);
     for (int i = 0; i < kCells; ++i) {
         Node* box = Node::create();
         box->setPosition(Vec2(0, 0));
@@ -153,7 +155,7 @@ void FallingGrid::WaitAction(float) {
 
 void FallingGrid::Gamefall(float) {
     fallsDone_ = 0;
-    const float drop = GameData::CountDevicePos(pitch_);
+    const float drop = pitch_;
     for (Node* box : containers_) {
         box->stopAllActions();
         box->runAction(Sequence::create(MoveBy::create(kFallTime, Vec2(0, -drop)),

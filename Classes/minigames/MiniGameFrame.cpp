@@ -186,8 +186,9 @@ void MiniGameFrame::setProgre(int seconds) {
                                   Vec2(winSize.width / 2, winSize.height / 2))) {
             w->setName("warning");
             if (warning_) w->runAction(warning_->clone());
-            // The warning frames are drawn at half the window's size.
-            w->setScale(GameData::CountDevicePos(2.0f));
+            // The warning frames are drawn at half the window's size: scaled to cover it.
+            if (w->getContentSize().width > 0)
+                w->setScale(winSize.width / w->getContentSize().width);
         }
         warned_ = true;
     }
