@@ -129,7 +129,8 @@ void ShuXingUp::buildValue() {
     PlayState* play = data->play;
     char before[16];
     snprintf(before, sizeof before, "%d", play->attrBefore);
-    Label* value = Label::create(before, "Helvetica", 30);
+    // The text grows with its place on the large tablet.
+    Label* value = Label::create(before, "Helvetica", GameData::CountDevicePos(30.0f));
     if (!value) return;
     value->setColor(kValueColour);
     value->setPosition(GameData::CountDevicePos(Vec2(170, 215)));

@@ -36,7 +36,8 @@ float dev(float v) {
 }
 
 Label* hudLabel(Layer* screen, float size, const Vec2& at, bool shown) {
-    Label* label = Label::create(shown ? "0" : "", "Helvetica", size);
+    // Text grows with the places on the large tablet, so it stays as legible.
+    Label* label = Label::create(shown ? "0" : "", "Helvetica", dev(size));
     label->setPosition(at);
     label->setVisible(shown);
     screen->addChild(label, 7);

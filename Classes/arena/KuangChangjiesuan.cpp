@@ -51,7 +51,7 @@ void KuangChangjiesuan::init_Data() {
     for (const Row& r : rows) {
         char text[16];
         snprintf(text, sizeof text, "%d", r.value);
-        Label* label = Label::create(text, "Helvetica", 30);
+        Label* label = Label::create(text, "Helvetica", GameData::CountDevicePos(30.0f));
         if (!label) continue;
         label->setColor(kOrange);
         label->setName(r.name);

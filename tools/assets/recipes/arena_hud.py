@@ -104,13 +104,15 @@ def pause_button(p):
 
 
 def badge(p, text, colour, w):
-    c = Canvas(w, 72)
-    c.shadow(lambda g: g.rrect(6, 8, w - 6, 64, 28, fill="#000000"), blur=3, offset=(0, 3),
+    """A small badge: the game shows it at 1.6 times, beside the combo count."""
+    h = 44
+    c = Canvas(w, h)
+    c.shadow(lambda g: g.rrect(3, 4, w - 3, h - 3, 18, fill="#000000"), blur=2, offset=(0, 2),
              colour=(80, 40, 0, 90))
-    c.rrect(6, 8, w - 6, 64, 28, fill="#ffffff")
-    c.rrect(11, 13, w - 11, 59, 23, fill=colour)
-    shapes.star(c, 34, 36, 16, p["star"])
-    c.text(w / 2 + 16, 35, text, c.fit_size(text, 34, w - 84), "#ffffff", stroke=3,
+    c.rrect(3, 3, w - 3, h - 5, 18, fill="#ffffff")
+    c.rrect(6, 6, w - 6, h - 8, 15, fill=colour)
+    shapes.star(c, 22, h / 2 - 1, 10, p["star"])
+    c.text(w / 2 + 10, h / 2 - 2, text, c.fit_size(text, 22, w - 50), "#ffffff", stroke=2,
            stroke_fill=mix(colour, "#000000", 0.35))
     return c.result()
 
@@ -142,8 +144,8 @@ def build_sheet(ctx):
         "pause.png": pause_button(p),
         "nan.png": kit.portrait(140, p, False),
         "nv.png": kit.portrait(140, p, True),
-        "game_prefect.png": badge(p, t["perfect"], kt["orange"]["bottom"], 180),
-        "game_good.png": badge(p, t["good"], kt["green"]["bottom"], 150),
+        "game_prefect.png": badge(p, t["perfect"], kt["orange"]["bottom"], 110),
+        "game_good.png": badge(p, t["good"], kt["green"]["bottom"], 92),
         "fanying_03_hou.png": cover(p),
     }
     texture, plist = sheet.build(frames, "clocks.png")
