@@ -15,6 +15,6 @@ $SUDO apt-get install -y --no-install-recommends \
     python3 python3-pil fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core \
     fonts-arphic-gkai00mp libicu-dev \
     espeak-ng sox libsox-fmt-all vorbis-tools xvfb \
-    clang libclang-rt-14-dev clang-format \
+    clang libclang-rt-14-dev clang-format clang-tidy \
     libcpp-httplib-dev libmicrohttpd-dev
 # The server benchmark (bench/server_wrk.sh, not part of the tests) also wants wrk and nginx-light.

@@ -125,7 +125,7 @@ void MiniGameFrame::GameInit() {
         Label* l = Label::create(text, kFont, tablet(kFontSize));
         if (!l) return l;
         l->setPosition(at);
-        l->setColor(Color3B(110, 60, 20));
+        l->setColor(Color3B{110, 60, 20});
         l->setName(name);
         addChild(l, 2);
         return l;
