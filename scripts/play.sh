@@ -45,7 +45,8 @@ done
 build="${SPROUT_BUILD_DIR:-}"
 if [ -z "$build" ]; then
     build=build
-    echo "Building the game, the server and their resources (the first build takes a minute)..."
+    echo "Building the game, the server and their resources" \
+        "(the first build takes a minute or two)..."
     cmake -S . -B "$build" -G Ninja >/dev/null
     cmake --build "$build" --target sprout sprout-server resources
 fi

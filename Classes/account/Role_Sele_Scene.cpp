@@ -47,7 +47,7 @@ bool Role_Sele_Scene::GameInit() {
     if (Sprite* bg = AddSprite("", "sel_bj.png", this, 0, -1, Vec2(0, 0)))
         bg->setAnchorPoint({0, 0});
 
-    nickname_ = ui::TextField::create("输入名字", "黑体", 12);
+    nickname_ = ui::TextField::create("输入名字", "黑体", GameData::CountDevicePos(12.0f));
     if (!nickname_) return false;
     nickname_->setName("nickname");
     nickname_->setBackground("name_bj.png", ui::TextureResType::Plist);

@@ -115,8 +115,9 @@ void ShuXingUp::buildArrow() {
 }
 
 void ShuXingUp::buildMonkey() {
-    // The monkey keeps its design place on every device: it sits on the card's corner.
-    monkey_ = AddSprite("ShuXingUp_1/fx-houzi01.png", this, 3, kMonkeyTag, Vec2(65, 307));
+    // The monkey sits on the card's corner, in the same design units as the card.
+    monkey_ = AddSprite("ShuXingUp_1/fx-houzi01.png", this, 3, kMonkeyTag,
+                        GameData::CountDevicePos(Vec2(65, 307)));
     if (!monkey_) return;
     std::vector<SpriteFrame*> frames = fileFrames("ShuXingUp_1/fx-houzi%02d.png", 1, 8);
     if (frames.empty()) return;
