@@ -147,3 +147,18 @@ TEST(Driver, FramesEndARunWithoutAScript) {
         EXPECT_EQ(log.find("sound is off"), std::string::npos) << what << ": " << log;
     }
 }
+
+TEST(Driver, OpenAddsARegisteredBoxOverTheShownScreen) {
+    GameRun r = runGame(
+        "advance 3.2\nopen tipWindows 1\nscreen\nopen MenuLayer\nscreen\nopen NoSuchBox 1\n");
+    EXPECT_EQ(r.status, 1);
+    ASSERT_EQ(r.lines.size(), 6u) << r.last();
+    EXPECT_EQ(r.lines[1]["box"], "tipWindows");
+    EXPECT_EQ(r.lines[2]["screen"], "GameLogins");
+    EXPECT_EQ(r.lines[2]["overlays"][0], "tipWindows");
+    EXPECT_EQ(r.lines[3]["box"], "MenuLayer") << "the value may be left out";
+    EXPECT_EQ(r.lines[4]["overlays"].size(), 2u);
+    const std::string error = r.lines[5]["error"].asString();
+    EXPECT_NE(error.find("no box called \"NoSuchBox\""), std::string::npos) << error;
+    EXPECT_NE(error.find("GouMai"), std::string::npos) << "the error lists the boxes";
+}
