@@ -47,7 +47,6 @@ float tablet(float v) {
 }  // namespace
 
 MiniGameFrame::~MiniGameFrame() {
-    if (countdown_) countdown_->release();
     if (warning_) warning_->release();
 }
 
@@ -146,11 +145,14 @@ void MiniGameFrame::GameTime(float) {
                               Vec2(winSize.width / 2, winSize.height / 2));
     if (!count) return;
     count->setName("countdown");
-    if (countdown_) countdown_->release();
-    countdown_ = SetSpecialAction(
-        kCountdownSheet, "", 3, kCountdownDelay, false, this,
-        [this](Node* n, void* d) { callback(n, d); }, nullptr);
-    if (countdown_) count->runAction(countdown_->clone());
+    // The animation's call back holds this screen: kept past its start it would keep the
+    // screen alive for ever, so only the running copy is kept.
+    if (Action* countdown = SetSpecialAction(
+            kCountdownSheet, "", 3, kCountdownDelay, false, this,
+            [this](Node* n, void* d) { callback(n, d); }, nullptr)) {
+        count->runAction(countdown->clone());
+        countdown->release();
+    }
     auto pulse = [] {
         return Sequence::create(ScaleTo::create(kCountdownDelay, kCountdownScale),
                                 ScaleTo::create(0, 1.0f));

@@ -100,6 +100,5 @@ class MiniGameFrame : public GameScene {
     engine::Label* fruitLabel_ = nullptr;
     engine::Label* clockLabel_ = nullptr;
     engine::Label* progressLabel_ = nullptr;
-    engine::Action* countdown_ = nullptr;
     engine::Action* warning_ = nullptr;
 };
