@@ -17,7 +17,11 @@
 
 using namespace server_test;
 
-TEST(Durability, AKilledServerKeepsEveryAnsweredPurchaseWholeAndOnce) {
+namespace {
+
+// `clientCount` clients buy at once, each one purchase after another, until the server is
+// killed once `killAfter` purchases were answered; then the store is checked on a new server.
+void buyUntilKilled(int clientCount, size_t killAfter) {
     TempDir dir;
     ServerProcess first = startServerProcess(dir.path());
     ASSERT_GT(first.gamePort, 0);
@@ -53,13 +57,12 @@ TEST(Durability, AKilledServerKeepsEveryAnsweredPurchaseWholeAndOnce) {
         ASSERT_TRUE(tx->commit());
     }
 
-    // Four clients buy one after another, each purchase named by its "tt", until the server
-    // goes away.
+    // Each purchase is named by its "tt".
     std::mutex lock;
     std::condition_variable answeredMore;
     std::set<std::string> answered;
     std::vector<std::thread> clients;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < clientCount; ++c) {
         clients.emplace_back([&, c] {
             for (int i = 0; i < 5000; ++i) {
                 std::string name = std::to_string(c) + "-" + std::to_string(i);
@@ -80,8 +83,8 @@ TEST(Durability, AKilledServerKeepsEveryAnsweredPurchaseWholeAndOnce) {
     {
         std::unique_lock<std::mutex> guard(lock);
         answeredMore.wait_for(guard, std::chrono::seconds(20),
-                              [&] { return answered.size() >= 60; });
-        ASSERT_GE(answered.size(), 60u);
+                              [&] { return answered.size() >= killAfter; });
+        ASSERT_GE(answered.size(), killAfter);
     }
     kill(first.pid, SIGKILL);
     EXPECT_TRUE(WIFSIGNALED(waitForExit(first.pid)));
@@ -123,4 +126,16 @@ TEST(Durability, AKilledServerKeepsEveryAnsweredPurchaseWholeAndOnce) {
     kill(second.pid, SIGTERM);
     int status = waitForExit(second.pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+
+TEST(Durability, AKilledServerKeepsEveryAnsweredPurchaseWholeAndOnce) {
+    buyUntilKilled(4, 60);
+}
+
+// With this many requests in flight the writer is always inside a commit that carries many
+// of them, each in its own savepoint: the kill lands in one.
+TEST(Durability, AServerKilledInTheMiddleOfAGroupCommitKeepsEachAnsweredPurchaseOnce) {
+    buyUntilKilled(48, 400);
 }

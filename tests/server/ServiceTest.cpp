@@ -2,6 +2,10 @@
 // limit, and one transaction that only a success commits.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
 #include "Config.h"
 #include "Log.h"
 #include "ServerHarness.h"
@@ -296,4 +300,39 @@ TEST_F(TransactionTest, OnlyASuccessfulReplyCommits) {
         }
         EXPECT_EQ(accounts(), c.accountsAfter) << c.code;
     }
+}
+
+TEST_F(TransactionTest, RequestsSharingOneCommitKeepOrDropTheirOwnChangesOnly) {
+    // While a transaction of the test holds the store, the writer waits with its first request
+    // and the rest queue up behind it: they all go into the next commit together.
+    std::unique_ptr<server::Transaction> hold = db->begin();
+    std::mutex lock;
+    std::condition_variable answered;
+    std::map<std::string, std::string> replies;
+    auto send = [&](const char* code, const std::string& name) {
+        service->handle(server::Port::Login, writeEnvelope({{"id", code}, {"p1", name}}), "t", 0,
+                        [&, name](server::HttpReply r) {
+                            std::lock_guard<std::mutex> guard(lock);
+                            replies[name] = r.body;
+                            answered.notify_all();
+                        });
+    };
+    send("1", "first");
+    const char* codes[] = {"1", "2", "4", "1", "5", "1", "3", "1"};
+    for (int i = 0; i < 8; ++i) send(codes[i], "n" + std::to_string(i));
+    hold.reset();
+    std::unique_lock<std::mutex> guard(lock);
+    ASSERT_TRUE(
+        answered.wait_for(guard, std::chrono::seconds(20), [&] { return replies.size() == 9; }));
+    for (int i = 0; i < 8; ++i) {
+        bool kept = std::string(codes[i]) == "1";
+        EXPECT_EQ(replies["n" + std::to_string(i)].find(R"("p1":"1")") != std::string::npos, kept)
+            << i;
+    }
+    guard.unlock();
+    auto tx = db->begin();
+    std::vector<server::Row> names = tx->query("SELECT name FROM accounts ORDER BY name");
+    std::vector<std::string> kept;
+    for (const server::Row& row : names) kept.push_back(row.getText(size_t{0}));
+    EXPECT_EQ(kept, (std::vector<std::string>{"first", "n0", "n3", "n5", "n7"}));
 }
