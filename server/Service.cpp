@@ -177,7 +177,7 @@ std::optional<int64_t> roleIdText(const std::string& text) {
 // A request's reply, whether its changes are to be kept, and its log line (written once the
 // request is settled, so that a read redone as a write logs once).
 struct Service::Outcome {
-    HttpReply reply;
+    Json::Value reply;  // written out once the request is settled, off the store's writer
     bool kept = false;
     std::string logLine;
 };
@@ -274,7 +274,7 @@ void Service::handle(Port port, const std::string& body, const std::string& clie
         Outcome outcome = run(*tx, port, *request, client, now);
         if (!tx->wantsWrite()) {
             if (!outcome.logLine.empty()) log::line(outcome.logLine);
-            return done(std::move(outcome.reply));
+            return done({200, writeReply(outcome.reply)});
         }
         // It needs a write after all (a key's last use, a happiness refill): run it again on
         // the writer, from the start, so that it judges what it writes on the latest state.
@@ -298,12 +298,12 @@ void Service::handle(Port port, const std::string& body, const std::string& clie
             return done({503, ""});
         }
         if (outcome.kept && !durable) {
-            outcome.reply = {200, writeReply(refuse(code))};
+            outcome.reply = refuse(code);
             outcome.logLine =
                 "refused " + code + " from " + client + ": the transaction did not reach the disk";
         }
         if (!outcome.logLine.empty()) log::line(outcome.logLine);
-        done(std::move(outcome.reply));
+        done({200, writeReply(outcome.reply)});
     };
     db_.write(std::move(job));
 }
@@ -312,9 +312,7 @@ Service::Outcome Service::run(Transaction& tx, Port port, const Json::Value& req
                               const std::string& client, int64_t now) {
     const std::string code = request["id"].asString();
     auto refusal = [&](const std::string& why) {
-        return Outcome{{200, writeReply(refuse(code))},
-                       false,
-                       "refused " + code + " from " + client + ": " + why};
+        return Outcome{refuse(code), false, "refused " + code + " from " + client + ": " + why};
     };
     const Route* route = router_.find(code);
     if (!route || (route->access == Access::Login) != (port == Port::Login)) {
@@ -346,8 +344,7 @@ Service::Outcome Service::run(Transaction& tx, Port port, const Json::Value& req
     }
     if (!allStrings(reply)) return refusal("the handler's reply is not all strings");
     if (!succeeded(reply)) {
-        return Outcome{{200, writeReply(reply)},
-                       false,
+        return Outcome{reply, false,
                        "refused " + code + " from " + client + ": " +
                            (ctx.reason.empty() ? std::string("by the handler") : ctx.reason)};
     }
@@ -355,10 +352,10 @@ Service::Outcome Service::run(Transaction& tx, Port port, const Json::Value& req
         // Nothing to commit; ending the read is enough, and a read that wanted a write is
         // redone by the caller.
         if (tx.failed()) return refusal("a read failed");
-        return Outcome{{200, writeReply(reply)}, true, ""};
+        return Outcome{reply, true, ""};
     }
     if (!tx.commit()) return refusal("the transaction did not commit");
-    return Outcome{{200, writeReply(reply)}, true, ""};
+    return Outcome{reply, true, ""};
 }
 
 }  // namespace server

@@ -14,9 +14,11 @@ struct SqliteConnection {
     bool reader = false;
     // Prepared once per connection: the same few statements run on every request.
     std::unordered_map<std::string, sqlite3_stmt*> statements;
+    std::unordered_map<const char*, sqlite3_stmt*> fixed;  // by the address of a literal
 
     ~SqliteConnection() {
         for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
+        for (auto& [sql, stmt] : fixed) sqlite3_finalize(stmt);
         sqlite3_close(db);
     }
 };
@@ -61,6 +63,16 @@ Value columnValue(sqlite3_stmt* stmt, int col) {
             return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
         }
     }
+}
+
+// Runs a statement without parameters, prepared once per connection: the few that every job
+// of a group commit runs.
+bool stepOnce(SqliteConnection* c, const char* sql) {
+    sqlite3_stmt*& stmt = c->fixed[sql];
+    if (!stmt && sqlite3_prepare_v2(c->db, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
 }
 
 }  // namespace
@@ -109,8 +121,10 @@ class SqliteTransaction : public Transaction {
             return false;
         }
         done_ = true;
-        const char* sql = mode_ == TxMode::Savepoint ? "RELEASE request" : "COMMIT";
-        if (sqlite3_exec(c_->db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        bool committed = mode_ == TxMode::Savepoint ? stepOnce(c_, "RELEASE request")
+                                                    : sqlite3_exec(c_->db, "COMMIT", nullptr,
+                                                                   nullptr, nullptr) == SQLITE_OK;
+        if (!committed) {
             log::line(std::string("commit failed: ") + sqlite3_errmsg(c_->db));
             done_ = false;
             rollback();
@@ -128,8 +142,8 @@ class SqliteTransaction : public Transaction {
         done_ = true;
         if (mode_ == TxMode::Savepoint) {
             // Undoes this job only; the jobs before it in the same commit keep their changes.
-            sqlite3_exec(c_->db, "ROLLBACK TO request", nullptr, nullptr, nullptr);
-            sqlite3_exec(c_->db, "RELEASE request", nullptr, nullptr, nullptr);
+            stepOnce(c_, "ROLLBACK TO request");
+            stepOnce(c_, "RELEASE request");
         } else {
             sqlite3_exec(c_->db, "ROLLBACK", nullptr, nullptr, nullptr);
         }
@@ -263,6 +277,12 @@ SqliteDatabase::~SqliteDatabase() {
     logGrew_.notify_all();
     if (writer_.joinable()) writer_.join();
     if (checkpointer_.joinable()) checkpointer_.join();
+    {
+        std::lock_guard<std::mutex> guard(queueLock_);
+        replyStopping_ = true;
+    }
+    settledMore_.notify_all();
+    if (replier_.joinable()) replier_.join();
     delete writerConnection_;
     for (SqliteConnection* c : idle_) delete c;
     for (SqliteConnection* c : idleReaders_) delete c;
@@ -346,6 +366,8 @@ void SqliteDatabase::write(WriteJob job) {
         pthread_setname_np(writer_.native_handle(), "sprout-writer");
         checkpointer_ = std::thread([this] { checkpointLoop(); });
         pthread_setname_np(checkpointer_.native_handle(), "sprout-ckpt");
+        replier_ = std::thread([this] { replyLoop(); });
+        pthread_setname_np(replier_.native_handle(), "sprout-reply");
     }
     queue_.push_back(std::move(job));
     queued_.notify_one();
@@ -422,13 +444,15 @@ void SqliteDatabase::commitBatch(std::vector<WriteJob>& jobs) {
         log::line("cannot begin a group commit: " +
                   (db ? std::string(sqlite3_errmsg(db)) : "no database connection: " + error));
         writeLock.unlock();
-        for (WriteJob& job : jobs) job.done(false);
+        std::lock_guard<std::mutex> guard(queueLock_);
+        for (WriteJob& job : jobs) settled_.emplace_back(std::move(job.done), false);
+        settledMore_.notify_one();
         return;
     }
     bool broken = false;
     for (WriteJob& job : jobs) {
         if (broken) break;
-        if (sqlite3_exec(db, "SAVEPOINT request", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!stepOnce(writerConnection_, "SAVEPOINT request")) {
             broken = true;
             break;
         }
@@ -451,7 +475,26 @@ void SqliteDatabase::commitBatch(std::vector<WriteJob>& jobs) {
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     writeLock.unlock();
-    for (WriteJob& job : jobs) job.done(durable);
+    // The answers go out from another thread, so that the next commit starts at once.
+    {
+        std::lock_guard<std::mutex> guard(queueLock_);
+        for (WriteJob& job : jobs) settled_.emplace_back(std::move(job.done), durable);
+    }
+    settledMore_.notify_one();
+}
+
+void SqliteDatabase::replyLoop() {
+    std::vector<std::pair<std::function<void(bool)>, bool>> now;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> guard(queueLock_);
+            settledMore_.wait(guard, [this] { return replyStopping_ || !settled_.empty(); });
+            if (settled_.empty()) return;
+            now.swap(settled_);
+        }
+        for (auto& [done, durable] : now) done(durable);
+        now.clear();
+    }
 }
 
 }  // namespace server

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,6 +46,7 @@ class SqliteDatabase : public Database {
     void writerLoop();
     void commitBatch(std::vector<WriteJob>& jobs);
     void checkpointLoop();
+    void replyLoop();
 
     std::string path_;
     std::mutex poolLock_;
@@ -65,6 +67,11 @@ class SqliteDatabase : public Database {
     std::thread checkpointer_;
     std::condition_variable logGrew_;
     bool checkpointDue_ = false;
+    // Jobs whose commit is over, waiting for their done on the replier's thread.
+    std::thread replier_;
+    std::condition_variable settledMore_;
+    std::vector<std::pair<std::function<void(bool)>, bool>> settled_;
+    bool replyStopping_ = false;
 };
 
 }  // namespace server
