@@ -16,6 +16,7 @@
 #include "hub/MenuLayer.h"
 #include "hub/tipWindows.h"
 #include "purchase/GouMai.h"
+#include "world/ShiJieBuy.h"
 
 using namespace engine;
 
@@ -36,6 +37,14 @@ Node* extraTime(int gameId) {
     GameData::SharedGameData()->play->gameId = gameId;
     return AddBuff::create();
 }
+// The world purchase box for item N of the current region's library.
+Node* worldPurchase(int item) {
+    GameData* data = GameData::SharedGameData();
+    data->worldBuyTag = item;
+    data->world->buySelection = item / 10;
+    data->overlayOrigin = 1;
+    return ShiJieBuy::create();
+}
 // The arena pause box, back to list N (1 reaction, 2 memory).
 Node* arenaPause(int origin) {
     GameData::SharedGameData()->overlayOrigin = origin;
@@ -55,6 +64,7 @@ const std::vector<BoxEntry>& boxRegistry() {
         {"qinzizb", plainBox<qinzizb>},
         {"qinzizt", plainBox<qinzizt>},
         {"ShuXingUp", attributeGrowth},
+        {"ShiJieBuy", worldPurchase},
         {"tipWindows", boxWith<tipWindows, &tipWindows::setWindowsTpe>},
         {"jiesuanScene", plainBox<jiesuanScene>},
         {"shengjiScene", plainBox<shengjiScene>},

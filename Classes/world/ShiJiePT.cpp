@@ -6,6 +6,7 @@
 #include "GameScene/GameHttp.h"
 #include "GameScene/Requests.h"
 #include "SceneManager.h"
+#include "adventure/ShuXingUp.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Audio.h"
@@ -430,9 +431,7 @@ void ShiJiePT::showCompletion() {
 
 void ShiJiePT::shumingst() {
     if (!charsRose_) return;
-    // The attribute-growth box comes from the adventure's boxes.
-    Log::line("ShiJiePT: learned characters rose to %d",
-              GameData::SharedGameData()->role->shiziliang);
+    if (ShuXingUp* growth = ShuXingUp::create()) addChild(growth, kGrowthZ);
 }
 
 void ShiJiePT::tobuy(int tile) {

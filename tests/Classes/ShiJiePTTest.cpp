@@ -227,8 +227,20 @@ TEST_F(ShiJiePTTest, ARiseInLearnedCharactersIsCelebratedAndEqualOneIsNot) {
         Node* done = pt->getChildByName("wancheng_dh");
         ASSERT_NE(done, nullptr);
         EXPECT_EQ(done->describePicture(), "pt_huoshan_wcdh01.png");
+        bool growth = false;
+        for (Node* c : pt->getChildren()) growth |= c->typeName() == "ShuXingUp";
+        EXPECT_FALSE(growth);
         advance(1.6);
         EXPECT_EQ(done->describePicture(), "pt_huoshan_wcdh03.png");
+        // After the animation, the growth of the learned characters when they rose.
+        for (Node* c : pt->getChildren()) growth |= c->typeName() == "ShuXingUp";
+        EXPECT_EQ(growth, count > 3);
+        for (Node* c : pt->getChildren()) {
+            if (c->typeName() == "ShuXingUp") {
+                c->removeFromParent();
+                break;
+            }
+        }
         GameData::SharedGameData()->world->regionCached[0] = 1;
         tapNode(pt->widget("ShiJiePT_root")->getChildByName("wcback"));
         advance(1.5);

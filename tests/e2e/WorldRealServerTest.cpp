@@ -75,6 +75,13 @@ const Json::Value* findNamed(const Json::Value& node, const std::string& name) {
     return nullptr;
 }
 
+const Json::Value* findClass(const Json::Value& node, const std::string& cls) {
+    if (node["class"].asString() == cls) return &node;
+    for (const auto& c : node["children"])
+        if (const Json::Value* f = findClass(c, cls)) return f;
+    return nullptr;
+}
+
 // The picture of the character a tile (or library item) carries, "" for a question mark.
 std::string glyphOf(const Json::Value& tile) {
     for (const auto& c : tile["children"]) {
@@ -293,8 +300,15 @@ TEST_F(WorldRealServer, ChapterOneOpensTheVolcanoWhoseJigsawTeachesItsCharacters
     run("expect-state RoleData.shiziliang 10");
     run("expect-state PlayState.attrType 5");
     run("expect-state PlayState.attrBefore 0");
+    EXPECT_EQ(findClass(tree(), "ShuXingUp"), nullptr);
     run("advance 1.6");
     run("screenshot " + dir_ + "/done.png");
+    // The growth box shows the learned characters going from 0 to 10.
+    const Json::Value* growth = findClass(tree(), "ShuXingUp");
+    ASSERT_NE(growth, nullptr);
+    run("advance 3.2");
+    run("screenshot " + dir_ + "/growth.png");
+    run("tap guanbi");
     EXPECT_EQ(queryInt(db_, "SELECT shiziliang FROM roles"), 10);
     EXPECT_EQ(queryInt(db_, "SELECT COUNT(*) FROM roles WHERE puzzle_progress = 'pt1001'"), 1);
     run("tap wcback");

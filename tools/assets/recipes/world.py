@@ -425,7 +425,8 @@ def library_band(name, p):
 
 def buy_card(p, t):
     c = kit.card(540, 600, p, title=t["buy_title"], ribbon=p["kit"]["orange"]["bottom"])
-    c.text(270, 250, t["buy_line"], 30, p["kit"]["text"])
+    # Beside the child's head, above the chapter and checkpoint that teach the character.
+    c.text(330, 144, t["buy_line"], c.fit_size(t["buy_line"], 30, 300), p["kit"]["text"])
     return c.result()
 
 
