@@ -62,6 +62,9 @@ void ArenaList::readxml() {
     std::string count;
     std::string countText = xml->getStringForKey("count", "");
     int n = takeCommaItem(countText, count) ? textToInt(count) : 0;
+    // The table outlives the screen, but shows only what this reading of the file holds: a file
+    // that lost entries never shows those of an earlier reading.
+    entries_.clear();
     for (int k = 1; k <= n; ++k) {
         char key[16];
         snprintf(key, sizeof key, "Game%02d", k);

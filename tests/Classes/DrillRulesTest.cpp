@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 
 #include "arena/DrillRules.h"
@@ -91,9 +92,9 @@ TEST(DrillRules, FourDistinctPicturesAndAShuffleThatPlacesEveryNumberOnce) {
         return v;
     };
     EXPECT_EQ(fourDistinct(draw), (std::vector<int>{2, 5, 0, 3}));
-    int seed = 7;
+    uint32_t seed = 7;
     auto lcg = [&](int a, int b) {
-        seed = seed * 1103515245 + 12345;
+        seed = seed * 1103515245u + 12345u;
         return a + static_cast<int>((seed >> 8) & 0x7fff) % (b - a + 1);
     };
     for (int n : {3, 4, 5}) {
