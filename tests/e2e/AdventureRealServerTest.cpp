@@ -102,7 +102,9 @@ class AdventureRealServer : public ::testing::Test {
     }
     // True once the settlement request is out.
     bool settling() {
-        for (const auto& q : run("requests")["requests"])
+        // Kept: a range over a member of the temporary answer would outlive it.
+        Json::Value requests = run("requests")["requests"];
+        for (const auto& q : requests)
             if (q["body"].asString().find("\"id\":\"2101\"") != std::string::npos &&
                 q["open"].asBool())
                 return true;

@@ -1,0 +1,131 @@
+// The adventure through the driver with crafted replies (--fake-net): the forms of the
+// settlement's reply that a real server never sends, and a refused retry.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/GameRun.h"
+#include "support/RealServer.h"
+
+namespace {
+const char* const kToList[] = {
+    "advance 3.1",
+    "tap go",
+    "java-login platform-text",
+    "advance 1.05",
+    "reply {\"id\":\"1004\",\"p1\":\"1\",\"p3\":\"127.0.0.1\",\"p4\":\"28005\",\"p5\":\"K\","
+    "\"p6\":\"acct\"}",
+    "advance 1.05",
+    "reply {\"id\":\"2000\",\"p1\":\"1\",\"p2\":\"57\",\"p3\":\"57,小明,1,0,10,30,10,1,0,0,0,0,0,"
+    "0,0,20,0,pt1000,\"}",
+    "advance 1",
+    "tap-at 160 240",
+    "advance 1",
+    "tap-at 160 240",
+    "advance 1",
+    "tap-at 160 240",
+    "advance 2",
+    "expect-screen MenuScene",
+    "tap chuzheng",
+    "advance 4",
+    "tap bigmap1",
+    "advance 5.5",
+    "expect-screen SmallCheckPoints",
+};
+
+const Json::Value* findNamed(const Json::Value& node, const std::string& name) {
+    if (node["name"].asString() == name) return &node;
+    for (const auto& c : node["children"])
+        if (const Json::Value* f = findNamed(c, name)) return f;
+    return nullptr;
+}
+
+class AdventureDriver : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game_ = std::make_unique<LiveGame>("--fake-net --manual-platform");
+        ASSERT_TRUE(game_->up());
+        for (const char* line : kToList) run(line);
+    }
+    Json::Value run(const std::string& line) {
+        Json::Value v = game_->run(line);
+        EXPECT_FALSE(v.isNull() || v.isMember("error")) << line << ": " << game_->lastLine();
+        return v;
+    }
+    std::string topOverlay() {
+        Json::Value o = run("screen")["overlays"];
+        return o.empty() ? "" : o[o.size() - 1].asString();
+    }
+    // Checkpoint 1001 played to its target by the button of the lowest object's colour; the
+    // settlement request is then open.
+    void winFirstCheckpoint() {
+        run("tap ZGK1001");
+        run("reply {\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"9\"}");
+        run("advance 1.5");
+        run("expect-screen GameScene7");
+        run("advance 3.3");
+        for (int round = 0; round < 300 && !settling(); ++round) {
+            Json::Value tree = run("tree")["tree"];
+            for (int i = 0; i < 15; ++i) {
+                const Json::Value* c = findNamed(tree, "cell" + std::to_string(i));
+                if (!c || !(*c)["visible"].asBool()) continue;
+                run("tap button" + std::to_string((*c)["tag"].asInt() - 100));
+                break;
+            }
+            run("advance 0.25");
+        }
+        ASSERT_TRUE(settling());
+    }
+    bool settling() {
+        // Kept: a range over a member of the temporary answer would outlive it.
+        Json::Value requests = run("requests")["requests"];
+        for (const auto& q : requests)
+            if (q["open"].asBool() && q["body"].asString().find("\"2101\"") != std::string::npos)
+                return true;
+        return false;
+    }
+    std::unique_ptr<LiveGame> game_;
+};
+}  // namespace
+
+TEST_F(AdventureDriver, AWinReplyWithoutASemicolonMarksItsOneCharacter) {
+    winFirstCheckpoint();
+    // "p7" is a bare id: nothing is dropped before it. Zero stars animate no star.
+    run("reply {\"id\":\"2101\",\"p1\":\"1\",\"p3\":\"1\",\"p4\":\"1,20,30,9,10,21,1001\","
+        "\"p5\":\"20,1,1,1\",\"p6\":\"ZGK1001,1,75,60,8,1,0,0,ZDS1001,0\",\"p7\":\"12\"}");
+    run("advance 0.2");
+    EXPECT_EQ(topOverlay(), "jiesuanScene");
+    Json::Value state = run("state");
+    EXPECT_EQ(state["WorldRegion"][0]["charLearned"][11].asInt(), 1);
+    EXPECT_EQ(state["PlayResult"]["learnedChars"][0].asString(), "");  // 12 is no word of 1001
+    Json::Value tree = run("tree")["tree"];
+    EXPECT_EQ(textOf(tree, "time"), "01:15");
+    for (int k = 1; k <= 3; ++k) {
+        const Json::Value* star = findNamed(tree, "xing_" + std::to_string(k));
+        ASSERT_NE(star, nullptr);
+        EXPECT_EQ((*star)["children"][0]["picture"].asString(), "jiesuan_1/xing.png") << k;
+    }
+}
+
+TEST_F(AdventureDriver, AWinTheServerCountsLostOpensTheDefeatBoxAndARefusedRetryKeepsIt) {
+    winFirstCheckpoint();
+    run("reply {\"id\":\"2101\",\"p1\":\"1\",\"p3\":\"0\",\"p4\":\"9,9,99,9,10,99,1009\"}");
+    run("advance 0.2");
+    EXPECT_EQ(topOverlay(), "shibaiScene");
+    run("expect-state RoleData.level 1");
+    run("expect-state RoleData.checkPointId 0");
+    run("tap chongxinkaishi");
+    run("reply {\"id\":\"2100\",\"p1\":\"0\"}");
+    run("advance 0.2");
+    EXPECT_EQ(topOverlay(), "shibaiScene");
+    run("tap chongxinkaishi");
+    run("reply-fail");
+    run("advance 0.2");
+    EXPECT_EQ(topOverlay(), "shibaiScene");
+    run("tap chongxinkaishi");
+    run("reply {\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"8\"}");
+    run("advance 1.5");
+    run("expect-screen GameScene7");
+}
