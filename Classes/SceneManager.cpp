@@ -35,7 +35,15 @@ using namespace engine;
 
 namespace {
 constexpr int kLastTransition = 35;
+
+// The list of an arena drill that could not be built, telling the player so.
+void backToArenaList(bool memory) {
+    ArenaList* list = memory ? static_cast<ArenaList*>(KuangChangListjy::create())
+                             : static_cast<ArenaList*>(KuangChangList::create());
+    if (list) list->tellDrillBroken();
+    SceneManager::SharedSceneManager()->GoLayer(list, 0);
 }
+}  // namespace
 
 SceneManager* SceneManager::SharedSceneManager() {
     static SceneManager* instance = new SceneManager();  // kept for the life of the process
@@ -120,43 +128,43 @@ void SceneManager::GoQinZi1() {
 }
 void SceneManager::GoKuangChang() {
     prepare(kit::scene::kNone);
-    // A drill that cannot run has told the player why; its list is shown instead.
+    // A drill that cannot run gives way to its list, which tells the player.
     if (KuangChang* screen = KuangChang::create())
         GoLayer(screen, 29);
     else
-        GoKuangChanglistjy();
+        backToArenaList(true);
 }
 void SceneManager::GoKuangChang2() {
     prepare(kit::scene::kNone);
-    // A drill that cannot run has told the player why; its list is shown instead.
+    // A drill that cannot run gives way to its list, which tells the player.
     if (KuangChang2* screen = KuangChang2::create())
         GoLayer(screen, 28);
     else
-        GoKuangChanglist();
+        backToArenaList(false);
 }
 void SceneManager::GoKuangChang3() {
     prepare(kit::scene::kNone);
-    // A drill that cannot run has told the player why; its list is shown instead.
+    // A drill that cannot run gives way to its list, which tells the player.
     if (KuangChang3* screen = KuangChang3::create())
         GoLayer(screen, 28);
     else
-        GoKuangChanglist();
+        backToArenaList(false);
 }
 void SceneManager::GoKuangChang4() {
     prepare(kit::scene::kNone);
-    // A drill that cannot run has told the player why; its list is shown instead.
+    // A drill that cannot run gives way to its list, which tells the player.
     if (KuangChang4* screen = KuangChang4::create())
         GoLayer(screen, 29);
     else
-        GoKuangChanglistjy();
+        backToArenaList(true);
 }
 void SceneManager::GoShuErTe() {
     prepare(kit::scene::kNone);
-    // A drill that cannot run has told the player why; its list is shown instead.
+    // A drill that cannot run gives way to its list, which tells the player.
     if (ShuErTe* screen = ShuErTe::create())
         GoLayer(screen, 28);
     else
-        GoKuangChanglist();
+        backToArenaList(false);
 }
 void SceneManager::GoKuangChanglist() {
     prepare(kit::scene::kNone);

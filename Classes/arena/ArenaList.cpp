@@ -13,6 +13,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/MessageBox.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIHelper.h"
@@ -181,6 +182,12 @@ void ArenaList::ResultMessage(const GameReply&) {
 
 void ArenaList::BackMenu(Ref*) {
     SceneManager::SharedSceneManager()->GoMenu();
+}
+
+void ArenaList::onEnterTransitionDidFinish() {
+    GameScene::onEnterTransitionDidFinish();
+    if (tellBroken_) MessageBox::show(kBrokenDrillTitle, kBrokenDrillText);
+    tellBroken_ = false;
 }
 
 void ArenaList::keyBackClicked() {

@@ -59,6 +59,9 @@ class ArenaList : public GameScene {
     void ResultMessage(const GameReply& reply);
     void BackMenu(engine::Ref* sender);
     void keyBackClicked() override;
+    void onEnterTransitionDidFinish() override;
+    // Shown in place of a drill that could not run: tells the player so once the list is in.
+    void tellDrillBroken() { tellBroken_ = true; }
 
     int lockReason() const { return lockReason_; }
     int price(int gameId) const;
@@ -76,6 +79,7 @@ class ArenaList : public GameScene {
     EntryTable& entries_;
     int priceTable_[kMostDrills + 1] = {};
     int lockReason_ = -1;
+    bool tellBroken_ = false;
     kit::ScreenLayout layout_;
     engine::ui::ScrollView* scroll_ = nullptr;
 };

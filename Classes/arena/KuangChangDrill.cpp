@@ -8,6 +8,7 @@
 #include "GameScene/GameXml.h"
 #include "arena/ArenaPlay.h"
 #include "engine/core/Actions.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
@@ -67,7 +68,7 @@ bool KuangChangDrill::init() {
         }
     }
     if (!configUsable_) {
-        showBrokenGame(member_->gameId, problem_);
+        Log::line("arena: game %d cannot run: %s", member_->gameId, problem_.c_str());
         return false;
     }
     std::vector<std::string> later(config_.setA.begin(), config_.setA.end());

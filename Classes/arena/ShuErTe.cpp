@@ -15,6 +15,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
@@ -66,7 +67,7 @@ bool ShuErTe::init() {
     std::optional<ShulteConfig> c =
         readShulteConfig(GameXml::sharedGameXml()->getStringForKey("BP1", ""), &problem);
     if (!c) {
-        showBrokenGame(1003, problem);
+        Log::line("arena: game 1003 cannot run: %s", problem.c_str());
         return false;
     }
     config_ = *c;

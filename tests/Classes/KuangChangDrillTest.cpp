@@ -315,4 +315,6 @@ TEST_F(KuangChangDrillTest, ABrokenConfigurationSendsThePlayerBackToTheList) {
     EXPECT_EQ(screenName(), "KuangChangList");
     ASSERT_EQ(MessageBox::shown().size(), 1u);
     EXPECT_EQ(MessageBox::shown()[0].text, kBrokenDrillText);
+    // The message stands on the list, where the player can read it and close it.
+    EXPECT_NE(named(scene(), "messagebox_ok"), nullptr);
 }
