@@ -201,7 +201,9 @@ void SmallCheckPoints::StartScene(Ref* sender) {
                                          {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }
 
-void SmallCheckPoints::ResultMessage(const GameReply&) {
+void SmallCheckPoints::ResultMessage(const GameReply& reply) {
+    // The happiness the start left, so the screens after it show what the server holds.
+    if (!reply.text("p2").empty()) GameData::SharedGameData()->role->kaixinzhi = reply.number("p2");
     CheckPointSel* sel = GameData::SharedGameData()->selection;
     std::vector<std::string> items = row(sel->checkPointKey);
     sel->gameKind = item(items, 11);

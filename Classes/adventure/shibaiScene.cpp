@@ -50,8 +50,10 @@ void shibaiScene::Game_retry(Ref*) {
                                          {.ok = [this](const GameReply& r) { ResultMessage(r); }});
 }
 
-void shibaiScene::ResultMessage(const GameReply&) {
+void shibaiScene::ResultMessage(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
+    // The happiness the start left, so the screens after it show what the server holds.
+    if (!reply.text("p2").empty()) data->role->kaixinzhi = reply.number("p2");
     SceneManager* router = SceneManager::SharedSceneManager();
     switch (data->selection->gameKind) {
         case 0:

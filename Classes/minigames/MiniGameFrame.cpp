@@ -317,6 +317,10 @@ void MiniGameFrame::jiesuan(float) {
 void MiniGameFrame::ResultMessage(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
     if (reply.text("p3") != "1") {
+        // A lost play spent its happiness too: the server's role values keep the status bar
+        // and the next start's happiness check true. Only a whole list is taken.
+        std::string role = reply.text("p4");
+        if (std::count(role.begin(), role.end(), ',') >= 6) readRoleUpdate(role, *data->role);
         if (shibaiScene* box = shibaiScene::create()) addChild(box, kResultZ);
         return;
     }

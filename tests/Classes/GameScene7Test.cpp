@@ -101,11 +101,12 @@ TEST_F(GameScene7Test, TheClockCountsDownWarnsOnceAndRunsOutIntoATimeOut) {
     ASSERT_EQ(net->sent().size(), 1u);
     EXPECT_EQ(sentBody(0), settlement("ZGK1001", false, "60"));
     EXPECT_FALSE(game->inputOpen());
-    // A lost play's reply opens the defeat box and writes nothing.
-    int level = GameData::SharedGameData()->role->level;
-    answer("{\"id\":\"2101\",\"p1\":\"1\",\"p3\":\"0\",\"p4\":\"9,9,9,9,9,9,1050\"}");
+    // A lost play's reply opens the defeat box and brings the role's values, the happiness
+    // spent on the start among them.
+    answer("{\"id\":\"2101\",\"p1\":\"1\",\"p3\":\"0\",\"p4\":\"1,0,30,8,10,20,0\"}");
     EXPECT_NE(box<shibaiScene>(game), nullptr);
-    EXPECT_EQ(GameData::SharedGameData()->role->level, level);
+    EXPECT_EQ(GameData::SharedGameData()->role->kaixinzhi, 8);
+    EXPECT_EQ(GameData::SharedGameData()->role->level, 1);
 }
 
 TEST_F(GameScene7Test, APenaltyBiggerThanTheTimeLeftEndsThePlayBelowZero) {

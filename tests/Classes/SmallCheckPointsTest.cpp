@@ -104,6 +104,7 @@ TEST_F(SmallCheckPointsTest, AStartCostsItsHappinessElseThePurchaseDialogOpens) 
     EXPECT_EQ(screenName(), "SmallCheckPoints");
     tapNode(list->checkpoint(1005));
     answer("{\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"0\"}");
+    EXPECT_EQ(role()->kaixinzhi, 0);  // as the server counts it
     // 1005 is a cannon checkpoint.
     EXPECT_EQ(GameData::SharedGameData()->selection->gameKind, 2);
     EXPECT_STREQ(GameData::SharedGameData()->selection->battleKey, "ZDS1005");

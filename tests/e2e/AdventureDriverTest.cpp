@@ -111,11 +111,11 @@ TEST_F(AdventureDriver, AWinReplyWithoutASemicolonMarksItsOneCharacter) {
 
 TEST_F(AdventureDriver, AWinTheServerCountsLostOpensTheDefeatBoxAndARefusedRetryKeepsIt) {
     winFirstCheckpoint();
-    run("reply {\"id\":\"2101\",\"p1\":\"1\",\"p3\":\"0\",\"p4\":\"9,9,99,9,10,99,1009\"}");
+    run("reply {\"id\":\"2101\",\"p1\":\"1\",\"p3\":\"0\",\"p4\":\"1,0,30,9,10,20,0\"}");
     run("advance 0.2");
     EXPECT_EQ(topOverlay(), "shibaiScene");
-    run("expect-state RoleData.level 1");
     run("expect-state RoleData.checkPointId 0");
+    run("expect-state RoleData.kaixinzhi 9");
     run("tap chongxinkaishi");
     run("reply {\"id\":\"2100\",\"p1\":\"0\"}");
     run("advance 0.2");
@@ -126,6 +126,7 @@ TEST_F(AdventureDriver, AWinTheServerCountsLostOpensTheDefeatBoxAndARefusedRetry
     EXPECT_EQ(topOverlay(), "shibaiScene");
     run("tap chongxinkaishi");
     run("reply {\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"8\"}");
+    run("expect-state RoleData.kaixinzhi 8");
     run("advance 1.5");
     run("expect-screen GameScene7");
 }
