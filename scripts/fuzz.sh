@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 build="${2:-build-fuzz}"
-targets=(fuzz_replies fuzz_savefiles fuzz_layout)
+targets=(fuzz_replies fuzz_savefiles fuzz_layout fuzz_envelope)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DSPROUT_FUZZ=ON -DSPROUT_WERROR=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPROUT_BUILD_TESTS=OFF -DSPROUT_BUILD_BENCH=OFF

@@ -102,9 +102,9 @@ bool plainShape(const std::string& body, std::string& why) {
     return true;
 }
 
-// The request object when the body is the envelope: an array of exactly one object whose
-// members are all strings of valid UTF-8, "id" among them and short.
-bool readEnvelope(const std::string& body, Json::Value& object, std::string& why) {
+}  // namespace
+
+bool readRequestEnvelope(const std::string& body, Json::Value& object, std::string& why) {
     if (!validUtf8(body)) {
         why = "not UTF-8";
         return false;
@@ -156,6 +156,8 @@ bool readEnvelope(const std::string& body, Json::Value& object, std::string& why
     object = root[0];
     return true;
 }
+
+namespace {
 
 bool allStrings(const Json::Value& reply) {
     if (!reply.isObject()) return false;
@@ -250,7 +252,7 @@ void Service::handle(Port port, const std::string& body, const std::string& clie
     if (port == Port::Login && !admit(addressBucket, client, nowMs)) return done({429, ""});
     auto request = std::make_shared<Json::Value>();
     std::string why;
-    if (!readEnvelope(body, *request, why)) {
+    if (!readRequestEnvelope(body, *request, why)) {
         if (port == Port::Game && !admit(addressBucket, client, nowMs)) return done({429, ""});
         return done(badRequest(client, why));
     }

@@ -39,6 +39,11 @@ struct ServiceLimits {
 constexpr int kMostEnvelopeDepth = 2;
 constexpr size_t kMostIdBytes = 8;
 
+// The request object when `body` is the envelope: an array of exactly one object whose members
+// are all strings of valid UTF-8, "id" among them and at most kMostIdBytes long. False, with a
+// short reason for the log, for anything else.
+bool readRequestEnvelope(const std::string& body, Json::Value& object, std::string& why);
+
 class Service {
   public:
     using Done = std::function<void(HttpReply)>;
