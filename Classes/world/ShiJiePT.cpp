@@ -207,7 +207,10 @@ bool ShiJiePT::touchBegan(Touch* touch) {
     Vec2 p = touch->getLocation();
     touchBegin_ = p;
     if (stripTouches_) layout_.group()->touchBegan(touch);
-    if (p.y < 360 || p.x < 20 || p.x > 300) dragAllowed_ = false;
+    // Only a touch in the strip's band can drag a tile out of it.
+    if (p.y < GameData::CountDevicePos(360.0f) || p.x < GameData::CountDevicePos(20.0f) ||
+        p.x > GameData::CountDevicePos(300.0f))
+        dragAllowed_ = false;
     return true;
 }
 
