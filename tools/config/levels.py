@@ -33,8 +33,8 @@ REWARD_ODDS = [(0, 2), (49, 5)]
 SPAWNS = [(0, 3, 1, 1), (4, 3, 1, 2), (14, 2, 1, 1), (20, 2, 1, 2), (34, 2, 1, 3),
           (40, 1, 1, 1), (46, 1, 1, 2)]
 ROWS = [(0, 2), (3, 3), (24, 4)]
-# Objects to clear; the spawn settings above keep this between about two fifths and a half of
-# the objects that appear within the limit. The cannon game asks a little less, since the
+# Objects to clear; the spawn settings above keep this between about a third and three fifths
+# of the objects that appear within the limit. The cannon game asks a little less, since the
 # cannons must be moved under the right column first.
 TARGET = [(0, 8), (9, 14), (19, 22), (29, 30), (39, 40), (49, 55)]
 CANNON_SHARE = 0.85
