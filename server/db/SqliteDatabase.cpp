@@ -12,12 +12,17 @@ namespace server {
 struct SqliteConnection {
     sqlite3* db = nullptr;
     bool reader = false;
-    // Prepared once per connection: the same few statements run on every request.
-    std::unordered_map<std::string, sqlite3_stmt*> statements;
+    // Prepared once per connection: the same few statements run on every request, and their
+    // column names are made once, shared by every row they give.
+    struct Prepared {
+        sqlite3_stmt* stmt = nullptr;
+        std::shared_ptr<const std::vector<std::string>> names;
+    };
+    std::unordered_map<std::string, Prepared> statements;
     std::unordered_map<const char*, sqlite3_stmt*> fixed;  // by the address of a literal
 
     ~SqliteConnection() {
-        for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
+        for (auto& [sql, p] : statements) sqlite3_finalize(p.stmt);
         for (auto& [sql, stmt] : fixed) sqlite3_finalize(stmt);
         sqlite3_close(db);
     }
@@ -158,9 +163,9 @@ class SqliteTransaction : public Transaction {
         log::line(std::string("statement failed (") + sqlite3_errmsg(c_->db) + "): " + head);
     }
 
-    sqlite3_stmt* prepared(const std::string& sql) {
+    const SqliteConnection::Prepared* prepared(const std::string& sql) {
         auto found = c_->statements.find(sql);
-        if (found != c_->statements.end()) return found->second;
+        if (found != c_->statements.end()) return &found->second;
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(c_->db, sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail) !=
@@ -174,11 +179,15 @@ class SqliteTransaction : public Transaction {
         }
         // A handler that writes values into its SQL would grow the cache without end.
         if (c_->statements.size() >= kMostStatements) {
-            for (auto& [text, kept] : c_->statements) sqlite3_finalize(kept);
+            for (auto& [text, kept] : c_->statements) sqlite3_finalize(kept.stmt);
             c_->statements.clear();
         }
-        c_->statements.emplace(sql, stmt);
-        return stmt;
+        auto names = std::make_shared<std::vector<std::string>>();
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            names->push_back(sqlite3_column_name(stmt, i));
+        }
+        return &c_->statements.emplace(sql, SqliteConnection::Prepared{stmt, std::move(names)})
+                    .first->second;
     }
 
     bool isScript(const std::string& sql) const {
@@ -208,11 +217,12 @@ class SqliteTransaction : public Transaction {
             if (changed) *changed = sqlite3_changes(c_->db);
             return;
         }
-        sqlite3_stmt* stmt = prepared(sql);
-        if (!stmt) {
+        const SqliteConnection::Prepared* statement = prepared(sql);
+        if (!statement) {
             fail(sql);
             return;
         }
+        sqlite3_stmt* stmt = statement->stmt;
         if (mode_ == TxMode::Read && !sqlite3_stmt_readonly(stmt)) {
             wantsWrite_ = true;
             failed_ = true;
@@ -224,15 +234,11 @@ class SqliteTransaction : public Transaction {
             fail(sql);
             return;
         }
-        std::shared_ptr<std::vector<std::string>> names;
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             if (!rows) continue;
             int count = sqlite3_column_count(stmt);
-            if (!names) {
-                names = std::make_shared<std::vector<std::string>>();
-                for (int i = 0; i < count; ++i) names->push_back(sqlite3_column_name(stmt, i));
-            }
+            const auto& names = statement->names;
             std::vector<Value> values;
             values.reserve(static_cast<size_t>(count));
             for (int i = 0; i < count; ++i) values.push_back(columnValue(stmt, i));
