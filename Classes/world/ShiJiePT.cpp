@@ -291,10 +291,7 @@ void ShiJiePT::isright(const Vec2& point) {
     for (int k = 0; k < world::kSlots; ++k) {
         Vec2 c = spotCentre(k);
         if (std::abs(point.x - c.x) < range && std::abs(point.y - c.y) < range) {
-            if (tileSlot_[dragTile_] == spotSlot_[k]) {
-                matchedSpot_ = kSpotTagBase + k;
-                matchedAt_ = c;
-            }
+            if (tileSlot_[dragTile_] == spotSlot_[k]) matchedSpot_ = kSpotTagBase + k;
             return;
         }
     }

@@ -103,7 +103,6 @@ class ShiJiePT : public GameScene {
     bool used_[world::kSlots] = {};
     int dragTile_ = -1;
     int matchedSpot_ = -1;
-    engine::Vec2 matchedAt_;
     engine::Vec2 touchBegin_;
     engine::Vec2 touchNow_;
     bool stripTouches_ = true;

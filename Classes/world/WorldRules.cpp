@@ -5,6 +5,7 @@
 #include "GameScene/CommaList.h"
 #include "GameScene/FixedText.h"
 #include "GameScene/GameXml.h"
+#include "GameScene/Requests.h"
 #include "engine/platform/Log.h"
 
 using engine::Log;
@@ -105,10 +106,10 @@ int regionStartingAt(const RegionConfig (&configs)[kRegions], int checkPointId) 
 }
 
 std::string puzzleCode(int region) {
-    return numbered("pt%04d", region + 1001);
+    return ::puzzleCode(region);
 }
 std::string chapterKey(int region) {
-    return numbered("DGK%04d", region + 1001);
+    return regionChapterKey(region);
 }
 std::string regionFile(int region) {
     return chapterKey(region) + ".xml";
