@@ -75,6 +75,9 @@ TEST(Driver, FrameOptionsReachTheState) {
         EXPECT_EQ(f["resourceDirectory"].asString(), c.dir);
         EXPECT_EQ(f["fitPolicy"].asString(), c.policy);
         EXPECT_EQ(f["designSize"][0].asInt(), c.designW);
+        // The row's folder holds the configuration: no gate reads 0.
+        for (const char* gate : {"memoryLv", "reactionLv", "duelLv", "worldLv"})
+            EXPECT_GT(r.lines[1]["LevelGates"][gate].asInt(), 0) << gate;
     }
 }
 
