@@ -280,9 +280,7 @@ SqliteDatabase::~SqliteDatabase() {
         stopping_ = true;
     }
     queued_.notify_all();
-    logGrew_.notify_all();
     if (writer_.joinable()) writer_.join();
-    if (checkpointer_.joinable()) checkpointer_.join();
     {
         std::lock_guard<std::mutex> guard(queueLock_);
         replyStopping_ = true;
@@ -370,8 +368,6 @@ void SqliteDatabase::write(WriteJob job) {
     if (!writer_.joinable()) {
         writer_ = std::thread([this] { writerLoop(); });
         pthread_setname_np(writer_.native_handle(), "sprout-writer");
-        checkpointer_ = std::thread([this] { checkpointLoop(); });
-        pthread_setname_np(checkpointer_.native_handle(), "sprout-ckpt");
         replier_ = std::thread([this] { replyLoop(); });
         pthread_setname_np(replier_.native_handle(), "sprout-reply");
     }
@@ -398,52 +394,14 @@ void SqliteDatabase::writerLoop() {
     }
 }
 
-void SqliteDatabase::checkpointLoop() {
-    std::string error;
-    SqliteConnection* c = nullptr;
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> guard(queueLock_);
-            logGrew_.wait(guard, [this] { return stopping_ || checkpointDue_; });
-            if (stopping_) break;
-            checkpointDue_ = false;
-        }
-        if (!c) c = connect(false, error);
-        // Passive: it copies what no reader still needs and never holds up the writer.
-        if (c)
-            sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    }
-    delete c;
-}
-
-namespace {
-
-constexpr int kCheckpointFrames = 1000;
-
-int onLogGrown(void* cls, sqlite3*, const char*, int frames) {
-    if (frames >= kCheckpointFrames) static_cast<SqliteDatabase*>(cls)->checkpointSoon();
-    return SQLITE_OK;
-}
-
-}  // namespace
-
-void SqliteDatabase::checkpointSoon() {
-    {
-        std::lock_guard<std::mutex> guard(queueLock_);
-        checkpointDue_ = true;
-    }
-    logGrew_.notify_one();
-}
-
 void SqliteDatabase::commitBatch(std::vector<WriteJob>& jobs) {
     std::string error;
-    if (!writerConnection_) {
-        writerConnection_ = connect(false, error);
-        if (writerConnection_) {
-            sqlite3_wal_autocheckpoint(writerConnection_->db, 0);
-            sqlite3_wal_hook(writerConnection_->db, &onLogGrown, this);
-        }
-    }
+    // The writer checkpoints itself (every 1000 pages of log, right after a commit): between
+    // its commits nothing is added to the log, so a checkpoint can finish and the log starts
+    // over from its beginning. A checkpoint on a thread of its own never catches up with a
+    // writer that keeps appending, and the log then grows without end (half a gigabyte in a
+    // few seconds of purchases) and every sync of it gets slower.
+    if (!writerConnection_) writerConnection_ = connect(false, error);
     std::unique_lock<std::mutex> writeLock(writeLock_);
     sqlite3* db = writerConnection_ ? writerConnection_->db : nullptr;
     if (!db || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {

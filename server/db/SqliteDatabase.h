@@ -30,9 +30,6 @@ class SqliteDatabase : public Database {
     std::unique_ptr<Transaction> beginRead() override;
     void write(WriteJob job) override;
 
-    // Called by the writer's connection when its log has grown past a checkpoint's worth.
-    void checkpointSoon();
-
     // Jobs one commit takes at most.
     static constexpr size_t kMostJobsPerCommit = 512;
 
@@ -45,7 +42,6 @@ class SqliteDatabase : public Database {
     SqliteConnection* connect(bool reader, std::string& error);
     void writerLoop();
     void commitBatch(std::vector<WriteJob>& jobs);
-    void checkpointLoop();
     void replyLoop();
 
     std::string path_;
@@ -62,11 +58,6 @@ class SqliteDatabase : public Database {
     bool stopping_ = false;
     std::thread writer_;
     SqliteConnection* writerConnection_ = nullptr;
-    // The writer leaves checkpoints (copying the log into the database, with syncs of their
-    // own) to this thread, so that a commit waits for one sync only.
-    std::thread checkpointer_;
-    std::condition_variable logGrew_;
-    bool checkpointDue_ = false;
     // Jobs whose commit is over, waiting for their done on the replier's thread.
     std::thread replier_;
     std::condition_variable settledMore_;
