@@ -64,10 +64,22 @@ void Director::replaceScene(Scene* scene) {
 void Director::setNextScene() {
     Scene* incoming = next_;
     next_ = nullptr;
-    bool runningIsTransition = dynamic_cast<TransitionScene*>(running_) != nullptr;
+    auto* runningTransition = dynamic_cast<TransitionScene*>(running_);
     bool newIsTransition = dynamic_cast<TransitionScene*>(incoming) != nullptr;
+    // A transition replaced by anything but the scene it brings in was cut short: its old scene
+    // leaves, and so does the scene it was bringing in, unless the new transition takes that one
+    // as its own old scene.
+    bool cutShort = runningTransition && incoming != runningTransition->inScene();
     if (running_) {
-        if (!newIsTransition) {
+        if (cutShort) {
+            Scene* stranded = runningTransition->abandon();
+            if (!newIsTransition) {
+                stranded->onExitTransitionDidStart();
+                stranded->onExit();
+                stranded->cleanup();
+            }
+        }
+        if (!newIsTransition || cutShort) {
             running_->onExitTransitionDidStart();
             running_->onExit();
             // A transition hands its old scene over already told; the leaving scene's own
@@ -78,7 +90,7 @@ void Director::setNextScene() {
     }
     if (running_ && !newIsTransition) settled_ = true;
     running_ = incoming;
-    if (!runningIsTransition || newIsTransition) {
+    if (!runningTransition || newIsTransition || cutShort) {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
     }

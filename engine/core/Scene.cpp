@@ -49,6 +49,8 @@ bool TransitionScene::initWithDuration(float duration, Scene* in, int code) {
     in_ = in;
     in_->retain();
     out_ = Director::getInstance()->getRunningScene();
+    // Made while another transition runs: the scene leaving is the one that one brings in.
+    if (auto* running = dynamic_cast<TransitionScene*>(out_)) out_ = running->inScene();
     if (!out_) {
         // Nothing to leave: an empty scene stands in for the old one.
         out_ = Scene::create();
@@ -94,8 +96,21 @@ void TransitionScene::finish() {
     Director::getInstance()->replaceScene(in_);
 }
 
+Scene* TransitionScene::abandon() {
+    if (!abandoned_) {
+        abandoned_ = true;
+        finished_ = true;
+        unschedule("transition");
+        Director::getInstance()->getTouchDispatcher()->setDispatchEvents(true);
+        out_->onExit();
+        out_->cleanup();
+    }
+    return in_;
+}
+
 void TransitionScene::onExit() {
     Scene::onExit();
+    if (abandoned_) return;
     Director::getInstance()->getTouchDispatcher()->setDispatchEvents(true);
     out_->onExit();
     resumeTree(in_);
@@ -104,7 +119,7 @@ void TransitionScene::onExit() {
 
 void TransitionScene::cleanup() {
     Scene::cleanup();
-    out_->cleanup();
+    if (!abandoned_) out_->cleanup();
 }
 
 void TransitionScene::visit(Renderer& r, const AffineTransform& parentToWorld,

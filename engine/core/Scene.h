@@ -31,6 +31,12 @@ class TransitionScene : public Scene {
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
+
+    // The director calls this when another scene replaces the transition before it ended: the
+    // old scene leaves now, and the scene being brought in, entered but held, is handed back
+    // for the director to send away (or is already the next transition's old scene). After
+    // it, leaving the transition touches neither scene.
+    Scene* abandon();
     void visit(Renderer& r, const AffineTransform& parentToWorld, float parentOpacity) override;
 
     TransitionScene() = default;
@@ -47,6 +53,7 @@ class TransitionScene : public Scene {
     float elapsed_ = 0;
     int code_ = 0;
     bool finished_ = false;
+    bool abandoned_ = false;
 };
 
 // Holds or lets go of the timers and actions of a node and all its descendants.

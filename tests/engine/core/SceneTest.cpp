@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/core/ActionsInterval.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -69,6 +71,40 @@ TEST_F(TransitionTest, OldSceneLeavesAndNewSceneEntersInOrder) {
     runFrames(1);
     EXPECT_EQ(JournaledScene::alive, 1);  // A is gone, B entered only once
     EXPECT_EQ(journal.size(), 6u);
+}
+
+// A screen switch while a transition is still running: the scene it was bringing in leaves
+// properly (its touch delegates with it), whether the next scene comes plainly or by a
+// transition of its own, and the old scene leaves once.
+TEST_F(TransitionTest, ReplacedMidwayTheIncomingSceneLeavesProperly) {
+    for (bool byTransition : {false, true}) {
+        SCOPED_TRACE(byTransition ? "by a transition" : "plainly");
+        director()->reset();
+        journal.clear();
+        startTransition();
+        RefPtr<TouchCounter> counter(TouchCounter::create());
+        b->addChild(counter.get());
+        ASSERT_TRUE(director()->getTouchDispatcher()->isRegistered(
+            static_cast<TargetedTouchDelegate*>(counter.get())));
+        runFrames(30);
+        JournaledScene* c = JournaledScene::create("C", journal);
+        Scene* next = byTransition ? static_cast<Scene*>(TransitionScene::create(0.5f, c)) : c;
+        director()->replaceScene(next);
+        runFrames(1);
+        if (byTransition) runFrames(31);
+        ASSERT_EQ(director()->getRunningScene(), c);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "A.exit"), 1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "B.exit"), 1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "B.ready"), 0);
+        EXPECT_EQ(journal.back(), "C.ready");
+        runFrames(1);
+        EXPECT_EQ(JournaledScene::alive, 1);  // A and B are gone
+        // B's layer left the dispatcher with it.
+        EXPECT_FALSE(director()->getTouchDispatcher()->isRegistered(
+            static_cast<TargetedTouchDelegate*>(counter.get())));
+        touch(1);
+        EXPECT_EQ(counter->began, 0);
+    }
 }
 
 TEST_F(TransitionTest, NewSceneClockStartsOnlyAtTheEnd) {
