@@ -12,8 +12,12 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+# Two free ports, told apart by holding both while they are chosen.
+free_ports() {
+    python3 -c 'import socket
+a, b = socket.socket(), socket.socket()
+a.bind(("127.0.0.1", 0)); b.bind(("127.0.0.1", 0))
+print(a.getsockname()[1], b.getsockname()[1])'
 }
 
 cat >"$work/sign-in" <<'SCRIPT'
@@ -39,8 +43,7 @@ expect-screen MenuScene
 SCRIPT
 cp "$work/sign-in" "$work/again"
 printf "advance 1.2\nscreen\n" >>"$work/again"
-login="$(free_port)"
-game="$(free_port)"
+read -r login game <<<"$(free_ports)"
 out="$(SPROUT_GAME_PORT="$game" "$root/scripts/play.sh" --login-port "$login" --headless \
     --script "$work/first" --writable "$work/game" </dev/null 2>"$work/err" || true)"
 grep -q '"screen":"MenuScene"' <<<"$out" || fail "no role made: $out $(cat "$work/err")"
