@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "AnimatedScene.h"
 #include "GameScene/GameData.h"
 #include "GameScene/GameXml.h"
 #include "PlainSdlFloor.h"
@@ -38,25 +39,7 @@ using namespace engine;
 
 namespace {
 Scene* buildScene(int sprites) {
-    Director* d = Director::getInstance();
-    d->reset();
-    d->setFrameSize({640, 960});
-    d->setContentScaleFactor(2);
-    d->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
-    FileUtils::getInstance()->setResourceRoot(SPROUT_BENCH_RESOURCES);
-    FileUtils::getInstance()->setSearchPaths({"GameResHD"});
-    Scene* scene = Scene::create();
-    Texture2D* tex = TextureCache::getInstance()->addImage("logo.png");
-    for (int i = 0; i < sprites; ++i) {
-        Sprite* s = Sprite::createWithTexture(tex, Rect(0, 0, 32, 32));
-        s->setPosition((i * 37) % 320, (i * 53) % 480);
-        s->runAction(RepeatForever::create(static_cast<ActionInterval*>(
-            Sequence::create({MoveBy::create(0.5f, {10, 5}), RotateBy::create(0.25f, 90),
-                              MoveBy::create(0.5f, {-10, -5})}))));
-        scene->addChild(s);
-    }
-    d->runWithScene(scene);
-    return scene;
+    return animatedSpriteScene(sprites);
 }
 
 void FrameStep(benchmark::State& state) {

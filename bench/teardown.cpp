@@ -7,13 +7,10 @@
 #include <cstdio>
 #include <map>
 
-#include "engine/core/Actions.h"
+#include "AnimatedScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/TextureCache.h"
 
 using namespace engine;
 
@@ -21,24 +18,8 @@ namespace {
 std::map<int64_t, double> perNodeNs;
 
 Scene* animatedScene(int sprites) {
-    Director* d = Director::getInstance();
-    d->reset();
-    d->setFrameSize({640, 960});
-    d->setContentScaleFactor(2);
-    d->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
-    FileUtils::getInstance()->setResourceRoot(SPROUT_BENCH_RESOURCES);
-    FileUtils::getInstance()->setSearchPaths({"GameResHD"});
-    Scene* scene = Scene::create();
-    Texture2D* tex = TextureCache::getInstance()->addImage("logo.png");
-    for (int i = 0; i < sprites; ++i) {
-        Sprite* s = Sprite::createWithTexture(tex, Rect(0, 0, 32, 32));
-        s->setPosition((i * 37) % 320, (i * 53) % 480);
-        s->runAction(RepeatForever::create(static_cast<ActionInterval*>(
-            Sequence::create({MoveBy::create(0.5f, {10, 5}), RotateBy::create(0.25f, 90)}))));
-        scene->addChild(s);
-    }
-    d->runWithScene(scene);
-    d->mainLoop(1.0f / 60);
+    Scene* scene = animatedSpriteScene(sprites);
+    Director::getInstance()->mainLoop(1.0f / 60);
     return scene;
 }
 
