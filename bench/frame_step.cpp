@@ -152,7 +152,7 @@ class BusyGrid : public GameScene8 {
             burstAt(kRed + colour, cellPosition(i));
         }
         for (int column = 0; column < 3; ++column) {
-            if (splash_) playEffect(Vec2(gridX(column), bottom_ - 15), {splash_}, {0.5f, 0});
+            if (splash_) playEffect(Vec2(gridX(column), bottom_ - 15), {splash_.get()}, {0.5f, 0});
             Button_red(nullptr);
         }
         if (!getChildByTag(kRewardTag))

@@ -40,19 +40,14 @@ jiesuanScene* jiesuanScene::create() {
     return createAutoreleased<jiesuanScene>();
 }
 
-jiesuanScene::~jiesuanScene() {
-    for (Action* a : shine_)
-        if (a) a->release();
-    if (star_) star_->release();
-}
-
 bool jiesuanScene::init() {
     if (!GameScene::init()) return false;
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
     if (!layout_.load(this, kLayout)) return false;
     for (int k = 0; k < 3; ++k)
-        shine_[k] = SetNormalAction(kSheet, "WIN_100", kPlayForever, kShineDelays[k], false);
-    star_ = SetNormalAction(kSheet, "Xing_100", 0, 5, kPlayOnce, kStarDelay, false);
+        shine_[k] =
+            adoptRef(SetNormalAction(kSheet, "WIN_100", kPlayForever, kShineDelays[k], false));
+    star_ = adoptRef(SetNormalAction(kSheet, "Xing_100", 0, 5, kPlayOnce, kStarDelay, false));
     layout_.onRelease("jixu", [this](Ref* s) { Game_jixu(s); });
     layout_.onRelease("fenxiang", [this](Ref* s) { Game_fenxiang(s); });
     fill();

@@ -8,7 +8,6 @@
 class jiesuanScene : public GameScene {
   public:
     static jiesuanScene* create();
-    ~jiesuanScene() override;
     bool init() override;
     std::string typeName() const override { return "jiesuanScene"; }
 
@@ -21,6 +20,6 @@ class jiesuanScene : public GameScene {
     void fill();
     void addSnow();
     kit::ScreenLayout layout_;
-    engine::Action* shine_[3] = {};
-    engine::Action* star_ = nullptr;
+    engine::RefPtr<engine::Action> shine_[3];
+    engine::RefPtr<engine::Action> star_;
 };

@@ -23,16 +23,12 @@ shengjiScene* shengjiScene::create() {
     return createAutoreleased<shengjiScene>();
 }
 
-shengjiScene::~shengjiScene() {
-    if (arrows_) arrows_->release();
-}
-
 bool shengjiScene::init() {
     if (!GameScene::init()) return false;
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
     if (!layout_.load(this, kLayout)) return false;
     GameData::SharedGameData()->GamePlayEffect("shengji.mp3", false);
-    arrows_ = SetNormalAction(kSheet, "jiantou_100", kPlayForever, kArrowDelay, false);
+    arrows_ = adoptRef(SetNormalAction(kSheet, "jiantou_100", kPlayForever, kArrowDelay, false));
     ui::Widget* bj = layout_.widget("bj");
     if (!bj) {
         // Nothing to show: go on to the list at once.

@@ -10,7 +10,6 @@ class shengjiScene : public GameScene {
     static constexpr float kRiseTime = 1.0f;
 
     static shengjiScene* create();
-    ~shengjiScene() override;
     bool init() override;
     std::string typeName() const override { return "shengjiScene"; }
 
@@ -19,5 +18,5 @@ class shengjiScene : public GameScene {
   private:
     void showBadge();
     kit::ScreenLayout layout_;
-    engine::Action* arrows_ = nullptr;
+    engine::RefPtr<engine::Action> arrows_;
 };

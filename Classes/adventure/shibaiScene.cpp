@@ -21,15 +21,11 @@ shibaiScene* shibaiScene::create() {
     return createAutoreleased<shibaiScene>();
 }
 
-shibaiScene::~shibaiScene() {
-    if (monkey_) monkey_->release();
-}
-
 bool shibaiScene::init() {
     if (!GameScene::init()) return false;
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
     if (!layout_.load(this, kLayout)) return false;
-    monkey_ = SetNormalAction(kSheet, "houzi-sx100", kPlayForever, kMonkeyDelay, false);
+    monkey_ = adoptRef(SetNormalAction(kSheet, "houzi-sx100", kPlayForever, kMonkeyDelay, false));
     if (auto* houzi = layout_.widgetAs<ui::ImageView>("houzi")) {
         if (auto* picture = dynamic_cast<Sprite*>(houzi->getPictureRenderer()); picture && monkey_)
             picture->runAction(monkey_->clone());

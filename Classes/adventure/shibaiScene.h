@@ -9,7 +9,6 @@ class GameReply;
 class shibaiScene : public GameScene {
   public:
     static shibaiScene* create();
-    ~shibaiScene() override;
     bool init() override;
     std::string typeName() const override { return "shibaiScene"; }
 
@@ -21,5 +20,5 @@ class shibaiScene : public GameScene {
 
   private:
     kit::ScreenLayout layout_;
-    engine::Action* monkey_ = nullptr;
+    engine::RefPtr<engine::Action> monkey_;
 };

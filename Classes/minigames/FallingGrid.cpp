@@ -34,21 +34,7 @@ int colourOf(int tag) {
 bool isObject(int tag) {
     return tag >= FallingGrid::kRed && tag <= FallingGrid::kBlue;
 }
-void drop(Action*& a) {
-    if (a) a->release();
-    a = nullptr;
-}
 }  // namespace
-
-FallingGrid::~FallingGrid() {
-    for (int c = 0; c < 3; ++c) {
-        drop(appear_[c]);
-        drop(idle_[c]);
-        drop(burst_[c]);
-    }
-    drop(smoke_);
-    drop(splash_);
-}
 
 float FallingGrid::gridX(int column) const {
     const float W = winSize.width;
@@ -86,14 +72,17 @@ void FallingGrid::GameInit() {
         sprites_[i] = s;
     }
     for (int c = 0; c < 3; ++c) {
-        appear_[c] =
-            SetNormalAction(objects, level_.framePrefix(c), 0, 5, kPlayOnce, kAppearDelay, false);
-        idle_[c] =
-            SetNormalAction(objects, level_.framePrefix(c), 5, 7, kPlayForever, kIdleDelay, false);
-        burst_[c] = SetNormalAction(kEffectSheet, kBursts[c], kPlayOnce, kBurstDelay, false);
+        appear_[c] = adoptRef(
+            SetNormalAction(objects, level_.framePrefix(c), 0, 5, kPlayOnce, kAppearDelay, false));
+        idle_[c] = adoptRef(
+            SetNormalAction(objects, level_.framePrefix(c), 5, 7, kPlayForever, kIdleDelay, false));
+        burst_[c] =
+            adoptRef(SetNormalAction(kEffectSheet, kBursts[c], kPlayOnce, kBurstDelay, false));
     }
-    smoke_ = SetNormalAction(kEffectSheet, "DX-XS00", 0, 8, kPlayOnce, kSmokeDelay, false);
-    splash_ = SetNormalAction(splashSheet(), "DX-XS200", 0, 4, kPlayOnce, splashDelay(), false);
+    smoke_ =
+        adoptRef(SetNormalAction(kEffectSheet, "DX-XS00", 0, 8, kPlayOnce, kSmokeDelay, false));
+    splash_ =
+        adoptRef(SetNormalAction(splashSheet(), "DX-XS200", 0, 4, kPlayOnce, splashDelay(), false));
 }
 
 Sprite* FallingGrid::cell(int index) const {
@@ -181,7 +170,7 @@ void FallingGrid::callback1(Node* box) {
         bottom->setOpacity(255);
         if (bottom->isVisible() && isObject(bottom->getTag()) && splash_) {
             playEffect(Vec2(gridX(column), bottom_ - GameData::CountDevicePos(kSplashDrop)),
-                       {splash_}, {0.5f, 0});
+                       {splash_.get()}, {0.5f, 0});
         }
         for (int row = 0; row < 4; ++row) {
             Sprite* to = sprites_[3 * row + column];
@@ -221,11 +210,11 @@ bool FallingGrid::gridHasObjects() const {
 
 void FallingGrid::burstAt(int colourTag, const Vec2& at) {
     if (!isObject(colourTag)) return;
-    playEffect(at, {burst_[colourOf(colourTag)], smoke_});
+    playEffect(at, {burst_[colourOf(colourTag)].get(), smoke_.get()});
 }
 
 void FallingGrid::smokeAt(const Vec2& at) {
-    playEffect(at, {smoke_});
+    playEffect(at, {smoke_.get()});
 }
 
 bool FallingGrid::clearCell(int index, bool burst, bool capAtTarget) {

@@ -17,8 +17,6 @@ class FallingGrid : public MiniGameFrame {
     static constexpr int kEmpty = 105;
     static constexpr int kControlZ = 5;
 
-    ~FallingGrid() override;
-
     void GameLogic(float dt);
     void Gamefall(float dt);
     void callback1(engine::Node* container);
@@ -62,9 +60,9 @@ class FallingGrid : public MiniGameFrame {
     float pitch_ = 0;
     int fallsDone_ = 0;
     // Per colour (red, yellow, blue): appear, idle, burst. Retained.
-    std::array<engine::Action*, 3> appear_{};
-    std::array<engine::Action*, 3> idle_{};
-    std::array<engine::Action*, 3> burst_{};
-    engine::Action* smoke_ = nullptr;
-    engine::Action* splash_ = nullptr;
+    std::array<engine::RefPtr<engine::Action>, 3> appear_;
+    std::array<engine::RefPtr<engine::Action>, 3> idle_;
+    std::array<engine::RefPtr<engine::Action>, 3> burst_;
+    engine::RefPtr<engine::Action> smoke_;
+    engine::RefPtr<engine::Action> splash_;
 };

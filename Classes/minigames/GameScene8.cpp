@@ -37,11 +37,6 @@ GameScene8* GameScene8::create() {
     return createAutoreleased<GameScene8>();
 }
 
-GameScene8::~GameScene8() {
-    for (Action* a : shots_)
-        if (a) a->release();
-}
-
 void GameScene8::loadGameSheets() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
 }
@@ -59,8 +54,8 @@ void GameScene8::GameInit() {
         c->setName(kNames[i]);
         addChild(c, kControlZ, kCannonTag + i);
         cannons_[i] = c;
-        shots_[i] = SetNormalAction(kEffectSheet, "300", kShotFirst[i], kShotFirst[i] + 2,
-                                    kPlayOnce, kShotDelay, false);
+        shots_[i] = adoptRef(SetNormalAction(kEffectSheet, "300", kShotFirst[i], kShotFirst[i] + 2,
+                                             kPlayOnce, kShotDelay, false));
     }
     placeCannons();
 }
@@ -160,7 +155,7 @@ void GameScene8::fire(int index) {
         shot->setPosition(Vec2(x, bottom_ - GameData::CountDevicePos(kShotDrop)));
         shot->setName("shot");
         addChild(shot, 4);
-        if (auto* play = dynamic_cast<FiniteTimeAction*>(shots_[index]))
+        if (auto* play = dynamic_cast<FiniteTimeAction*>(shots_[index].get()))
             shot->runAction(Sequence::create(static_cast<FiniteTimeAction*>(play->clone()),
                                              CallFunc::create([this, shot] { stopAction(shot); })));
         else

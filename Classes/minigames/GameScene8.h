@@ -12,7 +12,6 @@ class GameScene8 : public FallingGrid {
     static constexpr float kSwipeDistance = 30;
 
     static GameScene8* create();
-    ~GameScene8() override;
     std::string typeName() const override { return "GameScene8"; }
 
     // 1 moves the cannons one lane left, 2 right; callback3 puts them on their lanes.
@@ -43,7 +42,7 @@ class GameScene8 : public FallingGrid {
     void fire(int index);
     void placeCannons();
     std::array<engine::Sprite*, 3> cannons_{};
-    std::array<engine::Action*, 3> shots_{};
+    std::array<engine::RefPtr<engine::Action>, 3> shots_;
     int offset_ = 0;
     engine::Vec2 swipeFrom_;
     int swipeId_ = 0;

@@ -46,10 +46,6 @@ float tablet(float v) {
 }
 }  // namespace
 
-MiniGameFrame::~MiniGameFrame() {
-    if (warning_) warning_->release();
-}
-
 bool MiniGameFrame::init() {
     if (!GameScene::init()) return false;
     words_.clear();
@@ -147,12 +143,10 @@ void MiniGameFrame::GameTime(float) {
     count->setName("countdown");
     // The animation's call back holds this screen: kept past its start it would keep the
     // screen alive for ever, so only the running copy is kept.
-    if (Action* countdown = SetSpecialAction(
+    if (RefPtr<Action> countdown = adoptRef(SetSpecialAction(
             kCountdownSheet, "", 3, kCountdownDelay, false, this,
-            [this](Node* n, void* d) { callback(n, d); }, nullptr)) {
+            [this](Node* n, void* d) { callback(n, d); }, nullptr)))
         count->runAction(countdown->clone());
-        countdown->release();
-    }
     auto pulse = [] {
         return Sequence::create(ScaleTo::create(kCountdownDelay, kCountdownScale),
                                 ScaleTo::create(0, 1.0f));
@@ -182,8 +176,8 @@ void MiniGameFrame::setProgre(int seconds) {
         // One looping warning sound, started with the warning picture, until the play ends.
         warningSound_ = GameData::SharedGameData()->GamePlayEffect("shijian.mp3", true);
         if (!warning_)
-            warning_ =
-                SetNormalAction(kEffectSheet, "DX-XS700", kPlayForever, kWarningDelay, false);
+            warning_ = adoptRef(
+                SetNormalAction(kEffectSheet, "DX-XS700", kPlayForever, kWarningDelay, false));
         if (Sprite* w = AddSprite("", level_.firstFrame(0), this, kWarningZ, -1,
                                   Vec2(winSize.width / 2, winSize.height / 2))) {
             w->setName("warning");

@@ -30,7 +30,6 @@ class MiniGameFrame : public GameScene {
     static constexpr int kPurchaseTag = 7000;
     static constexpr int kWarningBelow = 20;
 
-    ~MiniGameFrame() override;
     bool init() override;
 
     void readxml(const std::string& file, const std::string& key);
@@ -100,5 +99,5 @@ class MiniGameFrame : public GameScene {
     engine::Label* fruitLabel_ = nullptr;
     engine::Label* clockLabel_ = nullptr;
     engine::Label* progressLabel_ = nullptr;
-    engine::Action* warning_ = nullptr;
+    engine::RefPtr<engine::Action> warning_;
 };
