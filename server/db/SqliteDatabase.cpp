@@ -302,9 +302,13 @@ SqliteConnection* SqliteDatabase::connect(bool reader, std::string& error) {
     }
     sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
     // Currency and progress live here: every commit reaches the disk before it is answered.
-    const char* setup = reader ? "PRAGMA journal_mode=WAL; PRAGMA query_only=ON;"
+    // A page cache of 16 MB per connection keeps the working set in memory instead of reading
+    // pages back with a system call each (a mapping of the file was slower with many readers).
+    const char* setup = reader ? "PRAGMA journal_mode=WAL; PRAGMA query_only=ON; "
+                                 "PRAGMA cache_size=-16384;"
                                : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
-                                 "PRAGMA foreign_keys=ON;";
+                                 "PRAGMA foreign_keys=ON; "
+                                 "PRAGMA cache_size=-16384;";
     char* message = nullptr;
     if (sqlite3_exec(c->db, setup, nullptr, nullptr, &message) != SQLITE_OK) {
         error = "cannot set up " + path_ + ": " + (message ? message : sqlite3_errmsg(c->db));
