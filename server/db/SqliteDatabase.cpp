@@ -302,13 +302,14 @@ SqliteConnection* SqliteDatabase::connect(bool reader, std::string& error) {
     }
     sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
     // Currency and progress live here: every commit reaches the disk before it is answered.
-    // A page cache of 16 MB per connection keeps the working set in memory instead of reading
-    // pages back with a system call each (a mapping of the file was slower with many readers).
+    // A larger page cache (4 MB for each reader, of which there are up to two per event
+    // thread, 64 MB for the writer) keeps the working set in memory instead of reading pages
+    // back with a system call each; a mapping of the file was slower with many readers.
     const char* setup = reader ? "PRAGMA journal_mode=WAL; PRAGMA query_only=ON; "
-                                 "PRAGMA cache_size=-16384;"
+                                 "PRAGMA cache_size=-4096;"
                                : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
                                  "PRAGMA foreign_keys=ON; "
-                                 "PRAGMA cache_size=-16384;";
+                                 "PRAGMA cache_size=-65536;";
     char* message = nullptr;
     if (sqlite3_exec(c->db, setup, nullptr, nullptr, &message) != SQLITE_OK) {
         error = "cannot set up " + path_ + ": " + (message ? message : sqlite3_errmsg(c->db));
