@@ -118,6 +118,19 @@ void SceneManager::GoGame8() {
     prepare(kit::scene::kGame8);
     GoLayer(GameScene8::create(), 27);
 }
+void SceneManager::GoMiniGame(int gameKind) {
+    switch (gameKind) {
+        case 0:
+        case 1:
+            GoGame7();
+            break;
+        case 2:
+            GoGame8();
+            break;
+        default:
+            break;
+    }
+}
 void SceneManager::GoRoleSele() {
     prepare(kit::scene::kRoleSele);
     GoLayer(Role_Sele_Scene::create(), 0);

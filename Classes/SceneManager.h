@@ -22,6 +22,9 @@ class SceneManager : public engine::Ref {
     virtual void GoLayer(engine::Layer* layer, SceneTransition transition);
     virtual void GoGame7();
     virtual void GoGame8();
+    // The mini-game of a checkpoint's game kind: 0 and 1 GameScene7, 2 GameScene8; nothing for
+    // any other kind.
+    void GoMiniGame(int gameKind);
     virtual void GoKuangChang();
     virtual void GoKuangChang2();
     virtual void GoKuangChang3();

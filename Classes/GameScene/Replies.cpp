@@ -24,21 +24,6 @@ void readLastItem(std::string_view text, int32_t& field) {
     if (!last.empty()) field = textToInt(last);
 }
 
-int32_t* attribute(RoleData& role, int type) {
-    switch (type) {
-        case 1:
-            return &role.shuli;
-        case 2:
-            return &role.jiyi;
-        case 3:
-            return &role.wenyi;
-        case 4:
-            return &role.jiaoliu;
-        default:
-            return nullptr;
-    }
-}
-
 int32_t* rewardOfKind(PlayState& play, int kind) {
     switch (kind) {
         case 1:
@@ -57,10 +42,29 @@ int32_t* rewardOfKind(PlayState& play, int kind) {
 }
 
 constexpr int kRewardPairs = 3;
+// The one attribute type a result reply never updates: the character count grows by learning.
+constexpr int kLiteracyType = 5;
 constexpr int kLearnedSlots = 5;
 constexpr int kCharsPerRegion = 100;
 
 }  // namespace
+
+int32_t* attributeOfType(RoleData& role, int type) {
+    switch (type) {
+        case 1:
+            return &role.shuli;
+        case 2:
+            return &role.jiyi;
+        case 3:
+            return &role.wenyi;
+        case 4:
+            return &role.jiaoliu;
+        case 5:
+            return &role.shiziliang;
+        default:
+            return nullptr;
+    }
+}
 
 int readRoleList(std::string_view text, RoleData& role, bool alsoPreviousLevel) {
     protocol::RoleList list{role.roleId,       role.nickName,      role.sex,          role.exp,
@@ -133,7 +137,7 @@ bool readAttributeUpdate(std::string_view text, RoleData& role, PlayState& play)
     std::string_view typeText;
     if (!nextItem(rest, typeText)) return false;
     int type = textToInt(typeText);
-    int32_t* value = attribute(role, type);
+    int32_t* value = type == kLiteracyType ? nullptr : attributeOfType(role, type);
     if (!value) return false;
     play.attrType = type;
     if (!play.attrRaised) play.attrBefore = *value;

@@ -34,6 +34,10 @@ int readRewardPairs(std::string_view text, PlayState& play);
 // there is none.
 bool readHappiness(std::string_view text, RoleData& role);
 
+// The attribute of `type` (1 shuli, 2 jiyi, 3 wenyi, 4 jiaoliu, 5 shiziliang); nothing for any
+// other type.
+int32_t* attributeOfType(RoleData& role, int type);
+
 // The attribute update (2111 "p6"): a type, a comma and the attribute's new value (the text
 // after the last comma); types 1 shuli, 2 jiyi, 3 wenyi, 4 jiaoliu. A text of 0 or 1 bytes, one
 // without a comma and another type change nothing (false). Until attrRaised is set, attrBefore

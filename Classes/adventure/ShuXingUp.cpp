@@ -5,6 +5,7 @@
 
 #include "GameScene/GameData.h"
 #include "GameScene/JavaBridge.h"
+#include "GameScene/Replies.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Animation.h"
@@ -48,23 +49,6 @@ std::vector<SpriteFrame*> fileFrames(const char* format, int first, int last) {
     return frames;
 }
 }  // namespace
-
-int* attributeOfType(RoleData& role, int type) {
-    switch (type) {
-        case 1:
-            return &role.shuli;
-        case 2:
-            return &role.jiyi;
-        case 3:
-            return &role.wenyi;
-        case 4:
-            return &role.jiaoliu;
-        case 5:
-            return &role.shiziliang;
-        default:
-            return nullptr;
-    }
-}
 
 ShuXingUp* ShuXingUp::create() {
     return createAutoreleased<ShuXingUp>();

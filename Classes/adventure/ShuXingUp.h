@@ -9,7 +9,6 @@ namespace ui {
 class Widget;
 }
 }  // namespace engine
-struct RoleData;
 
 // The box that celebrates a rise of one of the role's attributes: the old value fades into the
 // new one beside the attribute's picture, an arrow flashes and a monkey dances. Opened by a
@@ -48,7 +47,3 @@ class ShuXingUp : public GameScene {
     kit::ScreenLayout layout_;
     engine::Sprite* monkey_ = nullptr;
 };
-
-// The attribute of `type` (1 shuli, 2 jiyi, 3 wenyi, 4 jiaoliu, 5 shiziliang); nothing for any
-// other type.
-int* attributeOfType(RoleData& role, int type);

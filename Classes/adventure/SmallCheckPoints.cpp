@@ -208,18 +208,7 @@ void SmallCheckPoints::ResultMessage(const GameReply& reply) {
     std::vector<std::string> items = row(sel->checkPointKey);
     sel->gameKind = item(items, 11);
     copyFixed(sel->battleKey, items.size() > 13 ? items[13] : std::string());
-    SceneManager* router = SceneManager::SharedSceneManager();
-    switch (sel->gameKind) {
-        case 0:
-        case 1:
-            router->GoGame7();
-            break;
-        case 2:
-            router->GoGame8();
-            break;
-        default:
-            break;
-    }
+    SceneManager::SharedSceneManager()->GoMiniGame(sel->gameKind);
 }
 
 void SmallCheckPoints::Game_back() {

@@ -50,16 +50,5 @@ void shibaiScene::ResultMessage(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
     // The happiness the start left, so the screens after it show what the server holds.
     if (!reply.text("p2").empty()) data->role->kaixinzhi = reply.number("p2");
-    SceneManager* router = SceneManager::SharedSceneManager();
-    switch (data->selection->gameKind) {
-        case 0:
-        case 1:
-            router->GoGame7();
-            break;
-        case 2:
-            router->GoGame8();
-            break;
-        default:
-            break;
-    }
+    SceneManager::SharedSceneManager()->GoMiniGame(data->selection->gameKind);
 }

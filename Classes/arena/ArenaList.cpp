@@ -6,11 +6,10 @@
 #include "GameScene/GameHttp.h"
 #include "GameScene/GameXml.h"
 #include "GameScene/JavaBridge.h"
-#include "GameScene/Requests.h"
+#include "GameScene/PlayRequests.h"
 #include "SceneManager.h"
 #include "arena/ArenaPlay.h"
 #include "arena/DrillConfig.h"
-#include "engine/platform/Audio.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/MessageBox.h"
@@ -166,12 +165,7 @@ void ArenaList::BlackScene(Ref*) {
 }
 
 void ArenaList::gotozhunbei() {
-    unscheduleAllCallbacks();
-    AudioEngine::getInstance()->pauseAllEffects();
-    GameData* data = GameData::SharedGameData();
-    std::string body = Request2110(data->play->gameId);
-    GameHttp::sharedGameHttp()->PostGame(this, body,
-                                         {.ok = [this](const GameReply& r) { ResultMessage(r); }});
+    sendPlayStart(this, [this](const GameReply& r) { ResultMessage(r); });
 }
 
 void ArenaList::ResultMessage(const GameReply&) {

@@ -4,9 +4,6 @@
 
 #include "GameMenu.h"
 #include "GameScene/GameData.h"
-#include "GameScene/GameHttp.h"
-#include "GameScene/Replies.h"
-#include "GameScene/Requests.h"
 #include "SceneManager.h"
 #include "arena/DrillConfig.h"
 #include "engine/core/Actions.h"
@@ -164,19 +161,6 @@ Sprite* arenaSprite(const std::string& name) {
 void showBrokenGame(int gameId, const std::string& problem) {
     Log::line("arena: game %d cannot run: %s", gameId, problem.c_str());
     MessageBox::show(kBrokenDrillTitle, kBrokenDrillText);
-}
-
-void sendArenaResult(Node* owner, int score, std::function<void(const GameReply&)> onOk) {
-    GameData* data = GameData::SharedGameData();
-    std::string body = Request2111(data->play->gameId, score);
-    GameHttp::sharedGameHttp()->PostGame(owner, body, {.ok = std::move(onOk)});
-}
-
-void readArenaResult(const GameReply& reply) {
-    GameData* data = GameData::SharedGameData();
-    readRewardPairs(reply.text("p4"), *data->play);
-    readHappiness(reply.text("p5"), *data->role);
-    readAttributeUpdate(reply.text("p6"), *data->role, *data->play);
 }
 
 Sprite* showInstructions(Layer* screen, const std::string& frame, std::function<void(Ref*)> onGo) {

@@ -6,7 +6,6 @@
 #include "engine/core/Ref.h"
 #include "kit/ShownScreen.h"
 
-class GameReply;
 namespace engine {
 class Label;
 class Layer;
@@ -18,8 +17,9 @@ class SpriteFrame;
 struct HttpResponse;
 }  // namespace engine
 
-// What the arena's screens share: the way to each game and list, the result request and its
-// reply, and pictures that may live in a sheet or in a file of their own.
+// What the arena's screens share: the way to each game and list, and pictures that may live in a
+// sheet or in a file of their own. The start and the result requests are in
+// GameScene/PlayRequests.h, shared with the duel.
 
 // Opens arena game `gameId` through the router (1001 KuangChang2, 1002 KuangChang3, 1003
 // ShuErTe, 2001 KuangChang, 2002 KuangChang4); false for any other id.
@@ -69,14 +69,6 @@ void playCountdown(engine::Layer* screen, int tag, std::function<void()> done);
 // Tells the player that the game cannot be played (one message box, one log line with the
 // reason).
 void showBrokenGame(int gameId, const std::string& problem);
-
-// Sends the result of the running play (request 2111, "1,score") for `owner`, whose `onOk` gets
-// an accepted reply; a refused or failed one leaves the game frozen as it is, its pause button
-// still leading back to the list.
-void sendArenaResult(engine::Node* owner, int score, std::function<void(const GameReply&)> onOk);
-// Reads an accepted 2111 reply into PlayState and RoleData: the reward pairs, the happiness and
-// the attribute.
-void readArenaResult(const GameReply& reply);
 
 // The shown screen if it is of class T, or nothing.
 template <typename T>

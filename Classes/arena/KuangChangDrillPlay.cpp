@@ -5,6 +5,7 @@
 
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
+#include "GameScene/PlayRequests.h"
 #include "adventure/AddBuff.h"
 #include "arena/ArenaPlay.h"
 #include "arena/KuangChangDrill.h"
@@ -12,7 +13,6 @@
 #include "arena/KuangChangjiesuan.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Audio.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
@@ -186,13 +186,11 @@ void KuangChangDrill::extraTime() {
 }
 
 void KuangChangDrill::jiesuan() {
-    unscheduleAllCallbacks();
-    AudioEngine::getInstance()->pauseAllEffects();
-    sendArenaResult(this, score_, [this](const GameReply& r) { ResultMessage(r); });
+    sendPlayResult(this, score_, [this](const GameReply& r) { ResultMessage(r); });
 }
 
 void KuangChangDrill::ResultMessage(const GameReply& reply) {
-    readArenaResult(reply);
+    readPlayResult(reply);
     GameData::SharedGameData()->bestCombo = best_;
     if (KuangChangjiesuan* result = KuangChangjiesuan::create()) addChild(result, kOverlayZ);
     setTouchEnabled(false);

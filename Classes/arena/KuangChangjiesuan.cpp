@@ -4,10 +4,9 @@
 
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
-#include "GameScene/Requests.h"
+#include "GameScene/PlayRequests.h"
 #include "adventure/ShuXingUp.h"
 #include "arena/ArenaPlay.h"
-#include "engine/platform/Audio.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Widget.h"
 
@@ -69,12 +68,7 @@ void KuangChangjiesuan::okMenuItemCallback(Ref*) {
 }
 
 void KuangChangjiesuan::cancelMenuItemCallback(Ref*) {
-    unscheduleAllCallbacks();
-    AudioEngine::getInstance()->pauseAllEffects();
-    GameData* data = GameData::SharedGameData();
-    std::string body = Request2110(data->play->gameId);
-    GameHttp::sharedGameHttp()->PostGame(this, body,
-                                         {.ok = [this](const GameReply& r) { ResultMessage(r); }});
+    sendPlayStart(this, [this](const GameReply& r) { ResultMessage(r); });
 }
 
 void KuangChangjiesuan::ResultMessage(const GameReply&) {

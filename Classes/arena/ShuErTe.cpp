@@ -8,13 +8,13 @@
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/GameXml.h"
+#include "GameScene/PlayRequests.h"
 #include "adventure/AddBuff.h"
 #include "arena/ArenaPlay.h"
 #include "arena/KuangChangPause.h"
 #include "arena/KuangChangjiesuan.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Label.h"
@@ -335,13 +335,11 @@ void ShuErTe::extraTime() {
 void ShuErTe::jiesuan() {
     finished_ = true;
     GameData::SharedGameData()->bestCombo = best_;
-    unscheduleAllCallbacks();
-    AudioEngine::getInstance()->pauseAllEffects();
-    sendArenaResult(this, score_, [this](const GameReply& r) { ResultMessage(r); });
+    sendPlayResult(this, score_, [this](const GameReply& r) { ResultMessage(r); });
 }
 
 void ShuErTe::ResultMessage(const GameReply& reply) {
-    readArenaResult(reply);
+    readPlayResult(reply);
     if (KuangChangjiesuan* result = KuangChangjiesuan::create()) addChild(result, kOverlayZ);
     setTouchEnabled(false);
 }

@@ -7,14 +7,12 @@
 #include "GameMenu.h"
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
-#include "GameScene/Replies.h"
-#include "GameScene/Requests.h"
+#include "GameScene/PlayRequests.h"
 #include "duel/QinZiTables.h"
 #include "duel/qinzijs.h"
 #include "duel/qinzizt.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -336,21 +334,14 @@ void QinZi_Scene1::play2scorevisbale(float) {
 
 void QinZi_Scene1::jiesuan() {
     ended_ = true;
-    unscheduleAllCallbacks();
-    AudioEngine::getInstance()->pauseAllEffects();
     GameData* data = GameData::SharedGameData();
     data->play->duelScore1 = redScore_;
     data->play->duelScore2 = blueScore_;
-    std::string body = Request2111(data->play->gameId, redScore_ + blueScore_);
-    GameHttp::sharedGameHttp()->PostGame(this, body,
-                                         {.ok = [this](const GameReply& r) { ResultMessage(r); }});
+    sendPlayResult(this, redScore_ + blueScore_, [this](const GameReply& r) { ResultMessage(r); });
 }
 
 void QinZi_Scene1::ResultMessage(const GameReply& reply) {
-    GameData* data = GameData::SharedGameData();
-    readRewardPairs(reply.text("p4"), *data->play);
-    readHappiness(reply.text("p5"), *data->role);
-    readAttributeUpdate(reply.text("p6"), *data->role, *data->play);
+    readPlayResult(reply);
     if (qinzijs* box = qinzijs::create()) addChild(box, kResultZ);
 }
 

@@ -2,11 +2,10 @@
 
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
-#include "GameScene/Requests.h"
+#include "GameScene/PlayRequests.h"
 #include "SceneManager.h"
 #include "adventure/ShuXingUp.h"
 #include "duel/qinzizb.h"
-#include "engine/platform/Audio.h"
 
 using namespace engine;
 
@@ -40,12 +39,7 @@ void qinzijs::jixu(Ref*) {
 }
 
 void qinzijs::chongxin(Ref*) {
-    unscheduleAllCallbacks();
-    AudioEngine::getInstance()->pauseAllEffects();
-    GameData* data = GameData::SharedGameData();
-    std::string body = Request2110(data->play->gameId);
-    GameHttp::sharedGameHttp()->PostGame(this, body,
-                                         {.ok = [this](const GameReply& r) { ResultMessage(r); }});
+    sendPlayStart(this, [this](const GameReply& r) { ResultMessage(r); });
 }
 
 void qinzijs::ResultMessage(const GameReply&) {

@@ -6,11 +6,10 @@
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/JavaBridge.h"
-#include "GameScene/Requests.h"
+#include "GameScene/PlayRequests.h"
 #include "SceneManager.h"
 #include "duel/QinZiTables.h"
 #include "duel/qinzizb.h"
-#include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -121,12 +120,7 @@ void qinzilist::StartScene(Ref* sender) {
 }
 
 void qinzilist::gotozhunbei() {
-    unscheduleAllCallbacks();
-    AudioEngine::getInstance()->pauseAllEffects();
-    GameData* data = GameData::SharedGameData();
-    std::string body = Request2110(data->play->gameId);
-    GameHttp::sharedGameHttp()->PostGame(this, body,
-                                         {.ok = [this](const GameReply& r) { ResultMessage(r); }});
+    sendPlayStart(this, [this](const GameReply& r) { ResultMessage(r); });
 }
 
 void qinzilist::ResultMessage(const GameReply&) {
