@@ -35,13 +35,6 @@ const char* const kToList[] = {
     "expect-screen SmallCheckPoints",
 };
 
-const Json::Value* findNamed(const Json::Value& node, const std::string& name) {
-    if (node["name"].asString() == name) return &node;
-    for (const auto& c : node["children"])
-        if (const Json::Value* f = findNamed(c, name)) return f;
-    return nullptr;
-}
-
 class AdventureDriver : public ::testing::Test {
   protected:
     void SetUp() override {

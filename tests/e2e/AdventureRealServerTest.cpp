@@ -9,34 +9,7 @@
 #include "support/RealServer.h"
 
 namespace {
-const char* kSignIn =
-    "advance 3.1\n"
-    "expect-screen GameLogins\n"
-    "tap go\n"
-    "advance 1.1\n"
-    "wait-net 10\n"
-    "advance 1.1\n"
-    "wait-net 10\n"
-    "advance 0.1\n";
-
-const char* kNewRole =
-    "expect-screen Role_Sele_Scene\n"
-    "tap nan\n"
-    "tap nickname\n"
-    "text nickname 小明\n"
-    "tap create\n"
-    "wait-net 10\n"
-    "advance 0.5\n"
-    "expect-screen MenuScene\n";
-
 constexpr int kRed = 101, kBlue = 103, kEmpty = 105;
-
-const Json::Value* findNamed(const Json::Value& node, const std::string& name) {
-    if (node["name"].asString() == name) return &node;
-    for (const auto& c : node["children"])
-        if (const Json::Value* f = findNamed(c, name)) return f;
-    return nullptr;
-}
 
 // The grid as the driver's tree shows it: the tag of each of the 15 cells, empty when hidden.
 std::vector<int> grid(const Json::Value& tree) {
@@ -55,39 +28,10 @@ int lowest(const std::vector<int>& cells) {
     return -1;
 }
 
-class AdventureRealServer : public ::testing::Test {
+class AdventureRealServer : public RealServerFixture {
   protected:
-    void SetUp() override {
-        dir_ = makeTempDir("sprout-adventure-real");
-        std::string secret = dir_ + "/platform-secret";
-        server_ = std::make_unique<ServerProcess>(dir_ + "/data", secret);
-        ASSERT_TRUE(server_->up());
-        flags_ = "--login-server " + server_->loginAddress() + " --platform-secret " + secret +
-                 " --writable " + dir_ + "/game";
-        GameRun first = runGame(std::string(kSignIn) + kNewRole, flags_);
-        ASSERT_EQ(first.status, 0) << first.last();
-        db_ = dir_ + "/data/sprout.db";
-    }
+    void SetUp() override { startWithRole("sprout-adventure-real", "nan", "小明"); }
 
-    // Signs in again with the role as the database holds it, up to the hub.
-    void signIn() {
-        game_ = std::make_unique<LiveGame>(flags_);
-        ASSERT_TRUE(game_->up());
-        for (const char* line : {"advance 3.1", "tap go", "advance 1.1", "wait-net 10",
-                                 "advance 1.1", "wait-net 10", "advance 0.1", "advance 2.2",
-                                 "tap-at 160 240", "advance 0.5", "expect-screen MenuScene"})
-            run(line);
-    }
-
-    Json::Value run(const std::string& line) {
-        Json::Value v = game_->run(line);
-        EXPECT_FALSE(v.isNull() || v.isMember("error")) << line << ": " << game_->lastLine();
-        return v;
-    }
-    std::string topOverlay() {
-        Json::Value o = run("screen")["overlays"];
-        return o.empty() ? "" : o[o.size() - 1].asString();
-    }
     // Starts checkpoint `id` from the list; the play may start at once on the server's clock.
     void startCheckpoint(int id, const char* game) {
         run("expect-screen SmallCheckPoints");
@@ -128,10 +72,6 @@ class AdventureRealServer : public ::testing::Test {
         }
         return presses;
     }
-
-    std::string dir_, flags_, db_;
-    std::unique_ptr<ServerProcess> server_;
-    std::unique_ptr<LiveGame> game_;
 };
 }  // namespace
 

@@ -7,23 +7,6 @@
 #include "support/RealServer.h"
 
 namespace {
-const char* kFirstRun =
-    "advance 3.1\n"
-    "tap go\n"
-    "advance 1.1\n"
-    "wait-net 10\n"
-    "advance 1.1\n"
-    "wait-net 10\n"
-    "advance 0.1\n"
-    "expect-screen Role_Sele_Scene\n"
-    "tap nan\n"
-    "tap nickname\n"
-    "text nickname 小强\n"
-    "tap create\n"
-    "wait-net 10\n"
-    "advance 0.5\n"
-    "expect-screen MenuScene\n";
-
 // The swipe from the centre of play that answers a centre picture of `tag` (right) or the one
 // opposite it (wrong).
 std::string swipeFor(int tag, bool right) {
@@ -33,46 +16,19 @@ std::string swipeFor(int tag, bool right) {
     return std::string("swipe 160 232 ") + to[place] + " 0.2";
 }
 
-class ArenaRealServer : public ::testing::Test {
+class ArenaRealServer : public RealServerFixture {
   protected:
     void SetUp() override {
-        dir_ = makeTempDir("sprout-arena-real");
-        std::string secret = dir_ + "/platform-secret";
-        server_ = std::make_unique<ServerProcess>(dir_ + "/data", secret);
-        ASSERT_TRUE(server_->up());
-        flags_ = "--login-server " + server_->loginAddress() + " --platform-secret " + secret +
-                 " --writable " + dir_ + "/game";
-        GameRun first = runGame(kFirstRun, flags_);
-        ASSERT_EQ(first.status, 0) << first.last();
-        db_ = dir_ + "/data/sprout.db";
+        startWithRole("sprout-arena-real", "nan", "小强");
+        if (HasFatalFailure()) return;
         // A role strong enough for every drill, with happiness and fruit to spend.
         ASSERT_TRUE(execSql(db_,
                             "UPDATE roles SET level = 12, kaixinzhi = 30, kaixinzhi_max = 30, "
                             "fruit = 30, shuli = 0, jiyi = 0"));
-        game_ = std::make_unique<LiveGame>(flags_);
-        ASSERT_TRUE(game_->up());
-        for (const char* line :
-             {"advance 3.1", "tap go", "advance 1.1", "wait-net 10", "advance 1.1", "wait-net 10",
-              "advance 0.1", "advance 2.2", "tap-at 160 240", "advance 0.5",
-              "expect-screen MenuScene", "expect-state RoleData.level 12"})
-            run(line);
+        signIn();
+        run("expect-state RoleData.level 12");
     }
 
-    Json::Value run(const std::string& line) {
-        Json::Value v = game_->run(line);
-        EXPECT_FALSE(v.isNull() || v.isMember("error")) << line << ": " << game_->lastLine();
-        return v;
-    }
-    std::string topOverlay() {
-        Json::Value o = run("screen")["overlays"];
-        return o.empty() ? "" : o[o.size() - 1].asString();
-    }
-    bool hasOverlay(const std::string& name) {
-        Json::Value screen = run("screen");
-        for (const auto& o : screen["overlays"])
-            if (o.asString() == name) return true;
-        return false;
-    }
     long long server(const std::string& column) {
         return queryInt(db_, "SELECT " + column + " FROM roles");
     }
@@ -159,10 +115,6 @@ class ArenaRealServer : public ::testing::Test {
         run("expect-screen " + list);
         EXPECT_EQ(server("kaixinzhi"), run("state")["RoleData"]["kaixinzhi"].asInt());
     }
-
-    std::string dir_, flags_, db_;
-    std::unique_ptr<ServerProcess> server_;
-    std::unique_ptr<LiveGame> game_;
 };
 }  // namespace
 

@@ -8,38 +8,11 @@
 #include "support/RealServer.h"
 
 namespace {
-const char* kSignIn =
-    "advance 3.1\n"
-    "expect-screen GameLogins\n"
-    "tap go\n"
-    "advance 1.1\n"
-    "wait-net 10\n"
-    "advance 1.1\n"
-    "wait-net 10\n"
-    "advance 0.1\n";
-
-const char* kNewRole =
-    "expect-screen Role_Sele_Scene\n"
-    "tap nv\n"
-    "tap nickname\n"
-    "text nickname 小明\n"
-    "tap create\n"
-    "wait-net 10\n"
-    "advance 0.5\n"
-    "expect-screen MenuScene\n";
-
 // A duel picture in play: its id (the tag) and where it is.
 struct Picture {
     int id;
     double x, y;
 };
-
-const Json::Value* findClass(const Json::Value& node, const std::string& cls) {
-    if (node["class"].asString() == cls) return &node;
-    for (const auto& c : node["children"])
-        if (const Json::Value* f = findClass(c, cls)) return f;
-    return nullptr;
-}
 
 // Pictures well inside the field, away from the ends and from every other picture, so that a
 // finger on one cannot take another.
@@ -70,34 +43,19 @@ int pointsOf(int id) {
 std::string at(double v) {
     return std::to_string(static_cast<int>(std::lround(v)));
 }
+class DuelRealServer : public RealServerFixture {};
 }  // namespace
 
-TEST(DuelRealServer, HubReminderListReadyBothPlayersFlickResultPlayAgainAndLeave) {
-    std::string dir = makeTempDir("sprout-duel-real");
-    std::string secret = dir + "/platform-secret";
-    ServerProcess server(dir + "/data", secret);
-    ASSERT_TRUE(server.up());
-    std::string flags = "--login-server " + server.loginAddress() + " --platform-secret " + secret +
-                        " --writable " + dir + "/game";
-    GameRun first = runGame(std::string(kSignIn) + kNewRole, flags);
-    ASSERT_EQ(first.status, 0) << first.last();
+TEST_F(DuelRealServer, HubReminderListReadyBothPlayersFlickResultPlayAgainAndLeave) {
+    startWithRole("sprout-duel-real", "nv", "小明");
+    ASSERT_FALSE(HasFatalFailure());
 
     // The parent-child games open at level 15.
-    std::string db = dir + "/data/sprout.db";
-    ASSERT_TRUE(execSql(db, "UPDATE roles SET level = 15, kaixinzhi = 10"));
+    ASSERT_TRUE(execSql(db_, "UPDATE roles SET level = 15, kaixinzhi = 10"));
 
-    LiveGame game(flags);
-    ASSERT_TRUE(game.up());
-    auto run = [&](const std::string& line) {
-        Json::Value v = game.run(line);
-        EXPECT_FALSE(v.isNull() || v.isMember("error")) << line << ": " << game.lastLine();
-        return v;
-    };
-    for (const char* line :
-         {"advance 3.1", "tap go", "advance 1.1", "wait-net 10", "advance 1.1", "wait-net 10",
-          "advance 0.1", "advance 2.2", "tap-at 160 240", "advance 0.5", "expect-screen MenuScene",
-          "expect-state RoleData.level 15"})
-        run(line);
+    signIn();
+    ASSERT_FALSE(HasFatalFailure());
+    run("expect-state RoleData.level 15");
     // Hub, the eye-rest reminder, the list.
     run("tap jingji");
     Json::Value overlays = run("screen")["overlays"];
@@ -109,14 +67,14 @@ TEST(DuelRealServer, HubReminderListReadyBothPlayersFlickResultPlayAgainAndLeave
     run("advance 0.1");
     EXPECT_EQ(run("screen")["overlays"][0].asString(), "qinzizb");
     run("expect-state RoleData.kaixinzhi 8");
-    EXPECT_EQ(queryInt(db, "SELECT kaixinzhi FROM roles"), 8);
+    EXPECT_EQ(queryInt(db_, "SELECT kaixinzhi FROM roles"), 8);
     run("tap zhunbei_s");
     run("tap zhunbei_x");
     run("advance 0.1");
     run("expect-screen QinZi_Scene1");
     // The duel lasts about 57 s of game time; here it runs faster than the server's clock
     // allows, so the start is moved back to make the whole duel plausible to it.
-    ASSERT_TRUE(execSql(db, "UPDATE plays SET started_at = started_at - 120 WHERE state = 0"));
+    ASSERT_TRUE(execSql(db_, "UPDATE plays SET started_at = started_at - 120 WHERE state = 0"));
 
     // Both players flick at once: the blue one downward, the red one upward.
     int red = 0, blue = 0, flicks = 0;
@@ -148,18 +106,18 @@ TEST(DuelRealServer, HubReminderListReadyBothPlayersFlickResultPlayAgainAndLeave
 
     // The result box: both scores and what the server gave back.
     Json::Value screen = run("screen");
-    ASSERT_EQ(screen["overlays"][0].asString(), "qinzijs") << game.lastLine();
+    ASSERT_EQ(screen["overlays"][0].asString(), "qinzijs") << game_->lastLine();
     Json::Value tree = run("tree")["tree"];
     EXPECT_EQ(textOf(tree, "score1"), std::to_string(red));
     EXPECT_EQ(textOf(tree, "score2"), std::to_string(blue));
     EXPECT_EQ(textOf(tree, "chengji"), std::to_string(red + blue));
     EXPECT_EQ(textOf(tree, "cishu"), "1");
     EXPECT_EQ(textOf(tree, "zuigao"), std::to_string(red + blue));
-    EXPECT_EQ(queryInt(db, "SELECT score FROM plays WHERE state <> 0"), red + blue);
+    EXPECT_EQ(queryInt(db_, "SELECT score FROM plays WHERE state <> 0"), red + blue);
 
     // A score above 0 raised the game's attribute: its box opens over the result, and closes.
     if (red + blue > 0) {
-        ASSERT_EQ(screen["overlays"].size(), 2u) << game.lastLine();
+        ASSERT_EQ(screen["overlays"].size(), 2u) << game_->lastLine();
         EXPECT_EQ(screen["overlays"][1].asString(), "ShuXingUp");
         run("tap guanbi");
     }
@@ -170,8 +128,8 @@ TEST(DuelRealServer, HubReminderListReadyBothPlayersFlickResultPlayAgainAndLeave
     run("advance 0.1");
     run("expect-screen QinZi_Scene1");
     run("expect-state RoleData.kaixinzhi 8");
-    EXPECT_EQ(queryInt(db, "SELECT kaixinzhi FROM roles"), 6);
-    EXPECT_EQ(queryInt(db, "SELECT COUNT(*) FROM plays"), 2);
+    EXPECT_EQ(queryInt(db_, "SELECT kaixinzhi FROM roles"), 6);
+    EXPECT_EQ(queryInt(db_, "SELECT COUNT(*) FROM plays"), 2);
 
     // Out through the pause box, by the top player's leave button.
     run("advance 1");

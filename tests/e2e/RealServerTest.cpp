@@ -6,26 +6,8 @@
 #include "support/RealServer.h"
 
 namespace {
-// Logo, notice, and the platform sign-in through the desktop stand-in and both services.
-const char* kSignIn =
-    "advance 3.1\n"
-    "expect-screen GameLogins\n"
-    "tap go\n"
-    "advance 1.1\n"
-    "wait-net 10\n"
-    "advance 1.1\n"
-    "wait-net 10\n"
-    "advance 0.1\n";
-
-const char* kFirstRun =
-    "expect-screen Role_Sele_Scene\n"
-    "tap nv\n"
-    "tap nickname\n"
-    "text nickname 小明\n"
-    "tap create\n"
-    "wait-net 10\n"
-    "advance 0.5\n"
-    "expect-screen MenuScene\n"
+// After the new role reached the hub: its values, and the status bar before and after a tap.
+const char* kFirstRunChecks =
     "expect-state RoleData.nickName 小明\n"
     "expect-state RoleData.sex 0\n"
     "tree #4567\n"
@@ -48,17 +30,15 @@ const char* kSecondRun =
     "expect-state RoleData.kaixinzhi 10\n"
     "tree #4567\n"
     "screen\n";
+
+class RealServer : public RealServerFixture {
+  protected:
+    void SetUp() override { startServer("sprout-real"); }
+};
 }  // namespace
 
-TEST(RealServer, SignInCreateARoleRefillHappinessAndComeBack) {
-    std::string dir = makeTempDir("sprout-real");
-    std::string secret = dir + "/platform-secret";
-    ServerProcess server(dir + "/data", secret);
-    ASSERT_TRUE(server.up());
-    std::string flags = "--login-server " + server.loginAddress() + " --platform-secret " + secret +
-                        " --writable " + dir + "/game";
-
-    GameRun first = runGame(std::string(kSignIn) + kFirstRun, flags);
+TEST_F(RealServer, SignInCreateARoleRefillHappinessAndComeBack) {
+    GameRun first = runGame(newRoleLines("nv", "小明") + kFirstRunChecks, flags_);
     ASSERT_EQ(first.status, 0) << first.last();
     const Json::Value& bar = first.lines[first.lines.size() - 4]["tree"];
     EXPECT_EQ(textOf(bar, "dengji"), "1");
@@ -66,33 +46,26 @@ TEST(RealServer, SignInCreateARoleRefillHappinessAndComeBack) {
     EXPECT_EQ(textOf(first.lines.back()["tree"], "nicheng"), "小明");
 
     // Between the runs the child played: happiness went down to 3 on the server.
-    std::string db = dir + "/data/sprout.db";
-    ASSERT_TRUE(execSql(db, "UPDATE roles SET kaixinzhi = 3"));
-    long long fruitBefore = queryInt(db, "SELECT fruit FROM roles");
+    ASSERT_TRUE(execSql(db_, "UPDATE roles SET kaixinzhi = 3"));
+    long long fruitBefore = queryInt(db_, "SELECT fruit FROM roles");
     ASSERT_EQ(fruitBefore, 20);
 
     // The same child signs in again: the intro, skipped by a tap, then the hub.
-    GameRun second = runGame(std::string(kSignIn) + kSecondRun, flags);
+    GameRun second = runGame(signInLines() + kSecondRun, flags_);
     ASSERT_EQ(second.status, 0) << second.last();
     EXPECT_EQ(textOf(second.lines[second.lines.size() - 2]["tree"], "kaixinzhi"), "10/10");
     EXPECT_EQ(second.lines.back()["overlays"].size(), 1u);  // the status bar alone
-    EXPECT_EQ(queryInt(db, "SELECT fruit FROM roles"), 10);
-    EXPECT_EQ(queryInt(db, "SELECT kaixinzhi FROM roles"), 10);
+    EXPECT_EQ(queryInt(db_, "SELECT fruit FROM roles"), 10);
+    EXPECT_EQ(queryInt(db_, "SELECT kaixinzhi FROM roles"), 10);
 }
 
 // The hub holds only its own pictures: the role-creation sheet (20 MB decoded) is freed once
 // that screen is gone, although the router emptied the caches while it still showed it.
-TEST(RealServer, TheHubHoldsNoPictureOfTheScreensBeforeIt) {
-    std::string dir = makeTempDir("sprout-real");
-    std::string secret = dir + "/platform-secret";
-    ServerProcess server(dir + "/data", secret);
-    ASSERT_TRUE(server.up());
-    std::string flags = "--login-server " + server.loginAddress() + " --platform-secret " + secret +
-                        " --writable " + dir + "/game";
-    GameRun run = runGame(std::string(kSignIn) +
+TEST_F(RealServer, TheHubHoldsNoPictureOfTheScreensBeforeIt) {
+    GameRun run = runGame(signInLines() +
                               "memory\ntap nv\ntap nickname\ntext nickname 小明\ntap create\n"
                               "wait-net 10\nadvance 2\nexpect-screen MenuScene\nmemory\n",
-                          flags);
+                          flags_);
     ASSERT_EQ(run.status, 0) << run.last();
     auto holds = [](const Json::Value& memory, const std::string& picture) {
         for (const Json::Value& t : memory["live"])

@@ -15,26 +15,6 @@
 #include "support/RealServer.h"
 
 namespace {
-const char* kSignIn =
-    "advance 3.1\n"
-    "expect-screen GameLogins\n"
-    "tap go\n"
-    "advance 1.1\n"
-    "wait-net 10\n"
-    "advance 1.1\n"
-    "wait-net 10\n"
-    "advance 0.1\n";
-
-const char* kNewRole =
-    "expect-screen Role_Sele_Scene\n"
-    "tap nv\n"
-    "tap nickname\n"
-    "text nickname 小丽\n"
-    "tap create\n"
-    "wait-net 10\n"
-    "advance 0.5\n"
-    "expect-screen MenuScene\n";
-
 // One request to the game server, as the game would post it; the reply's members as text.
 std::map<std::string, std::string> post(int port, const std::map<std::string, std::string>& m) {
     std::map<std::string, std::string> out;
@@ -68,20 +48,6 @@ std::map<std::string, std::string> post(int port, const std::map<std::string, st
     return out;
 }
 
-const Json::Value* findNamed(const Json::Value& node, const std::string& name) {
-    if (node["name"].asString() == name) return &node;
-    for (const auto& c : node["children"])
-        if (const Json::Value* f = findNamed(c, name)) return f;
-    return nullptr;
-}
-
-const Json::Value* findClass(const Json::Value& node, const std::string& cls) {
-    if (node["class"].asString() == cls) return &node;
-    for (const auto& c : node["children"])
-        if (const Json::Value* f = findClass(c, cls)) return f;
-    return nullptr;
-}
-
 // The picture of the character a tile (or library item) carries, "" for a question mark.
 std::string glyphOf(const Json::Value& tile) {
     for (const auto& c : tile["children"]) {
@@ -91,40 +57,20 @@ std::string glyphOf(const Json::Value& tile) {
     return "";
 }
 
-class WorldRealServer : public ::testing::Test {
+class WorldRealServer : public RealServerFixture {
   protected:
-    void SetUp() override {
-        dir_ = makeTempDir("sprout-world-real");
-        std::string secret = dir_ + "/platform-secret";
-        server_ = std::make_unique<ServerProcess>(dir_ + "/data", secret);
-        ASSERT_TRUE(server_->up());
-        flags_ = "--login-server " + server_->loginAddress() + " --platform-secret " + secret +
-                 " --writable " + dir_ + "/game";
-        GameRun first = runGame(std::string(kSignIn) + kNewRole, flags_);
-        ASSERT_EQ(first.status, 0) << first.last();
-        db_ = dir_ + "/data/sprout.db";
-    }
+    void SetUp() override { startWithRole("sprout-world-real", "nv", "小丽"); }
 
     // Starts the game and signs in, up to the hub; the role as the server holds it.
     void signIn() {
-        game_.reset();  // one game at a time on the writable folder
-        game_ = std::make_unique<LiveGame>(flags_);
-        ASSERT_TRUE(game_->up());
-        for (const char* line : {"advance 3.1", "tap go", "advance 1.1", "wait-net 10",
-                                 "advance 1.1", "wait-net 10", "advance 0.1", "advance 2.2",
-                                 "tap-at 160 240", "advance 0.5", "expect-screen MenuScene"})
-            run(line);
+        RealServerFixture::signIn();
+        if (HasFatalFailure()) return;
         Json::Value state = run("state");
         key_ = state["RoleData"]["sessionKey"].asString();
         roleId_ = state["RoleData"]["roleId"].asString();
         port_ = std::atoi(state["AccountData"]["gameServerPort"].asString().c_str());
     }
 
-    Json::Value run(const std::string& line) {
-        Json::Value v = game_->run(line);
-        EXPECT_FALSE(v.isNull() || v.isMember("error")) << line << ": " << game_->lastLine();
-        return v;
-    }
     Json::Value tree() { return run("tree")["tree"]; }
     std::map<std::string, std::string> call(const std::string& code,
                                             std::map<std::string, std::string> m) {
@@ -199,10 +145,8 @@ class WorldRealServer : public ::testing::Test {
         run("advance 0.1");
     }
 
-    std::string dir_, flags_, db_, key_, roleId_;
+    std::string key_, roleId_;
     int port_ = 0;
-    std::unique_ptr<ServerProcess> server_;
-    std::unique_ptr<LiveGame> game_;
 };
 }  // namespace
 

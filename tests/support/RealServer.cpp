@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "support/GameRun.h"
+
 ServerProcess::ServerProcess(const std::string& data, const std::string& secret) {
     int out[2];
     if (pipe(out) != 0) return;
@@ -119,4 +121,91 @@ Json::Value LiveGame::run(const std::string& line) {
     std::string errs;
     if (!reader->parse(last_.data(), last_.data() + last_.size(), &v, &errs)) return Json::Value();
     return v;
+}
+
+const Json::Value* findNamed(const Json::Value& node, const std::string& name) {
+    if (node["name"].asString() == name) return &node;
+    for (const auto& c : node["children"])
+        if (const Json::Value* f = findNamed(c, name)) return f;
+    return nullptr;
+}
+
+const Json::Value* findClass(const Json::Value& node, const std::string& cls) {
+    if (node["class"].asString() == cls) return &node;
+    for (const auto& c : node["children"])
+        if (const Json::Value* f = findClass(c, cls)) return f;
+    return nullptr;
+}
+
+std::string signInLines() {
+    return "advance 3.1\n"
+           "expect-screen GameLogins\n"
+           "tap go\n"
+           "advance 1.1\n"
+           "wait-net 10\n"
+           "advance 1.1\n"
+           "wait-net 10\n"
+           "advance 0.1\n";
+}
+
+std::string newRoleLines(const std::string& sexButton, const std::string& nickName) {
+    return signInLines() +
+           "expect-screen Role_Sele_Scene\n"
+           "tap " +
+           sexButton +
+           "\n"
+           "tap nickname\n"
+           "text nickname " +
+           nickName +
+           "\n"
+           "tap create\n"
+           "wait-net 10\n"
+           "advance 0.5\n"
+           "expect-screen MenuScene\n";
+}
+
+void RealServerFixture::startServer(const char* prefix) {
+    dir_ = makeTempDir(prefix);
+    std::string secret = dir_ + "/platform-secret";
+    server_ = std::make_unique<ServerProcess>(dir_ + "/data", secret);
+    ASSERT_TRUE(server_->up());
+    flags_ = "--login-server " + server_->loginAddress() + " --platform-secret " + secret +
+             " --writable " + dir_ + "/game";
+    db_ = dir_ + "/data/sprout.db";
+}
+
+void RealServerFixture::startWithRole(const char* prefix, const std::string& sexButton,
+                                      const std::string& nickName) {
+    startServer(prefix);
+    if (HasFatalFailure()) return;
+    GameRun first = runGame(newRoleLines(sexButton, nickName), flags_);
+    ASSERT_EQ(first.status, 0) << first.last();
+}
+
+void RealServerFixture::signIn() {
+    game_.reset();
+    game_ = std::make_unique<LiveGame>(flags_);
+    ASSERT_TRUE(game_->up());
+    for (const char* line :
+         {"advance 3.1", "tap go", "advance 1.1", "wait-net 10", "advance 1.1", "wait-net 10",
+          "advance 0.1", "advance 2.2", "tap-at 160 240", "advance 0.5", "expect-screen MenuScene"})
+        run(line);
+}
+
+Json::Value RealServerFixture::run(const std::string& line) {
+    Json::Value v = game_->run(line);
+    EXPECT_FALSE(v.isNull() || v.isMember("error")) << line << ": " << game_->lastLine();
+    return v;
+}
+
+std::string RealServerFixture::topOverlay() {
+    Json::Value o = run("screen")["overlays"];
+    return o.empty() ? "" : o[o.size() - 1].asString();
+}
+
+bool RealServerFixture::hasOverlay(const std::string& name) {
+    Json::Value screen = run("screen");
+    for (const auto& o : screen["overlays"])
+        if (o.asString() == name) return true;
+    return false;
 }

@@ -1,9 +1,12 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <json/json.h>
 #include <sys/types.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 // The reference server as a child process on loopback ports it picks itself.
 class ServerProcess {
@@ -27,6 +30,16 @@ long long queryInt(const std::string& db, const std::string& sql);
 bool execSql(const std::string& db, const std::string& sql);
 // The text of the first node called `name` in a tree the driver printed.
 std::string textOf(const Json::Value& node, const std::string& name);
+// The first node of a printed tree with this name, or of this class; nothing when none is.
+const Json::Value* findNamed(const Json::Value& node, const std::string& name);
+const Json::Value* findClass(const Json::Value& node, const std::string& cls);
+
+// The driver's lines of a first sign-in: the logo, the notice, and the platform sign-in through
+// the desktop stand-in and both services.
+std::string signInLines();
+// A first sign-in that creates a role (its sex button "nan" or "nv", its nickname) and reaches
+// the hub.
+std::string newRoleLines(const std::string& sexButton, const std::string& nickName);
 
 // The game binary, headless, driven one command at a time: each command's answer can decide
 // the next one. The child ends when the object goes.
@@ -47,4 +60,27 @@ class LiveGame {
     FILE* in_ = nullptr;
     FILE* out_ = nullptr;
     std::string last_;
+};
+
+// The base of the tests that play against the reference server: the server in a folder of its
+// own, the game's flags for it, and a game driven one command at a time.
+class RealServerFixture : public ::testing::Test {
+  protected:
+    // Starts the server in a new folder named after `prefix`.
+    void startServer(const char* prefix);
+    // startServer, then a first run that creates the role.
+    void startWithRole(const char* prefix, const std::string& sexButton,
+                       const std::string& nickName);
+    // Starts the game (one at a time on the writable folder) and signs in again with the role
+    // the server holds, the intro skipped by a tap, up to the hub.
+    void signIn();
+    // One driver command, expected to be answered without an error.
+    Json::Value run(const std::string& line);
+    // The class of the top overlay of the shown screen, "" when there is none.
+    std::string topOverlay();
+    bool hasOverlay(const std::string& name);
+
+    std::string dir_, flags_, db_;
+    std::unique_ptr<ServerProcess> server_;
+    std::unique_ptr<LiveGame> game_;
 };
