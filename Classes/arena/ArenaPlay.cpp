@@ -5,6 +5,7 @@
 #include "GameMenu.h"
 #include "GameScene/GameData.h"
 #include "SceneManager.h"
+#include "adventure/AddBuff.h"
 #include "arena/DrillConfig.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -156,6 +157,15 @@ Sprite* arenaSprite(const std::string& name) {
     if (SpriteFrameCache::getInstance()->spriteFrameByName(name))
         return Sprite::createWithSpriteFrameName(name);
     return Sprite::create(name);
+}
+
+void offerExtraTime(Layer* screen, int z, const std::function<void()>& sendResult) {
+    if (GameData::SharedGameData()->play->buffBought) {
+        sendResult();
+        return;
+    }
+    if (AddBuff* offer = AddBuff::create()) screen->addChild(offer, z);
+    Director::getInstance()->pause();
 }
 
 void showBrokenGame(int gameId, const std::string& problem) {

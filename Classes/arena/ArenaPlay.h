@@ -66,12 +66,11 @@ engine::Sprite* showInstructions(engine::Layer* screen, const std::string& frame
 // frames it takes the same time.
 void playCountdown(engine::Layer* screen, int tag, std::function<void()> done);
 
+// The time of a drill is up: with the extra time bought already its result goes at once
+// (`sendResult`); else the offer of extra time opens over `screen` at depth `z`, the clock
+// stopped.
+void offerExtraTime(engine::Layer* screen, int z, const std::function<void()>& sendResult);
+
 // Tells the player that the game cannot be played (one message box, one log line with the
 // reason).
 void showBrokenGame(int gameId, const std::string& problem);
-
-// The shown screen if it is of class T, or nothing.
-template <typename T>
-T* liveScreen() {
-    return dynamic_cast<T*>(kit::shownScreen());
-}

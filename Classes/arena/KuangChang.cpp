@@ -3,5 +3,5 @@
 #include "arena/ArenaPlay.h"
 
 void AddChang() {
-    if (KuangChang* drill = liveScreen<KuangChang>()) drill->extraTime();
+    if (KuangChang* drill = kit::shownScreenAs<KuangChang>()) drill->extraTime();
 }

@@ -3,5 +3,5 @@
 #include "arena/ArenaPlay.h"
 
 void AddChang2() {
-    if (KuangChang2* drill = liveScreen<KuangChang2>()) drill->extraTime();
+    if (KuangChang2* drill = kit::shownScreenAs<KuangChang2>()) drill->extraTime();
 }

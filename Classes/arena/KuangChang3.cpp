@@ -3,5 +3,5 @@
 #include "arena/ArenaPlay.h"
 
 void AddChang3() {
-    if (KuangChang3* drill = liveScreen<KuangChang3>()) drill->extraTime();
+    if (KuangChang3* drill = kit::shownScreenAs<KuangChang3>()) drill->extraTime();
 }

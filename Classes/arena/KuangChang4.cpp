@@ -3,5 +3,5 @@
 #include "arena/ArenaPlay.h"
 
 void AddChang4() {
-    if (KuangChang4* drill = liveScreen<KuangChang4>()) drill->extraTime();
+    if (KuangChang4* drill = kit::shownScreenAs<KuangChang4>()) drill->extraTime();
 }

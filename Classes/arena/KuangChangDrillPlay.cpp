@@ -6,7 +6,6 @@
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/PlayRequests.h"
-#include "adventure/AddBuff.h"
 #include "arena/ArenaPlay.h"
 #include "arena/KuangChangDrill.h"
 #include "arena/KuangChangPause.h"
@@ -155,12 +154,7 @@ void KuangChangDrill::nowtime(float) {
     running_ = false;
     best_ = std::max(best_, combo_);
     unschedule("nowtime");
-    if (GameData::SharedGameData()->play->buffBought) {
-        jiesuan();
-        return;
-    }
-    if (AddBuff* offer = AddBuff::create()) addChild(offer, kBuffZ);
-    Director::getInstance()->pause();
+    offerExtraTime(this, kBuffZ, [this] { jiesuan(); });
 }
 
 void KuangChangDrill::extraTime() {

@@ -9,7 +9,6 @@
 #include "GameScene/GameHttp.h"
 #include "GameScene/GameXml.h"
 #include "GameScene/PlayRequests.h"
-#include "adventure/AddBuff.h"
 #include "arena/ArenaPlay.h"
 #include "arena/KuangChangPause.h"
 #include "arena/KuangChangjiesuan.h"
@@ -30,7 +29,7 @@ constexpr float kShowTime = 1.0f;
 }  // namespace
 
 void AddChang5() {
-    if (ShuErTe* table = liveScreen<ShuErTe>()) table->extraTime();
+    if (ShuErTe* table = kit::shownScreenAs<ShuErTe>()) table->extraTime();
 }
 
 ShuErTe* ShuErTe::create() {
@@ -312,12 +311,7 @@ void ShuErTe::nowtime(float) {
     if (!up) return;
     best_ = std::max(best_, combo_);
     unschedule("nowtime");
-    if (GameData::SharedGameData()->play->buffBought) {
-        jiesuan();
-        return;
-    }
-    if (AddBuff* offer = AddBuff::create()) addChild(offer, kBuffZ);
-    Director::getInstance()->pause();
+    offerExtraTime(this, kBuffZ, [this] { jiesuan(); });
 }
 
 void ShuErTe::extraTime() {

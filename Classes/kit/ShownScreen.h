@@ -15,5 +15,10 @@ engine::Scene* shownScene();
 engine::Layer* shownScreen();
 // Whether `node` is part of the shown scene (a screen being replaced is not).
 bool isShown(const engine::Node* node);
+// The shown screen if it is of class T, or nothing.
+template <typename T>
+T* shownScreenAs() {
+    return dynamic_cast<T*>(shownScreen());
+}
 
 }  // namespace kit

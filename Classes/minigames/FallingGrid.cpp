@@ -36,6 +36,13 @@ bool isObject(int tag) {
 }
 }  // namespace
 
+void FallingGrid::showFrame(Sprite* s, const char* sheet, const char* frame) {
+    if (!s) return;
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    if (SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame))
+        s->setDisplayFrame(f);
+}
+
 float FallingGrid::gridX(int column) const {
     const float W = winSize.width;
     return (column + 1) * W / 3 - W / 6;

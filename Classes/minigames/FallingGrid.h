@@ -31,6 +31,8 @@ class FallingGrid : public MiniGameFrame {
     float rowPitch() const { return pitch_; }
 
   protected:
+    // Shows `frame` of `sheet` on `s` (a control's normal or pressed look); nothing without it.
+    static void showFrame(engine::Sprite* s, const char* sheet, const char* frame);
     // The content height of the controls along the bottom: the grid stands on them.
     virtual float controlsHeight() const = 0;
     // The fall-off splash: its sheet and the time per frame.

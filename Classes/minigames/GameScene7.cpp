@@ -13,12 +13,6 @@ const char* const kNormal[] = {"button1.png", "button2.png", "button3.png"};
 const char* const kPressed[] = {"button11.png", "button22.png", "button33.png"};
 const int kTags[] = {FallingGrid::kRed, FallingGrid::kYellow, FallingGrid::kBlue};
 
-void show(Sprite* s, const char* frame) {
-    if (!s) return;
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-    if (SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame))
-        s->setDisplayFrame(f);
-}
 }  // namespace
 
 GameScene7* GameScene7::create() {
@@ -56,7 +50,7 @@ void GameScene7::touchesBegan(const std::vector<Touch*>& touches) {
     for (Touch* t : touches) {
         for (int i = 0; i < 3; ++i) {
             if (!buttons_[i] || !buttons_[i]->boundingBox().contains(t->getLocation())) continue;
-            show(buttons_[i], kPressed[i]);
+            showFrame(buttons_[i], kSheet, kPressed[i]);
             press(kTags[i]);
             break;
         }
@@ -67,7 +61,7 @@ void GameScene7::touchesBegan(const std::vector<Touch*>& touches) {
 
 void GameScene7::touchesEnded(const std::vector<Touch*>&) {
     // Also after the winning press, so no button stays down.
-    for (int i = 0; i < 3; ++i) show(buttons_[i], kNormal[i]);
+    for (int i = 0; i < 3; ++i) showFrame(buttons_[i], kSheet, kNormal[i]);
 }
 
 void GameScene7::Button_red(Ref*) {

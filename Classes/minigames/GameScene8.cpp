@@ -25,12 +25,6 @@ constexpr float kTurnTime = 0.1f;
 constexpr float kShotDrop = 15;
 constexpr int kPlayOnce = 2;
 
-void show(Sprite* s, const char* frame) {
-    if (!s) return;
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-    if (SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame))
-        s->setDisplayFrame(f);
-}
 }  // namespace
 
 GameScene8* GameScene8::create() {
@@ -105,7 +99,7 @@ void GameScene8::touchesBegan(const std::vector<Touch*>& touches) {
     for (Touch* t : touches) {
         for (int i = 0; i < 3; ++i) {
             if (!cannons_[i] || !cannons_[i]->boundingBox().contains(t->getLocation())) continue;
-            show(cannons_[i], kPressed[i]);
+            showFrame(cannons_[i], kSheet, kPressed[i]);
             break;
         }
     }
@@ -119,14 +113,14 @@ void GameScene8::touchesEnded(const std::vector<Touch*>& touches) {
     if (touches.front()->getID() == swipeId_ && std::fabs(dx) > kSwipeDistance) {
         offset_ += dx >= 0 ? 1 : -1;
         LeftRight(dx >= 0 ? 2 : 1);
-        for (int i = 0; i < 3; ++i) show(cannons_[i], kNormal[i]);
+        for (int i = 0; i < 3; ++i) showFrame(cannons_[i], kSheet, kNormal[i]);
         return;
     }
     for (Touch* t : touches) {
         if (!inputOpen_) break;
         for (int i = 0; i < 3; ++i) {
             if (!cannons_[i] || !cannons_[i]->boundingBox().contains(t->getLocation())) continue;
-            show(cannons_[i], kNormal[i]);
+            showFrame(cannons_[i], kSheet, kNormal[i]);
             fire(i);
             break;
         }

@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIHelper.h"
+#include "kit/ShownScreen.h"
 #include "world/ShiJieBuy.h"
 
 using namespace engine;
@@ -29,11 +30,6 @@ const char* const kSpeakerStem = "ShiJiePT_1/pt_yp_boyin";
 constexpr float kTileScale = 0.7f;
 constexpr int kOverlayZ = 20;
 
-ShiJiePT*& liveJigsaw() {
-    static ShiJiePT* live = nullptr;  // the jigsaw on screen, for the purchase box's refresh
-    return live;
-}
-
 std::string numbered(const char* format, int a, int b = 0) {
     char text[64];
     std::snprintf(text, sizeof text, format, a, b);
@@ -43,14 +39,6 @@ std::string numbered(const char* format, int a, int b = 0) {
 
 ShiJiePT* ShiJiePT::create() {
     return createAutoreleased<ShiJiePT>();
-}
-
-ShiJiePT::~ShiJiePT() {
-    if (liveJigsaw() == this) liveJigsaw() = nullptr;
-}
-
-ShiJiePT* ShiJiePT::live() {
-    return liveJigsaw();
 }
 
 bool ShiJiePT::init() {
@@ -65,7 +53,6 @@ bool ShiJiePT::init() {
     takeTouchesOneByOne(world::kTouchPriority);
     Gamestart();
     if (!layout_.root()) return false;
-    liveJigsaw() = this;
     return true;
 }
 
@@ -479,5 +466,5 @@ void ShiJiePT::wccallback(Ref*) {
 }
 
 void ShuaXin() {
-    if (ShiJiePT* jigsaw = ShiJiePT::live()) jigsaw->refreshBought();
+    if (ShiJiePT* jigsaw = kit::shownScreenAs<ShiJiePT>()) jigsaw->refreshBought();
 }

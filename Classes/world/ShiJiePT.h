@@ -41,11 +41,8 @@ class ShiJiePT : public GameScene {
     static constexpr uint8_t kDimmed = 125;
 
     static ShiJiePT* create();
-    ~ShiJiePT() override;
     bool init() override;
     std::string typeName() const override { return "ShiJiePT"; }
-    // The jigsaw on screen, for the purchase box's refresh; nothing when none is.
-    static ShiJiePT* live();
 
     void Gamestart();
     void initScrollView();
@@ -113,5 +110,5 @@ class ShiJiePT : public GameScene {
     bool charsRose_ = false;
 };
 
-// The purchase box's refresh of the live jigsaw.
+// The purchase box's refresh of the jigsaw on screen; nothing when another screen is shown.
 void ShuaXin();

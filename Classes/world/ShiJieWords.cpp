@@ -11,6 +11,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UIHelper.h"
+#include "kit/ShownScreen.h"
 #include "world/ShiJieBuy.h"
 
 using namespace engine;
@@ -22,11 +23,6 @@ const char* const kTilePicture = "ShiJiePT_1/pt_hanzilan.png";
 const char* const kQuestionPicture = "ShiJiePT_1/pt_wenhao.png";
 constexpr int kColumns = 5;
 
-ShiJieWords*& liveLibrary() {
-    static ShiJieWords* live = nullptr;  // the library on screen, for the purchase box's refresh
-    return live;
-}
-
 WorldRegion& currentRegion() {
     GameData* data = GameData::SharedGameData();
     return data->regions[data->world->regionIndex];
@@ -37,21 +33,12 @@ ShiJieWords* ShiJieWords::create() {
     return createAutoreleased<ShiJieWords>();
 }
 
-ShiJieWords::~ShiJieWords() {
-    if (liveLibrary() == this) liveLibrary() = nullptr;
-}
-
-ShiJieWords* ShiJieWords::live() {
-    return liveLibrary();
-}
-
 bool ShiJieWords::init() {
     if (!GameScene::init()) return false;
     int r = GameData::SharedGameData()->world->regionIndex;
     if (r < 0 || r >= world::kRegions) return false;
     init_Data();
     if (!layout_.root()) return false;
-    liveLibrary() = this;
     return true;
 }
 
@@ -160,5 +147,5 @@ void ShiJieWords::keyBackClicked() {
 }
 
 void ShuaXinWord() {
-    if (ShiJieWords* library = ShiJieWords::live()) library->refreshBought();
+    if (ShiJieWords* library = kit::shownScreenAs<ShiJieWords>()) library->refreshBought();
 }

@@ -21,10 +21,8 @@ class ShiJieWords : public GameScene {
     static constexpr float kBoughtScale = 0.7f;
 
     static ShiJieWords* create();
-    ~ShiJieWords() override;
     bool init() override;
     std::string typeName() const override { return "ShiJieWords"; }
-    static ShiJieWords* live();
 
     void init_Data();
     void initScrollView();
@@ -48,5 +46,5 @@ class ShiJieWords : public GameScene {
     engine::Size itemSize_;
 };
 
-// The purchase box's refresh of the live library.
+// The purchase box's refresh of the library on screen; nothing when another screen is shown.
 void ShuaXinWord();

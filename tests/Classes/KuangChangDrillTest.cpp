@@ -33,7 +33,7 @@ class KuangChangDrillTest : public ScreenTestEnv {
         GameData::SharedGameData()->play->gameId = gameId;
         goArenaGame(gameId);
         advance(1.5);  // the entering transition
-        Drill* drill = liveScreen<Drill>();
+        Drill* drill = kit::shownScreenAs<Drill>();
         if (!drill) return nullptr;
         tapNode(named(drill, "game_go01"));
         // Four countdown frames of 0.8 s (and the memory drills' look at the pictures), up to
@@ -249,7 +249,7 @@ TEST_F(KuangChangDrillTest, AMemoryDrillCoversItsPicturesBeforeTheCentreOneComes
     GameData::SharedGameData()->play->gameId = 2001;
     goArenaGame(2001);
     advance(1.5);
-    d = liveScreen<KuangChang>();
+    d = kit::shownScreenAs<KuangChang>();
     ASSERT_NE(d, nullptr);
     tapNode(named(d, "game_go01"));
     advance(3.25);

@@ -22,7 +22,7 @@ class ShuErTeTest : public ScreenTestEnv {
     ShuErTe* play() {
         goArenaGame(1003);
         advance(1.5);
-        ShuErTe* t = liveScreen<ShuErTe>();
+        ShuErTe* t = kit::shownScreenAs<ShuErTe>();
         if (!t) return nullptr;
         tapNode(named(t, "game_go01"));
         for (int i = 0; i < 600 && !t->button(1); ++i) step();
