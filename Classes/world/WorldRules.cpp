@@ -14,15 +14,15 @@ namespace world {
 
 const RegionNames kRegionNames[kRegions] = {
     {"huoshan", 30, "pt_sj_huoshan", "pt_huoshan_wcdh", -3.5f, 13.5f, "huoshan", "huoshan",
-     "ShiJieBuy_1/pt_conglin.png", "ShiJieZiTi/pt_z_conglin.png"},
+     "ShiJieBuy_1/pt_zhangjie1.png", "ShiJieZiTi/pt_z_zhangjie1.png"},
     {"bingyuan", 31, "pt_sj_bingyuan", "pt_bingdao_wcdh", 1, -2.5f, "bingyuan", "bingyuan",
-     "ShiJieBuy_1/pt_huoshan_wcdh03.png", "ShiJieZiTi/pt_z_huoshan.png"},
+     "ShiJieBuy_1/pt_zhangjie2.png", "ShiJieZiTi/pt_z_zhangjie2.png"},
     {"kongdao", 32, "pt_sj_kongdao", "pt_kongdao_wcdh", -2, 8.5f, "kongdao", "kongdao",
-     "ShiJieBuy_1/pt_bingyuan.png", "ShiJieZiTi/pt_z_bingyuan.png"},
+     "ShiJieBuy_1/pt_zhangjie3.png", "ShiJieZiTi/pt_z_zhangjie3.png"},
     {"haidi", 33, "pt_sj_haidi", "pt_haidi_wcdh", 0, 0, "haidi", "haidi",
-     "ShiJieBuy_1/pt_kongdao.png", "ShiJieZiTi/pt_z_kongdao.png"},
+     "ShiJieBuy_1/pt_zhangjie4.png", "ShiJieZiTi/pt_z_zhangjie4.png"},
     {"shamo", 34, "pt_sj_shamo", "pt_shamo_wcdh", 8, 11, "shamo", "shamo",
-     "ShiJieBuy_1/pt_haidi.png", "ShiJieZiTi/pt_z_haidi.png"},
+     "ShiJieBuy_1/pt_zhangjie5.png", "ShiJieZiTi/pt_z_zhangjie5.png"},
 };
 
 namespace {

@@ -23,8 +23,9 @@ struct RegionNames {
     float openDx, openDy;    // opening animation offset from the button
     const char* word;        // "ShiJieZiTi/pt_z_%s.png": the region's name in words
     const char* libraryBg;   // "ShiJieWords_1/pt_bj_%s.png"
-    const char* buyPicture;  // the chapter that teaches the region's characters
-    const char* buyWord;     // that chapter's name in words
+    // The adventure chapter that teaches the region's characters, as its chapter map shows it:
+    const char* buyPicture;  // its island
+    const char* buyWord;     // its name in words
 };
 extern const RegionNames kRegionNames[kRegions];
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameScene/FixedText.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
@@ -67,7 +68,7 @@ TEST_F(ShiJieBuyTest, TheLibrarysItemThirtySevenOfRegionTwoIsCharacter238) {
     EXPECT_EQ(box->checkPointKey(), "ZGK1024");
     EXPECT_STREQ(GameData::SharedGameData()->selection->checkPointKey, "ZGK1024");
     EXPECT_EQ(picture(box, "shuzi"), "ShiJieZiTi/pt_z_4.png");
-    EXPECT_EQ(picture(box, "daguanka"), "ShiJieBuy_1/pt_bingyuan.png");
+    EXPECT_EQ(picture(box, "daguanka"), "ShiJieBuy_1/pt_zhangjie3.png");
     EXPECT_EQ(picture(box, "touxiang"), "ShiJieBuy_1/nan.png");
     buy(box);
     ASSERT_EQ(net->sent().size(), 1u);
@@ -81,6 +82,24 @@ TEST_F(ShiJieBuyTest, TheJigsawsSlotFourUnderZGK1010IsCharacter95) {
     buy(box);
     ASSERT_EQ(net->sent().size(), 1u);
     EXPECT_EQ(sentBody(0), body3000(95));
+}
+
+// The box sends the child to a checkpoint: it names that checkpoint's chapter as the chapter map
+// does, with a picture the resources hold, for every region.
+TEST_F(ShiJieBuyTest, TheBoxNamesTheChapterOfTheCheckpointItSendsTheChildTo) {
+    HostScreen* host = openHost();
+    for (int r = 0; r < world::kRegions; ++r) {
+        ShiJieBuy* box = fromLibrary(host, r, 95);
+        ASSERT_NE(box, nullptr);
+        // Item 95 of region r is taught by the last checkpoint of chapter r + 1.
+        EXPECT_EQ(box->checkPointKey(), "ZGK10" + std::to_string(r + 1) + "0");
+        std::string chapter = std::to_string(r + 1);
+        EXPECT_EQ(picture(box, "shanming"), "ShiJieZiTi/pt_z_zhangjie" + chapter + ".png");
+        EXPECT_EQ(picture(box, "daguanka"), "ShiJieBuy_1/pt_zhangjie" + chapter + ".png");
+        for (const char* name : {"shanming", "daguanka"})
+            EXPECT_TRUE(FileUtils::getInstance()->isFileExist(picture(box, name))) << name;
+        box->removeFromParent();
+    }
 }
 
 TEST_F(ShiJieBuyTest, AWordSetWithoutACheckpointDigitBuysNothing) {

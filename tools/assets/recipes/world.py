@@ -20,6 +20,11 @@ WORDS = ["faxian", "conglin"] + REGIONS
 # The chapter pictures of the purchase box, by file.
 BUY_CHAPTERS = {"pt_conglin": "conglin", "pt_huoshan_wcdh03": "huoshan",
                 "pt_bingyuan": "bingyuan", "pt_kongdao": "kongdao", "pt_haidi": "haidi"}
+# The purchase box names the adventure chapter that teaches a region's characters as the chapter
+# map does: its name (texts.json, adventure chapters) and an island in its ground colours, those
+# of the chapter map's islands.
+CHAPTER_GROUND = [("#8fd35e", "#5fae38"), ("#ffe7b0", "#e8c27a"), ("#6f8fd8", "#3d5aa8"),
+                  ("#f2c27a", "#d99a4a"), ("#ffffff", "#b8d8f0")]
 
 
 # -- the regions ------------------------------------------------------------------------------
@@ -375,6 +380,25 @@ def word_picture(text, p, colour=None, size=44):
     return c.result()
 
 
+def chapter_picture(n, p):
+    top, side = CHAPTER_GROUND[n - 1]
+    c = Canvas(220, 160)
+    c.ellipse(110, 112, 96, 30, fill=(0, 40, 80, 50))
+    c.ellipse(110, 96, 100, 40, fill=mix(side, "#000000", 0.2))
+    c.ellipse(110, 88, 100, 40, fill=side)
+    c.ellipse(110, 80, 98, 36, fill=top)
+    kt = p["kit"]
+    c.circle(110, 62, 34, fill=kt["ribbon"])
+    c.circle(110, 60, 28, fill="#ffffff")
+    c.text(110, 60, str(n), 36, kt["ribbon"])
+    return c.result()
+
+
+def chapter_name(text):
+    """A chapter's name without its "第N章" prefix."""
+    return text.split(" ")[-1]
+
+
 def number_picture(n, p, t):
     c = Canvas(120, 120)
     shapes.star(c, 60, 64, 56, mix(p["star"], "#000000", 0.15))
@@ -499,6 +523,11 @@ def build(ctx):
     for file, name in BUY_CHAPTERS.items():
         pic = region_picture(name, 220, 160, p, 0.8)
         save(pic.result(), f"GameResHD/ShiJieBuy_1/{file}.png")
+    chapters = ctx.data("texts.json")["adventure"]["chapters"]
+    for n in range(1, len(CHAPTER_GROUND) + 1):
+        save(chapter_picture(n, p), f"GameResHD/ShiJieBuy_1/pt_zhangjie{n}.png")
+        save(word_picture(chapter_name(chapters[n - 1]), p, size=34),
+             f"GameResHD/ShiJieZiTi/pt_z_zhangjie{n}.png")
     for name, label, colours in [("go", t["go"], kt["pink"]), ("buy", t["buy"], kt["orange"]),
                                  ("tsqueren", t["confirm"], kt["green"])]:
         save(kit.pill(200, 84, label, colours), f"GameResHD/ShiJieBuy_1/{name}.png")
@@ -532,6 +561,8 @@ def outputs():
             ["buybj", "gmtishi", "nan", "nv", "go", "go_on", "buy", "buy_on", "tsqueren",
              "tsqueren_on", "guanbi", "guanbi_on"]]
     out += [f"GameResHD/ShiJieBuy_1/{f}.png" for f in BUY_CHAPTERS]
+    out += [f"GameResHD/ShiJieBuy_1/pt_zhangjie{n}.png" for n in range(1, 6)]
+    out += [f"GameResHD/ShiJieZiTi/pt_z_zhangjie{n}.png" for n in range(1, 6)]
     return out
 
 
