@@ -70,6 +70,17 @@ bool QinZi_Scene1::init() {
     QinZiTables* tables = QinZiTables::shared();
     tables->readSprites();
     tables->readWaves();
+    // A box coming in lets the frame cache drop every frame nothing shows: the screen holds
+    // those it shows later, the pictures of every wave and the monkeys' faces.
+    auto hold = [this](const std::string& name) {
+        if (SpriteFrame* f = SpriteFrameCache::getInstance()->spriteFrameByName(name))
+            heldFrames_.emplace_back(f);
+    };
+    for (int type = 1; type <= QinZiTables::kTypeCount; ++type)
+        for (int k = 1; k <= tables->spriteCount(type); ++k)
+            if (const QZ_SpriteStruct* entry = tables->sprite(type * 1000 + k)) hold(entry->frame);
+    for (bool red : {true, false})
+        for (int face = 1; face <= 3; ++face) hold(monkeyFrame(red, face));
     buildScreen();
     GameData* data = GameData::SharedGameData();
     data->GameStopMusic();

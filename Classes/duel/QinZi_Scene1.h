@@ -7,6 +7,7 @@
 namespace engine {
 class Label;
 class Sprite;
+class SpriteFrame;
 }  // namespace engine
 
 class GameReply;
@@ -72,6 +73,7 @@ class QinZi_Scene1 : public GameScene {
     int depth_ = kFirstDepth;
     bool ended_ = false;
     std::vector<engine::RefPtr<engine::Sprite>> pictures_;
+    std::vector<engine::RefPtr<engine::SpriteFrame>> heldFrames_;
     std::map<int, engine::RefPtr<engine::Sprite>> touchPicture_;
     std::map<int, engine::Vec2> touchStart_;
 

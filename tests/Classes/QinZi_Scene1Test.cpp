@@ -365,6 +365,21 @@ TEST_F(DuelTest, EitherPlayerCanContinueOrLeaveFromThePauseBox) {
     }
 }
 
+// A box coming in lets the frame cache drop what nothing shows: the pictures of types not yet
+// launched must still come after the pause box.
+TEST_F(DuelTest, EveryKindOfPictureStillComesAfterThePauseBox) {
+    QinZi_Scene1* duel = openDuel();
+    tapNode(findNamed(duel, "zanting_x"));
+    RefPtr<qinzizt> box(childOf<qinzizt>(duel));
+    ASSERT_NE(box.get(), nullptr);
+    tapNode(box->widget("back_s"));
+    step();
+    Log::clearRecent();
+    for (int type = 1; type <= QinZiTables::kTypeCount; ++type)
+        EXPECT_NE(still(duel, type, {160, 240}), nullptr) << "type " << type;
+    EXPECT_TRUE(Log::recent().empty());
+}
+
 TEST_F(DuelTest, AnEmptyTypeOrAMissingIdLaunchesNothingAndLogsOneLine) {
     struct Case {
         const char* name;
