@@ -6,6 +6,7 @@
 #include "GameScene/Requests.h"
 #include "SceneManager.h"
 #include "engine/core/Director.h"
+#include "engine/platform/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 
 using namespace engine;
@@ -35,9 +36,25 @@ void GamePause::Game_jixu(Ref*) {
 
 void GamePause::Game_tuichu(Ref*) {
     GameData* data = GameData::SharedGameData();
+    // The child can always leave: when the report is refused or cannot be sent, the play stays
+    // open on the server until the next start closes it, and the list is shown all the same.
+    auto leave = [] {
+        GameData::SharedGameData()->GameStopMusic();
+        SceneManager::SharedSceneManager()->GoSmallCheckPoints();
+    };
     GameHttp::sharedGameHttp()->PostGame(
         this, Request2101(data->selection->checkPointKey, false, std::nullopt, {}),
-        {.ok = [this](const GameReply& r) { ResultMessage(r); }});
+        {.ok = [this](const GameReply& r) { ResultMessage(r); },
+         .refused =
+             [leave](const GameReply&) {
+                 Log::line("GamePause: the quit report was refused");
+                 leave();
+             },
+         .failed =
+             [leave](RequestFailure) {
+                 Log::line("GamePause: the quit report could not be sent");
+                 leave();
+             }});
 }
 
 void GamePause::ResultMessage(const GameReply& reply) {

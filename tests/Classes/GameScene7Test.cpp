@@ -292,6 +292,32 @@ TEST_F(GameScene7Test, TheClearAllItemNeedsObjectsAndFruit) {
     EXPECT_EQ(game->cleared(), 2);
 }
 
+// Quitting always leads back to the list, whatever becomes of the report: a child whose network
+// is gone, or whose play the server no longer knows, is never kept in the checkpoint.
+TEST_F(GameScene7Test, QuitLeavesForTheListWhenItsReportIsRefusedOrCannotBeSent) {
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "failed");
+        GameScene7* game = play();
+        advance(2);
+        RoleData before = *GameData::SharedGameData()->role;
+        tapNode(game->getChildByTag(MiniGameFrame::kMenuTag)->getChildByName("pause"));
+        GamePause* pause = box<GamePause>(game);
+        ASSERT_NE(pause, nullptr);
+        tapNode(pause->layout().widget("tuichu_btn"));
+        if (refused) {
+            answer("{\"id\":\"2101\",\"p1\":\"0\"}");
+        } else {
+            ASSERT_TRUE(net->failOldest());
+            step();
+        }
+        advance(0.1);
+        EXPECT_EQ(screenName(), "SmallCheckPoints");
+        EXPECT_FALSE(Director::getInstance()->isPaused());
+        EXPECT_EQ(GameData::SharedGameData()->role->kaixinzhi, before.kaixinzhi);
+        EXPECT_EQ(GameData::SharedGameData()->role->exp, before.exp);
+    }
+}
+
 TEST_F(GameScene7Test, PauseHoldsTheClockContinueResumesItAndQuitReportsALoss) {
     GameScene7* game = play();
     advance(2);
@@ -314,11 +340,6 @@ TEST_F(GameScene7Test, PauseHoldsTheClockContinueResumesItAndQuitReportsALoss) {
     tapNode(pause->layout().widget("tuichu_btn"));
     ASSERT_EQ(net->sent().size(), 1u);
     EXPECT_EQ(sentBody(0), settlement("ZGK1001", false, ""));
-    // Refused: the box stays and the game runs on behind it.
-    answer("{\"id\":\"2101\",\"p1\":\"0\"}");
-    EXPECT_EQ(box<GamePause>(game), pause);
-    EXPECT_FALSE(Director::getInstance()->isPaused());
-    tapNode(pause->layout().widget("tuichu_btn"));
     answer("{\"id\":\"2101\",\"p1\":\"1\",\"p3\":\"0\",\"p4\":\"1,5,30,8,10,20,1000\"}");
     RoleData* role = GameData::SharedGameData()->role;
     EXPECT_EQ(role->exp, 5);
