@@ -6,6 +6,7 @@
 #
 #   bench/server_wrk.sh [BUILD_DIR]        (default: build; needs wrk, nginx and python3)
 #   DURATION=5s CONNECTIONS="1 16 64 256" ROLES=256 SERVER_THREADS=... bench/server_wrk.sh
+#   MODES="buy login" bench/server_wrk.sh     (only these runs beside nginx: read login buy game)
 #
 # The game mix cycles every role through game sign-in (2000), checkpoint start (2100),
 # settlement (2101, a quit) and a purchase (3000). Ports: the server picks free ones itself,
@@ -18,6 +19,7 @@ duration="${DURATION:-5s}"
 connection_counts="${CONNECTIONS:-1 16 64 256}"
 roles="${ROLES:-256}"
 server_threads="${SERVER_THREADS:-$(nproc)}"
+modes="${MODES:-read login buy game}"
 bin="$build/server/sprout-server"
 [ -x "$bin" ] || { echo "no $bin: build it first (ninja -C $build sprout-server resources)"; exit 1; }
 command -v wrk >/dev/null || { echo "wrk is missing (apt-get install wrk)"; exit 1; }
@@ -122,6 +124,7 @@ for conns in $connection_counts; do
                 "writes: purchase 3000|$game_port|buy|$work/roles.txt" \
                 "game mix|$game_port|game|$work/roles.txt"; do
         IFS='|' read -r name port mode file <<<"$spec"
+        [ "$mode" = fixed ] || [[ " $modes " == *" $mode "* ]] || continue
         if [ "$mode" = fixed ]; then r="$reference"; else r="$(run "$port" "$mode" "$file" "$conns")"; fi
         rps="$(field "$r" rps)"
         ratio="$(python3 -c "print('%.3f' % (float('$rps') / float('$nginx_rps') if float('$nginx_rps') else 0))")"

@@ -59,6 +59,12 @@ CREATE TABLE purchases (
 );
 CREATE INDEX purchases_by_role ON purchases(role_id, item, detail);
 )sql"},
+        // The ledger is searched only for world characters (item 1001); an index of every
+        // purchase cost each commit of purchases a page for every role in it.
+        {2, "the ledger indexed for world characters only", R"sql(
+DROP INDEX purchases_by_role;
+CREATE INDEX purchases_by_character ON purchases(role_id, detail) WHERE item = '1001';
+)sql"},
         {100, "plays, character states, world regions", R"sql(
 CREATE TABLE plays (
     play_id INTEGER PRIMARY KEY AUTOINCREMENT,
