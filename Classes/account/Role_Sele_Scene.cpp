@@ -51,6 +51,8 @@ bool Role_Sele_Scene::GameInit() {
     if (!nickname_) return false;
     nickname_->setName("nickname");
     nickname_->setBackground("name_bj.png", ui::TextureResType::Plist);
+    // The box is a pill: the text starts clear of its rounded left end.
+    nickname_->setTextInset(GameData::CountDevicePos(8.0f));
     nickname_->setTextColor({255, 255, 255});
     nickname_->setMaxLengthEnabled(true);
     nickname_->setMaxLength(kNicknameLength);

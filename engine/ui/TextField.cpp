@@ -9,7 +9,6 @@
 namespace engine::ui {
 namespace {
 // Room kept between the box's edge and the text when the box has a picture.
-constexpr float kPadding = 4;
 bool continuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
@@ -183,6 +182,11 @@ void TextField::setPlaceHolderColor(const Color3B& color) {
     refreshLabel();
 }
 
+void TextField::setTextInset(float inset) {
+    inset_ = inset;
+    onSizeChanged();
+}
+
 void TextField::setBackground(const std::string& name, TextureResType type) {
     if (background_) Node::removeChild(background_, true);
     background_ = createPictureNode(name, type, "TextField '" + name_ + "'");
@@ -206,7 +210,7 @@ void TextField::refreshLabel() {
 
 void TextField::onSizeChanged() {
     fitPictureNode(background_, contentSize_);
-    float left = background_ ? kPadding : 0;
+    float left = background_ ? inset_ : 0;
     if (label_) label_->setPosition(left, contentSize_.height / 2);
     if (auto* marks = static_cast<FocusMarks*>(focus_)) {
         marks->setContentSize(contentSize_);

@@ -47,6 +47,9 @@ class TextField : public Widget {
     void setPlaceHolderColor(const Color3B& color);
     // A picture stretched under the text; missing pictures log one line.
     void setBackground(const std::string& name, TextureResType type = TextureResType::Local);
+    // The room kept before the text over the background (4 by default), e.g. to clear the
+    // rounded ends of a pill-shaped picture.
+    void setTextInset(float inset);
 
     void attachWithIME();
     void detachWithIME();
@@ -87,6 +90,7 @@ class TextField : public Widget {
     std::string placeholder_;
     std::string fontName_;
     float fontSize_ = 20;
+    float inset_ = 4;
     Color3B textColor_;
     Color3B placeholderColor_{160, 160, 160};
     bool maxLengthEnabled_ = false;

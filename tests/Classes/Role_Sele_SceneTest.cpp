@@ -3,6 +3,7 @@
 #include "account/Role_Sele_Scene.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/TextField.h"
@@ -143,6 +144,25 @@ TEST_F(Role_Sele_SceneTest, NicknameBoxKeepsTenCharactersAndClosesItsKeyboardEls
     // Ten three-byte characters fit the 32-byte nickname field whole.
     press(kCreate);
     EXPECT_STREQ(GameData::SharedGameData()->role->nickName, "一二三四五六七八九a");
+}
+
+// The box is a pill: its placeholder, and the longest name, sit clear of both rounded ends.
+TEST_F(Role_Sele_SceneTest, TheNicknameKeepsClearOfTheBoxsRoundedEnds) {
+    Role_Sele_Scene* screen = open();
+    ui::TextField* box = screen->nicknameBox();
+    Label* text = nullptr;
+    for (Node* c : box->getChildren())
+        if (auto* l = dynamic_cast<Label*>(c)) text = l;
+    ASSERT_NE(text, nullptr);
+    const Size size = box->getContentSize();
+    const float clear = size.height * 0.3f;
+    auto left = [text] {
+        return text->getPositionX() - text->getAnchorPoint().x * text->getContentSize().width;
+    };
+    EXPECT_GE(left(), clear);
+    type(screen, "一二三四五六七八九十");
+    EXPECT_GE(left(), clear);
+    EXPECT_LE(left() + text->getContentSize().width, size.width - clear);
 }
 
 TEST_F(Role_Sele_SceneTest, AnEmptyNicknameIsSent) {
