@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -188,15 +189,20 @@ TEST_F(Hostile, SlowIdleAndHalfSentConnectionsDoNotKeepANormalClientWaiting) {
     start({"--max-connections", "48", "--per-address", "16", "--request-seconds", "4",
            "--idle-seconds", "60", "--threads", "2"});
     // One address sends headers a line at a time and never finishes; past its cap of 16 it is
-    // turned away at once.
+    // turned away at once. Which of its 17 connections is the one past the cap depends on the
+    // order the server accepts them in, so exactly one of them must close.
     std::vector<std::unique_ptr<Raw>> slow;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 17; ++i) {
         slow.push_back(std::make_unique<Raw>(server.gamePort, "127.0.0.2"));
-        ASSERT_TRUE(slow.back()->send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+        slow.back()->send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
     }
-    Raw seventeenth(server.gamePort, "127.0.0.2");
-    seventeenth.send("POST / HTTP/1.1\r\n");
-    EXPECT_TRUE(seventeenth.closedWithin(2000));
+    auto turnedAway = [&] {
+        return std::count_if(slow.begin(), slow.end(), [](auto& c) { return c->closedWithin(1); });
+    };
+    auto until = Clock::now() + std::chrono::seconds(3);
+    while (turnedAway() == 0 && Clock::now() < until) {
+    }
+    EXPECT_EQ(turnedAway(), 1);
     // Another sends half a body.
     std::vector<std::unique_ptr<Raw>> halfSent;
     for (int i = 0; i < 8; ++i) {
