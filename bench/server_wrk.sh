@@ -118,12 +118,12 @@ printf '%-30s %5s %9s %8s %8s %7s %s\n' "run ($duration each)" conns "req/s" "p5
 for conns in $connection_counts; do
     reference="$(run "$nginx_port" fixed "" "$conns")"
     nginx_rps="$(field "$reference" rps)"
-    for spec in "nginx, fixed JSON|$nginx_port|fixed|" \
+    for run_line in "nginx, fixed JSON|$nginx_port|fixed|" \
                 "reads: game sign-in 2000|$game_port|read|$work/roles.txt" \
                 "writes: sign-in 1004|$login_port|login|$work/tokens.txt" \
                 "writes: purchase 3000|$game_port|buy|$work/roles.txt" \
                 "game mix|$game_port|game|$work/roles.txt"; do
-        IFS='|' read -r name port mode file <<<"$spec"
+        IFS='|' read -r name port mode file <<<"$run_line"
         [ "$mode" = fixed ] || [[ " $modes " == *" $mode "* ]] || continue
         if [ "$mode" = fixed ]; then r="$reference"; else r="$(run "$port" "$mode" "$file" "$conns")"; fi
         rps="$(field "$r" rps)"

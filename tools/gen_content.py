@@ -62,9 +62,9 @@ class Job:
 def load_writers():
     found = []
     for path in sorted((TOOLS / "content" / "writers").glob("*.py")):
-        spec = importlib.util.spec_from_file_location(f"content_writer_{path.stem}", path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        found_module = importlib.util.spec_from_file_location(f"content_writer_{path.stem}", path)
+        module = importlib.util.module_from_spec(found_module)
+        found_module.loader.exec_module(module)
         found.append((getattr(module, "ORDER", 50), path.stem, module))
     return [(name, module) for _, name, module in sorted(found, key=lambda f: (f[0], f[1]))]
 
