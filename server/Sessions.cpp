@@ -1,9 +1,11 @@
 #include "Sessions.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "Config.h"
 #include "db/Database.h"
@@ -54,14 +56,53 @@ int sessionIdleSeconds(const Config& config) {
     return std::max(1, config.serverInt("sessionIdleSeconds", kDefaultIdleSeconds));
 }
 
+namespace {
+
+// The next number after the highest in use; once the numbers have reached the most a key can
+// carry, the next after the highest in use in the lower half, while the high ones time out.
+std::optional<int64_t> nextSessionNumber(Transaction& tx) {
+    std::optional<Row> row = tx.queryOne("SELECT MAX(session_id) FROM sessions");
+    if (!row) return std::nullopt;
+    if (int64_t last = row->getInt(size_t{0}); last < kMostSessionNumber) return last + 1;
+    row = tx.queryOne("SELECT MAX(session_id) FROM sessions WHERE session_id <= ?",
+                      {kMostSessionNumber / 2});
+    if (!row) return std::nullopt;
+    int64_t next = row->getInt(size_t{0}) + 1;
+    // The lower half is full too: fifty million live keys, far beyond any idle time-out's
+    // worth of sign-ins. Refused rather than taking a number in use.
+    if (next > kMostSessionNumber / 2) return std::nullopt;
+    return next;
+}
+
+// The number of a numbered key exactly as this server writes it: digits, no sign, no leading
+// zero, within range.
+std::optional<int64_t> sessionNumberText(std::string_view text) {
+    if (text.empty() || text.size() > 8 || text[0] == '0') return std::nullopt;
+    if (text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    int64_t number = 0;
+    for (char c : text) number = number * 10 + (c - '0');
+    if (number > kMostSessionNumber) return std::nullopt;
+    return number;
+}
+
+bool sameHash(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace
+
 std::string createSession(Transaction& tx, const Config& config, int64_t accountId, int64_t now) {
-    std::string key = newSessionKey();
-    if (key.empty()) return "";
+    std::string random = newSessionKey();
+    if (random.empty()) return "";
     int64_t idle = sessionIdleSeconds(config);
     tx.exec("DELETE FROM sessions WHERE last_used <= ?", {now - idle});
-    if (tx.exec("INSERT INTO sessions (key_hash, account_id, created_at, last_used) "
-                "VALUES (?, ?, ?, ?)",
-                {sha256Hex(key), accountId, now, now}) != 1) {
+    tx.exec("DELETE FROM sessions_unnumbered WHERE last_used <= ?", {now - idle});
+    std::optional<int64_t> number = nextSessionNumber(tx);
+    if (!number) return "";
+    std::string key = std::to_string(*number) + "." + random;
+    if (tx.exec("INSERT INTO sessions (session_id, key_hash, account_id, created_at, last_used) "
+                "VALUES (?, ?, ?, ?, ?)",
+                {*number, sha256Hex(key), accountId, now, now}) != 1) {
         return "";
     }
     return key;
@@ -71,20 +112,38 @@ std::optional<int64_t> sessionAccount(Transaction& tx, const Config& config, con
                                       int64_t now) {
     if (key.empty()) return std::nullopt;
     int64_t idle = sessionIdleSeconds(config);
-    std::string hash = sha256Hex(key);
-    std::optional<Row> row = tx.queryOne(
-        "SELECT account_id, last_used FROM sessions WHERE key_hash = ? AND last_used > ?",
-        {hash, now - idle});
-    if (!row) return std::nullopt;
     // Most requests then write nothing (and can run as reads): the use is recorded only once it
     // is a tenth of the time-out (at most a minute) old, which shortens the idle time by no more
     // than that.
     int64_t step = std::min<int64_t>(60, idle / 10);
-    if (row->getInt(size_t{1}) < now - step) {
-        tx.exec("UPDATE sessions SET last_used = ? WHERE key_hash = ? AND last_used < ?",
+    std::string hash = sha256Hex(key);
+    size_t dot = key.find('.');
+    if (dot == std::string::npos) {
+        // A key from before numbers (base64url has no dot).
+        std::optional<Row> row = tx.queryOne(
+            "SELECT account_id, last_used FROM sessions_unnumbered "
+            "WHERE key_hash = ? AND last_used > ?",
+            {hash, now - idle});
+        if (!row) return std::nullopt;
+        if (row->getInt(size_t{1}) < now - step) {
+            tx.exec(
+                "UPDATE sessions_unnumbered SET last_used = ? WHERE key_hash = ? AND last_used < ?",
                 {now, hash, now - step});
+        }
+        return row->getInt(size_t{0});
     }
-    return row->getInt(size_t{0});
+    std::optional<int64_t> number = sessionNumberText(std::string_view(key).substr(0, dot));
+    if (!number) return std::nullopt;
+    std::optional<Row> row = tx.queryOne(
+        "SELECT key_hash, account_id, last_used FROM sessions WHERE session_id = ? AND last_used > "
+        "?",
+        {*number, now - idle});
+    if (!row || !sameHash(row->getText(size_t{0}), hash)) return std::nullopt;
+    if (row->getInt(size_t{2}) < now - step) {
+        tx.exec("UPDATE sessions SET last_used = ? WHERE session_id = ? AND last_used < ?",
+                {now, *number, now - step});
+    }
+    return row->getInt(size_t{1});
 }
 
 }  // namespace server

@@ -1,6 +1,12 @@
-// Session keys: random, handed to the client once, stored only as their SHA-256, valid while
-// used at least once per idle time-out. Kept in the database so that any server process sharing
-// it accepts them.
+// Session keys, handed to the client once, stored only as their SHA-256, valid while used at
+// least once per idle time-out. Kept in the database so that any server process sharing it
+// accepts them.
+//
+// A key is "<session number>.<22 random base64url characters>". Numbers are given out in
+// order, so a sign-in appends to the sessions table rather than inserting a random hash into an
+// index (a page written to the log for every sign-in); a lookup fetches the row by number and
+// compares the stored hash of the whole key. Keys given out before numbers (22 characters, no
+// dot) are looked up by hash in the table kept for them until they time out.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +18,12 @@ namespace server {
 class Config;
 class Transaction;
 
-// 128 random bits from the operating system as 22 characters of base64url; "" when the
-// operating system has no randomness to give.
+// The client keeps 31 bytes of key: eight digits, the dot and the random part. Past this the
+// numbers start again from 1 (a number is taken again only once its session has gone).
+constexpr int64_t kMostSessionNumber = 99'999'999;
+
+// 128 random bits from the operating system as 22 characters of base64url (the random part of
+// a key); "" when the operating system has no randomness to give.
 std::string newSessionKey();
 // Lower-case hex SHA-256.
 std::string sha256Hex(const std::string& text);

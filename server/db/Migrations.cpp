@@ -1,6 +1,7 @@
 #include "db/Migrations.h"
 
 #include <ctime>
+#include <set>
 
 #include "Log.h"
 #include "db/Database.h"
@@ -65,6 +66,22 @@ CREATE INDEX purchases_by_role ON purchases(role_id, item, detail);
 DROP INDEX purchases_by_role;
 CREATE INDEX purchases_by_character ON purchases(role_id, detail) WHERE item = '1001';
 )sql"},
+        // Keys carry their session's number: a sign-in appends to the table instead of
+        // inserting its key's hash at a random page of an index. The keys given out before
+        // stay in a table of their own, looked up by hash, until they time out.
+        {3, "sessions numbered in order", R"sql(
+ALTER TABLE sessions RENAME TO sessions_unnumbered;
+DROP INDEX sessions_by_last_used;
+CREATE INDEX sessions_unnumbered_by_last_used ON sessions_unnumbered(last_used);
+CREATE TABLE sessions (
+    session_id INTEGER PRIMARY KEY,
+    key_hash TEXT NOT NULL,
+    account_id INTEGER NOT NULL REFERENCES accounts(account_id),
+    created_at INTEGER NOT NULL,
+    last_used INTEGER NOT NULL
+);
+CREATE INDEX sessions_by_last_used ON sessions(last_used);
+)sql"},
         {100, "plays, character states, world regions", R"sql(
 CREATE TABLE plays (
     play_id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -118,20 +135,43 @@ bool migrate(Database& db, const std::vector<Migration>& steps) {
         return false;
     }
     int last = 0;
+    std::set<int> known;
     for (const Migration& step : steps) {
         if (step.version <= last) {
             log::line("schema step " + std::to_string(step.version) + " is out of order");
             return false;
         }
         last = step.version;
+        known.insert(step.version);
     }
     if (current > last) {
         log::line("the database has schema version " + std::to_string(current) +
                   ", newer than this server's " + std::to_string(last));
         return false;
     }
+    // Steps are applied by whether they are recorded, not by the highest version: a core step
+    // added after the first rules step (100) still has to run on a store that has that one.
+    std::set<int> applied;
+    {
+        std::unique_ptr<Transaction> tx = db.begin();
+        if (!tx) return false;
+        for (const Row& row : tx->query("SELECT version FROM schema_version")) {
+            applied.insert(static_cast<int>(row.getInt(size_t{0})));
+        }
+        if (!tx->commit()) {
+            log::line("cannot read the schema version");
+            return false;
+        }
+    }
+    for (int version : applied) {
+        if (!known.count(version)) {
+            log::line("the database has schema step " + std::to_string(version) +
+                      ", which this server does not know");
+            return false;
+        }
+    }
     for (const Migration& step : steps) {
-        if (step.version <= current) continue;
+        if (applied.count(step.version)) continue;
         std::unique_ptr<Transaction> tx = db.begin();
         if (!tx) return false;
         tx->exec(step.sql);

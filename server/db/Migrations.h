@@ -17,8 +17,9 @@ struct Migration {
 
 const std::vector<Migration>& migrations();
 
-// Applies every step newer than the recorded version. False, with a reason logged, when a step
-// fails; the steps before it stay applied.
+// Applies, in order, every step not yet recorded. False, with a reason logged, when a step fails
+// (the steps before it stay applied) or the store records a step this list does not have (it
+// was made by a newer server).
 bool migrate(Database& db, const std::vector<Migration>& steps = migrations());
 
 // The highest version recorded, 0 for a fresh store, -1 when it cannot be read.

@@ -28,12 +28,18 @@ TEST(SignIn, GivesTheGameServerAFreshKeyAndTheAccountName) {
     EXPECT_EQ(a["p4"], std::to_string(h.gamePort()));
     EXPECT_EQ(a["p6"], "desktop-amy");
     const std::string key = a["p5"];
-    EXPECT_GE(key.size(), 16u);
-    EXPECT_LE(key.size(), 31u);
+    // The session's number, a dot and 22 random characters, within the client's 31 bytes.
+    EXPECT_EQ(key.substr(0, 2), "1.");
+    EXPECT_EQ(key.size(), 24u);
+    EXPECT_EQ(key.find_first_not_of(
+                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_", 2),
+              std::string::npos);
 
-    // The same account again: the same account row, another key; the store keeps only hashes.
+    // The same account again: the same account row, another key with the next number; the
+    // store keeps only hashes.
     std::string second = h.signIn("desktop-amy");
-    EXPECT_NE(second, key);
+    EXPECT_EQ(second.substr(0, 2), "2.");
+    EXPECT_NE(second.substr(2), key.substr(2));
     EXPECT_EQ(h.queryInt("SELECT COUNT(*) FROM accounts"), 1);
     EXPECT_EQ(h.queryInt("SELECT COUNT(*) FROM sessions WHERE key_hash IN (?, ?)",
                          {server::sha256Hex(key), server::sha256Hex(second)}),

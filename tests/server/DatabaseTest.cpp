@@ -108,10 +108,24 @@ TEST_F(DatabaseTest, MigrationsRunOnceInOrder) {
     EXPECT_FALSE(migrate(*db, steps));
     EXPECT_EQ(schemaVersion(*db), 3);
 
-    // A list out of order, or older than the store, is refused.
+    // A step that comes in below the newest recorded one (a core step added after a rules
+    // step) still runs.
+    steps.back() = {100, "rules", "CREATE TABLE r (x)"};
+    ASSERT_TRUE(migrate(*db, steps));
+    steps.insert(steps.end() - 1, {4, "late core", "CREATE TABLE d (x)"});
+    ASSERT_TRUE(migrate(*db, steps));
+    EXPECT_EQ(count("d"), 0);
+    EXPECT_EQ(count("schema_version"), 5);
+    EXPECT_EQ(schemaVersion(*db), 100);
+
+    // A list out of order, older than the store or without a step it has, is refused.
     EXPECT_FALSE(migrate(*db, {{2, "x", "SELECT 1"}, {1, "y", "SELECT 1"}}));
     EXPECT_FALSE(migrate(*db, {{1, "one", "SELECT 1"}}));
     EXPECT_TRUE(log::contains("newer than this server's"));
+    log::clear();
+    steps.erase(steps.begin() + 3);
+    EXPECT_FALSE(migrate(*db, steps));
+    EXPECT_TRUE(log::contains("the database has schema step 4, which this server does not know"));
 }
 
 TEST_F(DatabaseTest, TheServerSchemaApplies) {

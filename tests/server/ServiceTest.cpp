@@ -10,6 +10,7 @@
 #include "Log.h"
 #include "ServerHarness.h"
 #include "Service.h"
+#include "Sessions.h"
 #include "db/Migrations.h"
 #include "db/SqliteDatabase.h"
 #include "protocol/Envelope.h"
@@ -93,6 +94,12 @@ TEST(Access, EveryGameRequestNeedsALiveKeyAndItsOwnRole) {
     ServerHarness::Player bo = h.newPlayer("desktop-bo");
     const std::string amyRole = std::to_string(amy.roleId);
     const std::string boRole = std::to_string(bo.roleId);
+    // A key is its session's number, a dot and its random part.
+    const size_t amyDot = amy.key.find('.');
+    ASSERT_NE(amyDot, std::string::npos);
+    const std::string amyNumber = amy.key.substr(0, amyDot);
+    const std::string amyRandom = amy.key.substr(amyDot + 1);
+    const std::string boNumber = bo.key.substr(0, bo.key.find('.'));
     struct Case {
         const char* why;
         Members members;
@@ -101,6 +108,16 @@ TEST(Access, EveryGameRequestNeedsALiveKeyAndItsOwnRole) {
         {"no key", {{"p1", amyRole}}},
         {"an empty key", {{"key", ""}, {"p1", amyRole}}},
         {"an unknown key", {{"key", amy.key + "A"}, {"p1", amyRole}}},
+        {"another random part",
+         {{"key", amyNumber + "." + server::newSessionKey()}, {"p1", amyRole}}},
+        {"a number with no session", {{"key", "999." + amyRandom}, {"p1", amyRole}}},
+        {"another session's number", {{"key", boNumber + "." + amyRandom}, {"p1", amyRole}}},
+        {"a padded number", {{"key", "0" + amy.key}, {"p1", amyRole}}},
+        {"a signed number", {{"key", "+" + amy.key}, {"p1", amyRole}}},
+        {"a negative number", {{"key", "-1." + amyRandom}, {"p1", amyRole}}},
+        {"a number out of range", {{"key", "99999999999999999999." + amyRandom}, {"p1", amyRole}}},
+        {"no number", {{"key", "." + amyRandom}, {"p1", amyRole}}},
+        {"the random part alone", {{"key", amyRandom}, {"p1", amyRole}}},
         {"another account's key", {{"key", bo.key}, {"p1", amyRole}}},
         {"another account's role", {{"key", amy.key}, {"p1", boRole}}},
         {"no role", {{"key", amy.key}}},
@@ -144,6 +161,14 @@ TEST(Access, AKeyTimesOutWhenIdle) {
     EXPECT_EQ(h.game(buy).body, R"({"id":"3000","p1":"0"})");
     EXPECT_TRUE(server::log::contains("the key is unknown or timed out"));
     EXPECT_EQ(h.queryInt("SELECT COUNT(*) FROM purchases"), 2);
+    // The next sign-in sweeps it.
+    EXPECT_EQ(h.queryInt("SELECT COUNT(*) FROM sessions WHERE key_hash = ?",
+                         {server::sha256Hex(amy.key)}),
+              1);
+    ASSERT_FALSE(h.signIn("desktop-bo").empty());
+    EXPECT_EQ(h.queryInt("SELECT COUNT(*) FROM sessions WHERE key_hash = ?",
+                         {server::sha256Hex(amy.key)}),
+              0);
 }
 
 TEST(RateLimit, AClientOverItsBurstGets429UntilTokensReturn) {
