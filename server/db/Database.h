@@ -89,6 +89,10 @@ class Database {
     // Runs the job's work and then its done, perhaps on another thread and together with other
     // jobs in one commit. By default at once, alone, in begin().
     virtual void write(WriteJob job);
+    // Runs `then` once every change that a read ended just before could have seen is on disk
+    // (at once unless a commit is still being synced), so that no answer shows a change that
+    // a crash could still undo. By default at once.
+    virtual void afterDurable(std::function<void()> then) { then(); }
 };
 
 }  // namespace server

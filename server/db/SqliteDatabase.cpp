@@ -3,6 +3,14 @@
 #include <pthread.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 #include "Log.h"
@@ -31,6 +39,24 @@ struct SqliteConnection {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+
+// How long the writer, the syncer and the replier look for more work before they sleep: under
+// load the next piece comes within this, and waking a sleeping thread takes longer. With only
+// a core or two, spinning would take the time of the threads that bring the work.
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(250);
+
+template <typename Ready>
+void comesSoon(Ready ready) {
+    static const bool worthIt = std::thread::hardware_concurrency() >= 4;
+    if (!worthIt) return;
+    const auto until = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+    do {
+        for (int i = 0; i < 32; ++i) {
+            if (ready()) return;
+            __builtin_ia32_pause();
+        }
+    } while (std::chrono::steady_clock::now() < until);
+}
 constexpr size_t kMostStatements = 256;
 
 bool bindAll(sqlite3_stmt* stmt, const Params& params) {
@@ -275,6 +301,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    // The writer commits what is queued, the syncer puts it on disk, the replier answers it.
     {
         std::lock_guard<std::mutex> guard(queueLock_);
         stopping_ = true;
@@ -283,10 +310,17 @@ SqliteDatabase::~SqliteDatabase() {
     if (writer_.joinable()) writer_.join();
     {
         std::lock_guard<std::mutex> guard(queueLock_);
+        syncStopping_ = true;
+    }
+    committedMore_.notify_all();
+    if (syncer_.joinable()) syncer_.join();
+    {
+        std::lock_guard<std::mutex> guard(queueLock_);
         replyStopping_ = true;
     }
     settledMore_.notify_all();
     if (replier_.joinable()) replier_.join();
+    if (logFd_ >= 0) close(logFd_);
     delete writerConnection_;
     for (SqliteConnection* c : idle_) delete c;
     for (SqliteConnection* c : idleReaders_) delete c;
@@ -368,62 +402,124 @@ std::unique_ptr<Transaction> SqliteDatabase::beginRead() {
     return std::make_unique<SqliteTransaction>(this, c, TxMode::Read);
 }
 
+void SqliteDatabase::startThreads() {
+    writer_ = std::thread([this] { writerLoop(); });
+    pthread_setname_np(writer_.native_handle(), "sprout-writer");
+    syncer_ = std::thread([this] { syncLoop(); });
+    pthread_setname_np(syncer_.native_handle(), "sprout-sync");
+    replier_ = std::thread([this] { replyLoop(); });
+    pthread_setname_np(replier_.native_handle(), "sprout-reply");
+}
+
 void SqliteDatabase::write(WriteJob job) {
     std::lock_guard<std::mutex> guard(queueLock_);
-    if (!writer_.joinable()) {
-        writer_ = std::thread([this] { writerLoop(); });
-        pthread_setname_np(writer_.native_handle(), "sprout-writer");
-        replier_ = std::thread([this] { replyLoop(); });
-        pthread_setname_np(replier_.native_handle(), "sprout-reply");
-    }
+    if (!writer_.joinable()) startThreads();
     queue_.push_back(std::move(job));
-    queued_.notify_one();
+    queueSize_.store(queue_.size(), std::memory_order_release);
+    if (writerAsleep_) queued_.notify_one();
+}
+
+void SqliteDatabase::afterDurable(std::function<void()> then) {
+    // Read after the caller's snapshot ended: every commit it could have seen had its number
+    // taken before it became visible.
+    uint64_t seen = visible_.load();
+    if (durable_.load() >= seen) return then();
+    std::unique_lock<std::mutex> guard(queueLock_);
+    if (durable_.load() >= seen) {
+        guard.unlock();
+        return then();
+    }
+    unsynced_.push_back({seen, [then = std::move(then)](bool) { then(); }});
+}
+
+bool SqliteDatabase::syncIsIdle() {
+    return !syncing_.load(std::memory_order_acquire);
 }
 
 void SqliteDatabase::writerLoop() {
-    std::vector<WriteJob> batch;
+    std::vector<WriteJob> taken;
     for (;;) {
+        // Jobs that have run wait in the open transaction while the syncer is busy, so that
+        // each sync carries one commit of everything that ran in the meantime.
+        comesSoon(
+            [this] { return queueSize_.load(std::memory_order_acquire) != 0 ||
+                            (!ran_.empty() && syncIsIdle()); });
         {
             std::unique_lock<std::mutex> guard(queueLock_);
-            queued_.wait(guard, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;  // stopping, and everything queued is done
-            // Whatever waits now goes into one commit: the more requests arrive while a commit
-            // syncs, the more the next one carries.
-            while (!queue_.empty() && batch.size() < kMostJobsPerCommit) {
-                batch.push_back(std::move(queue_.front()));
+            writerAsleep_ = true;
+            queued_.wait(guard, [this] {
+                return stopping_ || !queue_.empty() || (!ran_.empty() && syncIsIdle());
+            });
+            writerAsleep_ = false;
+            if (queue_.empty() && ran_.empty()) return;  // stopping, and everything is done
+            while (!queue_.empty() && ran_.size() + taken.size() < kMostJobsPerCommit) {
+                taken.push_back(std::move(queue_.front()));
                 queue_.pop_front();
             }
+            queueSize_.store(queue_.size(), std::memory_order_release);
         }
-        commitBatch(batch);
-        batch.clear();
+        runJobs(taken);
+        taken.clear();
+        if (!ran_.empty() &&
+            (syncIsIdle() || ran_.size() >= kMostJobsPerCommit || stopping())) {
+            commitRan();
+        }
     }
 }
 
-void SqliteDatabase::commitBatch(std::vector<WriteJob>& jobs) {
+bool SqliteDatabase::stopping() {
+    std::lock_guard<std::mutex> guard(queueLock_);
+    return stopping_;
+}
+
+void SqliteDatabase::settle(std::vector<WriteJob>& jobs, bool durable) {
+    std::lock_guard<std::mutex> guard(queueLock_);
+    for (WriteJob& job : jobs) settled_.emplace_back(std::move(job.done), durable);
+    jobs.clear();
+    settledSize_.store(settled_.size(), std::memory_order_release);
+    if (replierAsleep_) settledMore_.notify_one();
+}
+
+void SqliteDatabase::runJobs(std::vector<WriteJob>& jobs) {
+    if (jobs.empty()) return;
     std::string error;
-    // The writer checkpoints itself (every 1000 pages of log, right after a commit): between
-    // its commits nothing is added to the log, so a checkpoint can finish and the log starts
-    // over from its beginning. A checkpoint on a thread of its own never catches up with a
-    // writer that keeps appending, and the log then grows without end (half a gigabyte in a
-    // few seconds of purchases) and every sync of it gets slower.
-    if (!writerConnection_) writerConnection_ = connect(false, error);
-    std::unique_lock<std::mutex> writeLock(writeLock_);
-    sqlite3* db = writerConnection_ ? writerConnection_->db : nullptr;
-    if (!db || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        log::line("cannot begin a group commit: " +
-                  (db ? std::string(sqlite3_errmsg(db)) : "no database connection: " + error));
-        writeLock.unlock();
-        std::lock_guard<std::mutex> guard(queueLock_);
-        for (WriteJob& job : jobs) settled_.emplace_back(std::move(job.done), false);
-        settledMore_.notify_one();
-        return;
+    if (!writerConnection_) {
+        writerConnection_ = connect(false, error);
+        // The writer leaves the sync of each commit to the syncer, which makes it before any
+        // answer that depends on it leaves; without a log of its own (not in WAL mode) the
+        // store syncs in every commit as the other connections do.
+        if (writerConnection_ && writerJournal() == "wal") {
+            ownSync_ = sqlite3_exec(writerConnection_->db, "PRAGMA synchronous=NORMAL", nullptr,
+                                    nullptr, nullptr) == SQLITE_OK;
+        }
     }
-    bool broken = false;
+    sqlite3* db = writerConnection_ ? writerConnection_->db : nullptr;
+    if (!inTransaction_) {
+        std::unique_lock<std::mutex> writeLock(writeLock_);
+        if (!db || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            log::line("cannot begin a group commit: " +
+                      (db ? std::string(sqlite3_errmsg(db)) : "no database connection: " + error));
+            settle(jobs, false);
+            return;
+        }
+        writerHolds_ = std::move(writeLock);
+        inTransaction_ = true;
+    }
     for (WriteJob& job : jobs) {
-        if (broken) break;
+        if (!inTransaction_) {
+            // An error that ended the whole transaction (a full disk, no memory) took the
+            // jobs before with it; the rest are not run.
+            std::vector<WriteJob> rest;
+            rest.push_back(std::move(job));
+            settle(rest, false);
+            continue;
+        }
         if (!stepOnce(writerConnection_, "SAVEPOINT request")) {
-            broken = true;
-            break;
+            abandonTransaction("a savepoint failed");
+            std::vector<WriteJob> rest;
+            rest.push_back(std::move(job));
+            settle(rest, false);
+            continue;
         }
         {
             SqliteTransaction tx(nullptr, writerConnection_, TxMode::Savepoint);
@@ -433,33 +529,119 @@ void SqliteDatabase::commitBatch(std::vector<WriteJob>& jobs) {
                 log::line(std::string("a write job failed: ") + e.what());
             }
         }
-        // Some errors (a full disk, no memory) end the whole transaction, not just the
-        // savepoint: what the jobs before kept is gone too.
-        if (sqlite3_get_autocommit(db)) broken = true;
+        ran_.push_back(std::move(job));
+        if (sqlite3_get_autocommit(db)) abandonTransaction("the transaction ended");
     }
-    bool durable = !broken && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!durable) {
-        log::line(std::string("a group commit of ") + std::to_string(jobs.size()) +
-                  " requests failed: " + sqlite3_errmsg(db));
-        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteDatabase::abandonTransaction(const char* why) {
+    sqlite3* db = writerConnection_->db;
+    log::line("a group commit of " + std::to_string(ran_.size()) + " requests failed (" + why +
+              "): " + sqlite3_errmsg(db));
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction_ = false;
+    writerHolds_ = {};
+    settle(ran_, false);
+}
+
+void SqliteDatabase::commitRan() {
+    sqlite3* db = writerConnection_->db;
+    // Numbered before it becomes visible, so that a read that sees it waits for its sync.
+    uint64_t number = visible_.load() + 1;
+    visible_.store(number);
+    bool committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!committed) {
+        abandonTransaction("the commit failed");
+    } else {
+        inTransaction_ = false;
+        writerHolds_ = {};
     }
-    writeLock.unlock();
-    // The answers go out from another thread, so that the next commit starts at once.
-    {
-        std::lock_guard<std::mutex> guard(queueLock_);
-        for (WriteJob& job : jobs) settled_.emplace_back(std::move(job.done), durable);
+    std::lock_guard<std::mutex> guard(queueLock_);
+    for (WriteJob& job : ran_) unsynced_.push_back({number, std::move(job.done)});
+    ran_.clear();
+    committed_ = number;
+    syncing_.store(true, std::memory_order_release);
+    committedSize_.store(1, std::memory_order_release);
+    if (syncerAsleep_) committedMore_.notify_one();
+}
+
+std::string SqliteDatabase::writerJournal() {
+    sqlite3_stmt* stmt = nullptr;
+    std::string mode;
+    if (sqlite3_prepare_v2(writerConnection_->db, "PRAGMA journal_mode", -1, &stmt, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     }
-    settledMore_.notify_one();
+    sqlite3_finalize(stmt);
+    return mode;
+}
+
+bool SqliteDatabase::syncLog() {
+    if (beforeSync_ && !beforeSync_()) return false;
+    if (!ownSync_) return true;
+    if (logFd_ < 0) {
+        // The log exists from the first commit on and stays while the writer's connection is
+        // open. Its name, and so the directory, was synced by SQLite when it wrote its header.
+        logFd_ = ::open((path_ + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+        if (logFd_ < 0) return false;
+    }
+    return fdatasync(logFd_) == 0;
+}
+
+void SqliteDatabase::syncLoop() {
+    std::vector<std::pair<uint64_t, std::function<void(bool)>>> ready;
+    for (;;) {
+        comesSoon([this] { return committedSize_.load(std::memory_order_acquire) != 0; });
+        uint64_t target = 0;
+        {
+            std::unique_lock<std::mutex> guard(queueLock_);
+            syncerAsleep_ = true;
+            committedMore_.wait(guard,
+                                [this] { return syncStopping_ || committed_ > durable_.load(); });
+            syncerAsleep_ = false;
+            if (committed_ <= durable_.load()) return;  // stopping, and everything is synced
+            target = committed_;
+            committedSize_.store(0, std::memory_order_release);
+        }
+        if (!syncLog()) {
+            // What the commits wrote may or may not be on disk, and a later sync may report
+            // success without it: nothing answered can be promised any more. Stopping here
+            // loses nothing answered; SQLite recovers the log as it is on the next start.
+            log::line(std::string("cannot sync the database log: ") + std::strerror(errno) +
+                      "; stopping");
+            std::abort();
+        }
+        {
+            std::lock_guard<std::mutex> guard(queueLock_);
+            durable_.store(target);
+            auto firstUnsynced = std::stable_partition(
+                unsynced_.begin(), unsynced_.end(),
+                [target](const auto& waiting) { return waiting.first <= target; });
+            for (auto it = unsynced_.begin(); it != firstUnsynced; ++it) {
+                settled_.emplace_back(std::move(it->second), true);
+            }
+            unsynced_.erase(unsynced_.begin(), firstUnsynced);
+            settledSize_.store(settled_.size(), std::memory_order_release);
+            if (replierAsleep_) settledMore_.notify_one();
+            if (committed_ <= target) syncing_.store(false, std::memory_order_release);
+            if (writerAsleep_) queued_.notify_one();
+        }
+    }
 }
 
 void SqliteDatabase::replyLoop() {
     std::vector<std::pair<std::function<void(bool)>, bool>> now;
     for (;;) {
+        comesSoon([this] { return settledSize_.load(std::memory_order_acquire) != 0; });
         {
             std::unique_lock<std::mutex> guard(queueLock_);
+            replierAsleep_ = true;
             settledMore_.wait(guard, [this] { return replyStopping_ || !settled_.empty(); });
+            replierAsleep_ = false;
             if (settled_.empty()) return;
             now.swap(settled_);
+            settledSize_.store(0, std::memory_order_release);
         }
         for (auto& [done, durable] : now) done(durable);
         now.clear();

@@ -1,9 +1,12 @@
-// The SQLite store: a write-ahead log, every commit synced to disk. Reads run on their own
-// connections, side by side and never waiting for a writer; writes go through one writer
-// thread that commits all the jobs waiting at that moment in one transaction (a savepoint
-// each), so one sync to disk serves many requests. Several processes may open the same file.
+// The SQLite store: a write-ahead log, every commit synced to disk before anything that
+// depends on it is answered. Reads run on their own connections, side by side and never
+// waiting for a writer; writes go through one writer thread that runs each job in a savepoint
+// of one open transaction and commits it whenever the previous commit's sync is over, so one
+// sync serves many requests and the writer works while the disk does. Several processes may
+// open the same file.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -29,6 +32,11 @@ class SqliteDatabase : public Database {
     std::unique_ptr<Transaction> begin() override;
     std::unique_ptr<Transaction> beginRead() override;
     void write(WriteJob job) override;
+    void afterDurable(std::function<void()> then) override;
+
+    // Runs `check` before each sync of the log, which goes ahead only when it returns true;
+    // false counts as a failed sync. Set before the first write (tests hold a sync with it).
+    void beforeEachSync(std::function<bool()> check) { beforeSync_ = std::move(check); }
 
     // Jobs one commit takes at most.
     static constexpr size_t kMostJobsPerCommit = 512;
@@ -40,8 +48,17 @@ class SqliteDatabase : public Database {
     SqliteConnection* acquire(bool reader, std::string& error);
     void release(SqliteConnection* connection);
     SqliteConnection* connect(bool reader, std::string& error);
+    void startThreads();
     void writerLoop();
-    void commitBatch(std::vector<WriteJob>& jobs);
+    void runJobs(std::vector<WriteJob>& jobs);
+    void commitRan();
+    void abandonTransaction(const char* why);
+    void settle(std::vector<WriteJob>& jobs, bool durable);
+    bool stopping();
+    bool syncIsIdle();
+    std::string writerJournal();
+    bool syncLog();
+    void syncLoop();
     void replyLoop();
 
     std::string path_;
@@ -52,16 +69,44 @@ class SqliteDatabase : public Database {
     // sleeping; other processes still meet the file lock and the busy time-out.
     std::mutex writeLock_;
 
+    // Under queueLock_: the writer's queue, what waits for a sync, what waits for an answer.
     std::mutex queueLock_;
     std::condition_variable queued_;
     std::deque<WriteJob> queue_;
+    std::atomic<size_t> queueSize_{0};  // queue_.size(), to look at without the lock
+    bool writerAsleep_ = false;
     bool stopping_ = false;
     std::thread writer_;
+
+    // The writer's own: its connection, the jobs run in its open transaction, and the lock it
+    // holds while that transaction is open.
     SqliteConnection* writerConnection_ = nullptr;
-    // Jobs whose commit is over, waiting for their done on the replier's thread.
+    bool ownSync_ = false;  // commits leave their sync to the syncer
+    bool inTransaction_ = false;
+    std::unique_lock<std::mutex> writerHolds_;
+    std::vector<WriteJob> ran_;
+
+    // Commits are numbered. visible_: the last one readers may see (numbered before it is
+    // made); committed_: the last one made; durable_: the last one the syncer has synced.
+    std::atomic<uint64_t> visible_{0};
+    uint64_t committed_ = 0;
+    std::atomic<uint64_t> durable_{0};
+    std::atomic<bool> syncing_{false};  // a commit is made and its sync not yet over
+    std::atomic<size_t> committedSize_{0};  // nonzero: a commit waits for the syncer
+    std::vector<std::pair<uint64_t, std::function<void(bool)>>> unsynced_;
+    std::thread syncer_;
+    std::condition_variable committedMore_;
+    bool syncerAsleep_ = false;
+    bool syncStopping_ = false;
+    int logFd_ = -1;  // the write-ahead log, opened by the syncer
+    std::function<bool()> beforeSync_;
+
+    // Answers whose commit is over (synced, or failed), run on the replier's thread.
     std::thread replier_;
     std::condition_variable settledMore_;
     std::vector<std::pair<std::function<void(bool)>, bool>> settled_;
+    std::atomic<size_t> settledSize_{0};
+    bool replierAsleep_ = false;
     bool replyStopping_ = false;
 };
 

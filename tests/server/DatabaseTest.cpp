@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <future>
+
 #include "Log.h"
 #include "ServerHarness.h"
 #include "db/Database.h"
@@ -133,4 +137,90 @@ TEST_F(DatabaseTest, TheServerSchemaApplies) {
     EXPECT_EQ(schemaVersion(*db), migrations().back().version);
     EXPECT_EQ(count("roles"), 0);
     EXPECT_EQ(count("purchases"), 0);
+}
+
+// While the disk syncs one commit, the writer runs the next jobs; nothing that a commit holds
+// is answered before its sync is over, neither the write nor a read that saw it.
+TEST_F(DatabaseTest, AnswersWaitForTheSyncOfWhatTheyShowWhileTheNextJobsRun) {
+    {
+        auto tx = db->begin();
+        tx->exec("CREATE TABLE t (v INTEGER)");
+        ASSERT_TRUE(tx->commit());
+    }
+    std::promise<void> syncing, secondRan, firstDone, readDone, secondDone;
+    std::promise<void> open;
+    std::shared_future<void> gate = open.get_future().share();
+    std::atomic<int> syncs{0};
+    db->beforeEachSync([&] {
+        if (syncs++ == 0) {
+            syncing.set_value();
+            gate.wait();
+        }
+        return true;
+    });
+    auto insert = [](int64_t v) {
+        return [v](Transaction& tx) {
+            return tx.exec("INSERT INTO t (v) VALUES (?)", {v}) == 1 && tx.commit();
+        };
+    };
+    db->write({insert(1), [&](bool durable) {
+                   EXPECT_TRUE(durable);
+                   firstDone.set_value();
+               }});
+    constexpr auto kGuard = std::chrono::seconds(10);
+    ASSERT_EQ(syncing.get_future().wait_for(kGuard), std::future_status::ready);
+
+    // The commit is made and visible, its sync held.
+    {
+        auto read = db->beginRead();
+        EXPECT_EQ(read->queryOne("SELECT COUNT(*) FROM t")->getInt(size_t{0}), 1);
+    }
+    db->afterDurable([&] { readDone.set_value(); });
+    db->write({[&](Transaction& tx) {
+                   bool kept = insert(2)(tx);
+                   secondRan.set_value();
+                   return kept;
+               },
+               [&](bool durable) {
+                   EXPECT_TRUE(durable);
+                   secondDone.set_value();
+               }});
+    ASSERT_EQ(secondRan.get_future().wait_for(kGuard), std::future_status::ready);
+    std::future<void> first = firstDone.get_future(), read = readDone.get_future(),
+                      second = secondDone.get_future();
+    EXPECT_EQ(first.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    EXPECT_EQ(read.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    {
+        // The second job waits in the open transaction: readers do not see it yet.
+        auto tx = db->beginRead();
+        EXPECT_EQ(tx->queryOne("SELECT COUNT(*) FROM t")->getInt(size_t{0}), 1);
+    }
+
+    open.set_value();
+    EXPECT_EQ(first.wait_for(kGuard), std::future_status::ready);
+    EXPECT_EQ(read.wait_for(kGuard), std::future_status::ready);
+    EXPECT_EQ(second.wait_for(kGuard), std::future_status::ready);
+    EXPECT_EQ(count("t"), 2);
+    EXPECT_EQ(syncs.load(), 2);
+    // A read with nothing waiting for a sync is answered at once.
+    bool atOnce = false;
+    db->afterDurable([&] { atOnce = true; });
+    EXPECT_TRUE(atOnce);
+}
+
+// A failed sync leaves it unknown what reached the disk, and a later sync may report success
+// without it: the server stops rather than answer anything more.
+TEST_F(DatabaseTest, AFailedSyncStopsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            db->beforeEachSync([] { return false; });
+            std::promise<void> never;
+            db->write({[](Transaction& tx) {
+                           return tx.exec("CREATE TABLE u (v INTEGER)") >= 0 && tx.commit();
+                       },
+                       [](bool) { std::_Exit(0); }});
+            never.get_future().wait();
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
 }
