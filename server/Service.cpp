@@ -277,8 +277,9 @@ void Service::handle(Port port, const std::string& body, const std::string& clie
         if (!tx->wantsWrite()) {
             tx.reset();  // the snapshot ends before the reply waits for what it saw to be synced
             if (!outcome.logLine.empty()) log::line(outcome.logLine);
-            return db_.afterDurable(
-                [done, reply = writeReply(outcome.reply)] { done({200, reply}); });
+            return db_.afterDurable([done, reply = writeReply(outcome.reply)] {
+                done({200, reply});
+            });
         }
         // It needs a write after all (a key's last use, a happiness refill): run it again on
         // the writer, from the start, so that it judges what it writes on the latest state.

@@ -1,9 +1,8 @@
 #include "db/SqliteDatabase.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sqlite3.h>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,10 +39,12 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
 
-// How long the writer, the syncer and the replier look for more work before they sleep: under
-// load the next piece comes within this, and waking a sleeping thread takes longer. With only
-// a core or two, spinning would take the time of the threads that bring the work.
-constexpr auto kSpinBeforeSleep = std::chrono::microseconds(250);
+// How long the writer, the syncer and the replier look for more work before they sleep. Each
+// request passes through all three, and waking a sleeping thread took about 40 us here, three
+// times a request; a steady client (one connection: a request about every half millisecond)
+// keeps them awake. With only a core or two, spinning would take the time of the threads
+// that bring the work.
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(1000);
 
 template <typename Ready>
 void comesSoon(Ready ready) {
@@ -441,9 +442,10 @@ void SqliteDatabase::writerLoop() {
     for (;;) {
         // Jobs that have run wait in the open transaction while the syncer is busy, so that
         // each sync carries one commit of everything that ran in the meantime.
-        comesSoon(
-            [this] { return queueSize_.load(std::memory_order_acquire) != 0 ||
-                            (!ran_.empty() && syncIsIdle()); });
+        comesSoon([this] {
+            return queueSize_.load(std::memory_order_acquire) != 0 ||
+                   (!ran_.empty() && syncIsIdle());
+        });
         {
             std::unique_lock<std::mutex> guard(queueLock_);
             writerAsleep_ = true;
@@ -460,8 +462,7 @@ void SqliteDatabase::writerLoop() {
         }
         runJobs(taken);
         taken.clear();
-        if (!ran_.empty() &&
-            (syncIsIdle() || ran_.size() >= kMostJobsPerCommit || stopping())) {
+        if (!ran_.empty() && (syncIsIdle() || ran_.size() >= kMostJobsPerCommit || stopping())) {
             commitRan();
         }
     }

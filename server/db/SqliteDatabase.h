@@ -91,7 +91,7 @@ class SqliteDatabase : public Database {
     std::atomic<uint64_t> visible_{0};
     uint64_t committed_ = 0;
     std::atomic<uint64_t> durable_{0};
-    std::atomic<bool> syncing_{false};  // a commit is made and its sync not yet over
+    std::atomic<bool> syncing_{false};      // a commit is made and its sync not yet over
     std::atomic<size_t> committedSize_{0};  // nonzero: a commit waits for the syncer
     std::vector<std::pair<uint64_t, std::function<void(bool)>>> unsynced_;
     std::thread syncer_;
