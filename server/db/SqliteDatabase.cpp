@@ -24,6 +24,8 @@ struct SqliteConnection {
     struct Prepared {
         sqlite3_stmt* stmt = nullptr;
         std::shared_ptr<const std::vector<std::string>> names;
+        bool readOnly = false;
+        size_t parameters = 0;
     };
     std::unordered_map<std::string, Prepared> statements;
     std::unordered_map<const char*, sqlite3_stmt*> fixed;  // by the address of a literal
@@ -127,21 +129,22 @@ class SqliteTransaction : public Transaction {
 
     int64_t exec(const std::string& sql, const Params& params) override {
         int64_t changed = -1;
-        run(sql, params, nullptr, &changed);
+        run(sql, params, nullptr, nullptr, &changed);
         return failed_ ? -1 : changed;
     }
 
     std::vector<Row> query(const std::string& sql, const Params& params) override {
         std::vector<Row> rows;
-        run(sql, params, &rows, nullptr);
+        run(sql, params, &rows, nullptr, nullptr);
         if (failed_) rows.clear();
         return rows;
     }
 
     std::optional<Row> queryOne(const std::string& sql, const Params& params) override {
-        std::vector<Row> rows = query(sql, params);
-        if (rows.empty()) return std::nullopt;
-        return std::move(rows.front());
+        std::optional<Row> first;
+        run(sql, params, nullptr, &first, nullptr);
+        if (failed_) return std::nullopt;
+        return first;
     }
 
     int64_t lastInsertId() override { return sqlite3_last_insert_rowid(c_->db); }
@@ -176,6 +179,10 @@ class SqliteTransaction : public Transaction {
             // Undoes this job only; the jobs before it in the same commit keep their changes.
             stepOnce(c_, "ROLLBACK TO request");
             stepOnce(c_, "RELEASE request");
+        } else if (mode_ == TxMode::Read) {
+            // Nothing to undo: ending the snapshot is enough, and a prepared COMMIT does it for
+            // less than parsing a ROLLBACK each time.
+            if (!stepOnce(c_, "COMMIT")) stepOnce(c_, "ROLLBACK");
         } else {
             sqlite3_exec(c_->db, "ROLLBACK", nullptr, nullptr, nullptr);
         }
@@ -213,8 +220,9 @@ class SqliteTransaction : public Transaction {
         for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
             names->push_back(sqlite3_column_name(stmt, i));
         }
-        return &c_->statements.emplace(sql, SqliteConnection::Prepared{stmt, std::move(names)})
-                    .first->second;
+        SqliteConnection::Prepared kept{stmt, std::move(names), sqlite3_stmt_readonly(stmt) != 0,
+                                        static_cast<size_t>(sqlite3_bind_parameter_count(stmt))};
+        return &c_->statements.emplace(sql, std::move(kept)).first->second;
     }
 
     bool isScript(const std::string& sql) const {
@@ -223,8 +231,10 @@ class SqliteTransaction : public Transaction {
                sql.find_first_not_of(" \t\r\n;", semi) != std::string::npos;
     }
 
+    // Rows go to `rows`, or only the first of them to `first`; the statement runs to its end
+    // either way.
     void run(const std::string& sql, const Params& params, std::vector<Row>* rows,
-             int64_t* changed) {
+             std::optional<Row>* first, int64_t* changed) {
         if (done_ || failed_) {
             failed_ = true;
             return;
@@ -250,26 +260,31 @@ class SqliteTransaction : public Transaction {
             return;
         }
         sqlite3_stmt* stmt = statement->stmt;
-        if (mode_ == TxMode::Read && !sqlite3_stmt_readonly(stmt)) {
+        if (mode_ == TxMode::Read && !statement->readOnly) {
             wantsWrite_ = true;
             failed_ = true;
             return;
         }
         sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
+        // Parameters left unbound are null, not the last request's values.
+        if (params.size() < statement->parameters) sqlite3_clear_bindings(stmt);
         if (!bindAll(stmt, params)) {
             fail(sql);
             return;
         }
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            if (!rows) continue;
+            if (!rows && !(first && !*first)) continue;
             int count = sqlite3_column_count(stmt);
             const auto& names = statement->names;
             std::vector<Value> values;
             values.reserve(static_cast<size_t>(count));
             for (int i = 0; i < count; ++i) values.push_back(columnValue(stmt, i));
-            rows->emplace_back(names, std::move(values));
+            if (rows) {
+                rows->emplace_back(names, std::move(values));
+            } else {
+                first->emplace(names, std::move(values));
+            }
         }
         if (rc != SQLITE_DONE) {
             fail(sql);
@@ -395,7 +410,7 @@ std::unique_ptr<Transaction> SqliteDatabase::beginRead() {
         log::line("no database connection: " + error);
         return nullptr;
     }
-    if (sqlite3_exec(c->db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!stepOnce(c, "BEGIN")) {
         log::line(std::string("cannot begin a read: ") + sqlite3_errmsg(c->db));
         release(c);
         return nullptr;
