@@ -16,9 +16,78 @@ namespace {
 
 constexpr size_t kMostBuckets = 10000;
 
-// Readers and writers are made once per thread: making one builds its settings anew, which
-// costs more than the small documents they handle.
+// A string as the JSON writer quotes it with UTF-8 emitted as it is: the two that must be and
+// the five short forms escaped, other control bytes as \u00xx, every other byte unchanged.
+void appendQuoted(std::string& out, const char* text, size_t size) {
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (size_t i = 0; i < size; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
 std::string writeReply(const Json::Value& reply) {
+    // Replies are flat objects of strings: written here directly, byte for byte as the
+    // library's writer would, which builds a stream and a list of names for each.
+    if (reply.isObject() && !reply.empty()) {
+        std::string out = "{";
+        bool flat = true;
+        for (auto it = reply.begin(); it != reply.end(); ++it) {
+            const char* begin = nullptr;
+            const char* end = nullptr;
+            if (!it->getString(&begin, &end)) {
+                flat = false;
+                break;
+            }
+            if (out.size() > 1) out += ',';
+            const char* nameEnd = nullptr;
+            const char* name = it.memberName(&nameEnd);
+            if (!name) {
+                flat = false;
+                break;
+            }
+            appendQuoted(out, name, static_cast<size_t>(nameEnd - name));
+            out += ':';
+            appendQuoted(out, begin, static_cast<size_t>(end - begin));
+        }
+        if (flat) return out + "}";
+    }
+    // Readers and writers are made once per thread: making one builds its settings anew, which
+    // costs more than the small documents they handle.
     thread_local std::unique_ptr<Json::StreamWriter> writer = [] {
         Json::StreamWriterBuilder builder;
         builder["indentation"] = "";
@@ -31,6 +100,8 @@ std::string writeReply(const Json::Value& reply) {
     writer->write(reply, &out);
     return out.str();
 }
+
+namespace {
 
 HttpReply badRequest(const std::string& client, const std::string& why) {
     log::line("bad request from " + client + ": " + why);
@@ -153,7 +224,7 @@ bool readRequestEnvelope(const std::string& body, Json::Value& object, std::stri
         why = "an id longer than " + std::to_string(kMostIdBytes) + " bytes";
         return false;
     }
-    object = root[0];
+    object.swap(root[0]);
     return true;
 }
 

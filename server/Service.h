@@ -44,6 +44,9 @@ constexpr size_t kMostIdBytes = 8;
 // short reason for the log, for anything else.
 bool readRequestEnvelope(const std::string& body, Json::Value& object, std::string& why);
 
+// A reply as it goes out: compact JSON, UTF-8 as it is.
+std::string writeReply(const Json::Value& reply);
+
 class Service {
   public:
     using Done = std::function<void(HttpReply)>;

@@ -56,6 +56,47 @@ TEST(Envelope, BodiesThatAreNotTheEnvelopeGet400AndOneLogLine) {
               R"({"id":"2000","p1":"0"})");
 }
 
+TEST(Envelope, RepliesAreWrittenByteForByteAsTheJsonLibraryWritesThem) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    auto library = [&builder](const Json::Value& v) { return Json::writeString(builder, v); };
+    std::vector<std::string> texts = {"",
+                                      "1",
+                                      "plain",
+                                      "\"quoted\"",
+                                      "back\\slash",
+                                      "a/b",
+                                      "\b\f\n\r\t",
+                                      std::string("nul\0byte", 8),
+                                      "\x7f",
+                                      "汉字 and 😀",
+                                      "\xff\xfe not UTF-8",
+                                      "\xed\xa0\x80"};
+    for (int b = 0; b < 256; ++b) texts.push_back(std::string(1, static_cast<char>(b)));
+    for (const std::string& text : texts) {
+        Json::Value reply(Json::objectValue);
+        reply["id"] = "2000";
+        reply["p1"] = text;
+        reply[text] = "name";
+        EXPECT_EQ(server::writeReply(reply), library(reply)) << text;
+    }
+    // Members in the library's order (bytes, shorter first); anything but a flat object of
+    // strings as the library writes it.
+    Json::Value many(Json::objectValue);
+    for (const char* name : {"p10", "p2", "id", "p1", "Z", "p1x", "\xe6\xb5\x8b"})
+        many[name] = name;
+    EXPECT_EQ(server::writeReply(many), library(many));
+    Json::Value nested = many;
+    nested["p3"]["a"] = 1;
+    Json::Value number = many;
+    number["p4"] = 4;
+    for (const Json::Value& v :
+         {nested, number, Json::Value(Json::objectValue), Json::Value("text"), Json::Value()}) {
+        EXPECT_EQ(server::writeReply(v), library(v));
+    }
+}
+
 TEST(Envelope, UnknownCodesAndCodesOfTheOtherPortAreRefused) {
     ServerHarness h;
     ASSERT_TRUE(h.started());
