@@ -445,7 +445,7 @@ void SqliteDatabase::afterDurable(std::function<void()> then) {
         guard.unlock();
         return then();
     }
-    unsynced_.push_back({seen, [then = std::move(then)](bool) { then(); }});
+    unsynced_.push_back({seen, WriteJob{nullptr, [then = std::move(then)](bool) { then(); }}});
 }
 
 bool SqliteDatabase::syncIsIdle() {
@@ -490,7 +490,7 @@ bool SqliteDatabase::stopping() {
 
 void SqliteDatabase::settle(std::vector<WriteJob>& jobs, bool durable) {
     std::lock_guard<std::mutex> guard(queueLock_);
-    for (WriteJob& job : jobs) settled_.emplace_back(std::move(job.done), durable);
+    for (WriteJob& job : jobs) settled_.emplace_back(std::move(job), durable);
     jobs.clear();
     settledSize_.store(settled_.size(), std::memory_order_release);
     if (replierAsleep_) settledMore_.notify_one();
@@ -573,7 +573,8 @@ void SqliteDatabase::commitRan() {
         writerHolds_ = {};
     }
     std::lock_guard<std::mutex> guard(queueLock_);
-    for (WriteJob& job : ran_) unsynced_.push_back({number, std::move(job.done)});
+    // Whole jobs move on: what their work held (the request) is freed on the replier's thread.
+    for (WriteJob& job : ran_) unsynced_.emplace_back(number, std::move(job));
     ran_.clear();
     committed_ = number;
     syncing_.store(true, std::memory_order_release);
@@ -647,7 +648,7 @@ void SqliteDatabase::syncLoop() {
 }
 
 void SqliteDatabase::replyLoop() {
-    std::vector<std::pair<std::function<void(bool)>, bool>> now;
+    std::vector<std::pair<WriteJob, bool>> now;
     for (;;) {
         comesSoon([this] { return settledSize_.load(std::memory_order_acquire) != 0; });
         {
@@ -659,7 +660,7 @@ void SqliteDatabase::replyLoop() {
             now.swap(settled_);
             settledSize_.store(0, std::memory_order_release);
         }
-        for (auto& [done, durable] : now) done(durable);
+        for (auto& [job, durable] : now) job.done(durable);
         now.clear();
     }
 }

@@ -93,7 +93,7 @@ class SqliteDatabase : public Database {
     std::atomic<uint64_t> durable_{0};
     std::atomic<bool> syncing_{false};      // a commit is made and its sync not yet over
     std::atomic<size_t> committedSize_{0};  // nonzero: a commit waits for the syncer
-    std::vector<std::pair<uint64_t, std::function<void(bool)>>> unsynced_;
+    std::vector<std::pair<uint64_t, WriteJob>> unsynced_;
     std::thread syncer_;
     std::condition_variable committedMore_;
     bool syncerAsleep_ = false;
@@ -104,7 +104,7 @@ class SqliteDatabase : public Database {
     // Answers whose commit is over (synced, or failed), run on the replier's thread.
     std::thread replier_;
     std::condition_variable settledMore_;
-    std::vector<std::pair<std::function<void(bool)>, bool>> settled_;
+    std::vector<std::pair<WriteJob, bool>> settled_;
     std::atomic<size_t> settledSize_{0};
     bool replierAsleep_ = false;
     bool replyStopping_ = false;
