@@ -113,6 +113,12 @@ CREATE TABLE world_regions (
     PRIMARY KEY (role_id, region)
 );
 )sql"},
+        // A checkpoint's best stars and a drill's count and best score are read from the index
+        // alone, at one place in it, instead of reading every earlier play of that game.
+        {101, "plays indexed by result", R"sql(
+DROP INDEX plays_by_game;
+CREATE INDEX plays_by_game ON plays(role_id, kind, game, state, won, stars, score);
+)sql"},
     };
     return steps;
 }

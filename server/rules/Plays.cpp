@@ -13,8 +13,11 @@ constexpr int64_t kClosed = 2;
 }  // namespace
 
 bool startPlay(Transaction& tx, int64_t roleId, PlayKind kind, int game, int64_t now) {
-    if (tx.exec("UPDATE plays SET state = ?1, settled_at = ?2 WHERE role_id = ?3 AND state = ?4",
-                {kClosed, now, roleId, kOpen}) < 0) {
+    // "state = 0" (kOpen) is written out so that the index of open plays is used: with a bound
+    // value the planner cannot tell it matches that index and reads every play of the role.
+    static_assert(kOpen == 0);
+    if (tx.exec("UPDATE plays SET state = ?1, settled_at = ?2 WHERE role_id = ?3 AND state = 0",
+                {kClosed, now, roleId}) < 0) {
         return false;
     }
     return tx.exec(
