@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <mutex>
 
@@ -324,6 +325,15 @@ class TransactionTest : public ::testing::Test {
             ctx.tx.exec("INSERT INTO nowhere VALUES (1)");
             return server::ok(ctx.code());
         });
+        // A read: the number of accounts.
+        router.add(
+            "6",
+            [](server::RequestContext& ctx) {
+                return server::ok(
+                    ctx.code(),
+                    {{"p2", ctx.tx.queryOne("SELECT COUNT(*) FROM accounts")->getText(size_t{0})}});
+            },
+            server::Access::Login, true);
         service = std::make_unique<server::Service>(*db, config, router, server::ServiceLimits{});
     }
     int64_t accounts() {
@@ -401,4 +411,43 @@ TEST_F(TransactionTest, RequestsSharingOneCommitKeepOrDropTheirOwnChangesOnly) {
     std::vector<std::string> kept;
     for (const server::Row& row : names) kept.push_back(row.getText(size_t{0}));
     EXPECT_EQ(kept, (std::vector<std::string>{"first", "n0", "n3", "n5", "n7"}));
+}
+
+// A read that sees a commit whose sync is still under way is answered only after that sync.
+TEST_F(TransactionTest, AReadShowingACommitIsAnsweredOnlyOnceTheCommitIsOnDisk) {
+    std::promise<void> syncing, open;
+    std::shared_future<void> gate = open.get_future().share();
+    bool first = true;
+    db->beforeEachSync([&] {
+        if (first) {
+            first = false;
+            syncing.set_value();
+            gate.wait();
+        }
+        return true;
+    });
+    std::mutex lock;
+    std::condition_variable answered;
+    std::map<std::string, std::string> replies;
+    auto send = [&](const char* code, const std::string& name) {
+        service->handle(server::Port::Login, writeEnvelope({{"id", code}, {"p1", name}}), "t", 0,
+                        [&, name](server::HttpReply r) {
+                            std::lock_guard<std::mutex> guard(lock);
+                            replies[name] = r.body;
+                            answered.notify_all();
+                        });
+    };
+    send("1", "kim");
+    ASSERT_EQ(syncing.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    send("6", "count");
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        EXPECT_TRUE(replies.empty());
+    }
+    open.set_value();
+    std::unique_lock<std::mutex> guard(lock);
+    ASSERT_TRUE(
+        answered.wait_for(guard, std::chrono::seconds(20), [&] { return replies.size() == 2; }));
+    EXPECT_NE(replies["kim"].find(R"("p1":"1")"), std::string::npos);
+    EXPECT_NE(replies["count"].find(R"("p2":"1")"), std::string::npos) << replies["count"];
 }
