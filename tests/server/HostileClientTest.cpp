@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -232,6 +233,33 @@ TEST_F(Hostile, SlowIdleAndHalfSentConnectionsDoNotKeepANormalClientWaiting) {
     EXPECT_TRUE(slow.front()->closedWithin(8000));
     EXPECT_TRUE(halfSent.front()->closedWithin(3000));
     EXPECT_GE(linesWith(server, "no whole request in time", 24), 24u);
+}
+
+// A thousand kept-alive connections, well inside the default limits, hold no thread: a new
+// client is answered at once, and none of them is closed to make room.
+TEST_F(Hostile, AThousandKeptAliveConnectionsLeaveANewClientAnsweredAtOnce) {
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    files.rlim_cur = std::max(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 4096));
+    setrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < 1100) GTEST_SKIP() << "this test needs 1100 open files";
+    start({"--threads", "2"});
+    std::vector<std::unique_ptr<Raw>> kept;
+    for (int a = 1; a <= 4; ++a) {
+        for (int i = 0; i < 250; ++i) {
+            kept.push_back(std::make_unique<Raw>(server.gamePort, "127.0.1." + std::to_string(a)));
+            ASSERT_TRUE(kept.back()->send(kRefused));
+            ASSERT_EQ(statusLine(kept.back()->reply(2000)), "HTTP/1.1 200 OK") << a << " " << i;
+        }
+    }
+    Raw normal(server.gamePort);
+    ASSERT_TRUE(normal.send(kRefused));
+    EXPECT_EQ(statusLine(normal.reply(2000)), "HTTP/1.1 200 OK");
+    // Every hundredth of them, the oldest first, is still open and answered.
+    for (size_t i = 0; i < kept.size(); i += 100) {
+        ASSERT_TRUE(kept[i]->send(kRefused)) << i;
+        EXPECT_EQ(statusLine(kept[i]->reply(2000)), "HTTP/1.1 200 OK") << i;
+    }
 }
 
 TEST_F(Hostile, FloodsOfHeadersAndChunkedBodiesStopAtTheirLimits) {
