@@ -5,6 +5,7 @@
 #include <future>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "Log.h"
 #include "Sessions.h"
@@ -109,7 +110,7 @@ HttpReply badRequest(const std::string& client, const std::string& why) {
 }
 
 // True when `text` is well-formed UTF-8 (no overlong forms, no surrogates).
-bool validUtf8(const std::string& text) {
+bool validUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         unsigned char b = static_cast<unsigned char>(text[i]);
         size_t length = b < 0x80         ? 1
@@ -173,14 +174,8 @@ bool plainShape(const std::string& body, std::string& why) {
     return true;
 }
 
-}  // namespace
-
-bool readRequestEnvelope(const std::string& body, Json::Value& object, std::string& why) {
-    if (!validUtf8(body)) {
-        why = "not UTF-8";
-        return false;
-    }
-    if (!plainShape(body, why)) return false;
+// The envelope's object by the JSON library, in its strict mode.
+bool readByLibrary(const std::string& body, Json::Value& object, std::string& why) {
     thread_local std::unique_ptr<Json::CharReader> reader = [] {
         Json::CharReaderBuilder builder;
         Json::CharReaderBuilder::strictMode(&builder.settings_);
@@ -204,27 +199,115 @@ bool readRequestEnvelope(const std::string& body, Json::Value& object, std::stri
         why = "not an array of one object";
         return false;
     }
-    for (const std::string& name : root[0].getMemberNames()) {
-        const Json::Value& value = root[0][name];
-        if (!value.isString()) {
-            why = "member " + log::field(name, 16) + " is not a string";
+    object.swap(root[0]);
+    return true;
+}
+
+}  // namespace
+
+bool readPlainEnvelope(const std::string& body, Json::Value& object) {
+    const char* p = body.data();
+    const char* const end = p + body.size();
+    auto skipSpace = [&] {
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p;
+    };
+    auto take = [&](char c) {
+        skipSpace();
+        if (p == end || *p != c) return false;
+        ++p;
+        return true;
+    };
+    auto readString = [&](std::string& out) {
+        out.clear();
+        if (!take('"')) return false;
+        while (p < end) {
+            const char* run = p;
+            while (p < end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
+                ++p;
+            out.append(run, p);
+            if (p == end || static_cast<unsigned char>(*p) < 0x20) return false;
+            if (*p++ == '"') return true;
+            if (p == end) return false;
+            switch (*p++) {
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                default:
+                    return false;  // \u and anything else: the library decides
+            }
+        }
+        return false;
+    };
+    if (!take('[') || !take('{')) return false;
+    Json::Value members(Json::objectValue);
+    std::string name;
+    std::string value;
+    do {
+        if (!readString(name) || !take(':') || !readString(value)) return false;
+        if (members.isMember(name)) return false;
+        members[name] = value;
+    } while (take(','));
+    if (!take('}') || !take(']')) return false;
+    skipSpace();
+    if (p != end) return false;
+    object.swap(members);
+    return true;
+}
+
+bool readRequestEnvelope(const std::string& body, Json::Value& object, std::string& why) {
+    if (!validUtf8(body)) {
+        why = "not UTF-8";
+        return false;
+    }
+    if (!plainShape(body, why)) return false;
+    Json::Value request;
+    if (!readPlainEnvelope(body, request) && !readByLibrary(body, request, why)) return false;
+    for (auto it = request.begin(); it != request.end(); ++it) {
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        if (!it->getString(&begin, &end)) {
+            why = "member " + log::field(it.name(), 16) + " is not a string";
             return false;
         }
         // "\udc00" decodes to bytes that are not UTF-8.
-        if (!validUtf8(name) || !validUtf8(value.asString())) {
+        if (!validUtf8(it.name()) ||
+            !validUtf8(std::string_view(begin, static_cast<size_t>(end - begin)))) {
             why = "a member that is not UTF-8";
             return false;
         }
     }
-    if (!root[0].isMember("id")) {
+    static const char kId[] = "id";
+    const Json::Value* id = request.find(kId, kId + 2);
+    if (!id) {
         why = "no id";
         return false;
     }
-    if (root[0]["id"].asString().size() > kMostIdBytes) {
+    if (id->asString().size() > kMostIdBytes) {
         why = "an id longer than " + std::to_string(kMostIdBytes) + " bytes";
         return false;
     }
-    object.swap(root[0]);
+    object.swap(request);
     return true;
 }
 

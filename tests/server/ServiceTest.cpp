@@ -98,6 +98,63 @@ TEST(Envelope, RepliesAreWrittenByteForByteAsTheJsonLibraryWritesThem) {
     }
 }
 
+// What the JSON library makes of a body in the server's strict mode: the object, or null.
+Json::Value libraryObject(const std::string& body) {
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    if (!reader->parse(body.data(), body.data() + body.size(), &root, nullptr) || !root.isArray() ||
+        root.size() != 1 || !root[0].isObject())
+        return Json::Value();
+    return root[0];
+}
+
+TEST(Envelope, PlainBodiesAreReadAsTheJsonLibraryReadsThemAndTheRestLeftToIt) {
+    const std::string plain[] = {
+        R"([{"id":"2000","key":"1.abc","p1":"bench-1","p2":"1.2"}])",
+        " \t\r\n[ { \"id\" : \"2000\" , \"p1\" : \"\" } ] \n",
+        R"([{"id":"3000","p1":"a\"b\\c\/d\b\f\n\r\t","":"empty name"}])",
+        "[{\"id\":\"2000\",\"p1\":\"测试 😀\",\"测\":\"x\"}]",
+        R"([{"z":"1","id":"2","a":"3","id2":"4"}])",
+    };
+    for (const std::string& body : plain) {
+        Json::Value object;
+        ASSERT_TRUE(server::readPlainEnvelope(body, object)) << body;
+        EXPECT_EQ(object, libraryObject(body)) << body;
+        EXPECT_EQ(object.getMemberNames(), libraryObject(body).getMemberNames()) << body;
+    }
+    // Left to the library, which accepts some and refuses others.
+    const std::string others[] = {
+        R"([{"id":"\u0032000"}])",
+        R"([{"id":"\ud83d\ude00"}])",
+        R"([{"id":"2000","id":"2001"}])",
+        R"([{"id":2000}])",
+        R"([{"id":"2000","p1":null}])",
+        R"([{}])",
+        R"([{"id":"2000",}])",
+        R"([{"id":"2000"}]])",
+        R"([{"id":"2000"},{"id":"2000"}])",
+        R"({"id":"2000"})",
+        R"([{"id":"2000"}]x)",
+        R"([{"id":"2000\x"}])",
+        R"([{"id":"2000")",
+        R"([{"id":"2000"})",
+        R"([{"id" "2000"}])",
+        "\xef\xbb\xbf[{\"id\":\"2000\"}]",
+        "[{\"id\":\"20\x01\"}]",
+        "[{\"id\":\"2000\"}]\f",
+        "",
+        "[",
+        R"([{"id":"2000)",
+        R"([{"id":"2000\)",
+    };
+    for (const std::string& body : others) {
+        Json::Value object;
+        EXPECT_FALSE(server::readPlainEnvelope(body, object)) << body;
+    }
+}
+
 TEST(Envelope, UnknownCodesAndCodesOfTheOtherPortAreRefused) {
     ServerHarness h;
     ASSERT_TRUE(h.started());
