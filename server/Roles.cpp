@@ -50,13 +50,20 @@ void refillHappiness(Transaction& tx, const Config& config, int64_t roleId, int6
 
 std::optional<RoleRecord> loadRole(Transaction& tx, const Config& config, int64_t roleId,
                                    int64_t now) {
-    refillHappiness(tx, config, roleId, now);
+    // A read learns from the row itself whether a refill is due, and only then turns to the
+    // write (which ends the read, to be run again as a write).
+    if (!tx.readOnly()) refillHappiness(tx, config, roleId, now);
     std::optional<Row> row = tx.queryOne(
         "SELECT role_id, account_id, nickname, sex, exp, kaixinzhi, exp_max, kaixinzhi_max, "
         "level, zuonao, younao, shuli, wenyi, jiaoliu, jiyi, shiziliang, fruit, check_point_id, "
-        "puzzle_progress FROM roles WHERE role_id = ?",
-        {roleId});
+        "puzzle_progress, kaixinzhi < kaixinzhi_max AND ?2 - kaixin_at >= ?3 FROM roles "
+        "WHERE role_id = ?1",
+        {roleId, now, int64_t{refillSeconds(config)}});
     if (!row) return std::nullopt;
+    if (tx.readOnly() && row->getInt(size_t{19}) != 0) {
+        refillHappiness(tx, config, roleId, now);
+        if (tx.failed()) return std::nullopt;
+    }
     RoleRecord r;
     r.roleId = row->getInt("role_id");
     r.accountId = row->getInt("account_id");

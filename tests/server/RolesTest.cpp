@@ -81,6 +81,26 @@ TEST_F(RolesTest, HappinessRefillsOnePointPerPeriodUpToTheMaximum) {
     }
 }
 
+TEST_F(RolesTest, AReadLoadsTheRoleAndTurnsToAWriteOnlyWhenARefillIsDue) {
+    struct Case {
+        int stored;
+        int64_t elapsed;
+        bool due;
+    };
+    const Case cases[] = {{4, 599, false}, {4, 600, true}, {10, 6000, false}, {9, -700, false}};
+    for (const Case& c : cases) {
+        setHappiness(c.stored, kNow - c.elapsed);
+        auto tx = db->beginRead();
+        std::optional<RoleRecord> role = loadRole(*tx, config, 5, kNow);
+        EXPECT_EQ(tx->wantsWrite(), c.due) << c.stored << " after " << c.elapsed;
+        EXPECT_EQ(role.has_value(), !c.due) << c.elapsed;
+        if (role) {
+            EXPECT_EQ(role->kaixinzhi, c.stored);
+            EXPECT_FALSE(loadRole(*tx, config, 6, kNow));
+        }
+    }
+}
+
 TEST_F(RolesTest, SpendingIsConditionalAndStartsTheClockFromFull) {
     setHappiness(10, kNow - 5000);
     {
