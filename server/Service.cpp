@@ -265,8 +265,10 @@ bool readPlainEnvelope(const std::string& body, Json::Value& object) {
     std::string value;
     do {
         if (!readString(name) || !take(':') || !readString(value)) return false;
-        if (members.isMember(name)) return false;
-        members[name] = value;
+        const Json::Value::ArrayIndex before = members.size();
+        Json::Value& slot = members[name];
+        if (members.size() == before) return false;  // a repeated name
+        slot = Json::Value(value);
     } while (take(','));
     if (!take('}') || !take(']')) return false;
     skipSpace();
