@@ -339,7 +339,9 @@ SqliteDatabase::~SqliteDatabase() {
     if (logFd_ >= 0) close(logFd_);
     delete writerConnection_;
     for (SqliteConnection* c : idle_) delete c;
-    for (SqliteConnection* c : idleReaders_) delete c;
+    for (ReaderShard& shard : readerShards_) {
+        for (SqliteConnection* c : shard.idle) delete c;
+    }
 }
 
 SqliteConnection* SqliteDatabase::connect(bool reader, std::string& error) {
@@ -369,10 +371,29 @@ SqliteConnection* SqliteDatabase::connect(bool reader, std::string& error) {
     return c.release();
 }
 
+namespace {
+
+// This thread's shard of the idle readers.
+size_t readerShard(size_t shards) {
+    static std::atomic<size_t> threads{0};
+    thread_local const size_t mine = threads.fetch_add(1, std::memory_order_relaxed);
+    return mine % shards;
+}
+
+}  // namespace
+
 SqliteConnection* SqliteDatabase::acquire(bool reader, std::string& error) {
-    {
+    if (reader) {
+        ReaderShard& shard = readerShards_[readerShard(kReaderShards)];
+        std::lock_guard<std::mutex> guard(shard.lock);
+        if (!shard.idle.empty()) {
+            SqliteConnection* c = shard.idle.back();
+            shard.idle.pop_back();
+            return c;
+        }
+    } else {
         std::lock_guard<std::mutex> guard(poolLock_);
-        std::vector<SqliteConnection*>& pool = reader ? idleReaders_ : idle_;
+        std::vector<SqliteConnection*>& pool = idle_;
         if (!pool.empty()) {
             SqliteConnection* c = pool.back();
             pool.pop_back();
@@ -383,8 +404,14 @@ SqliteConnection* SqliteDatabase::acquire(bool reader, std::string& error) {
 }
 
 void SqliteDatabase::release(SqliteConnection* connection) {
+    if (connection->reader) {
+        ReaderShard& shard = readerShards_[readerShard(kReaderShards)];
+        std::lock_guard<std::mutex> guard(shard.lock);
+        shard.idle.push_back(connection);
+        return;
+    }
     std::lock_guard<std::mutex> guard(poolLock_);
-    (connection->reader ? idleReaders_ : idle_).push_back(connection);
+    idle_.push_back(connection);
 }
 
 std::unique_ptr<Transaction> SqliteDatabase::begin() {

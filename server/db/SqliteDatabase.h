@@ -6,6 +6,7 @@
 // open the same file.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -64,7 +65,14 @@ class SqliteDatabase : public Database {
     std::string path_;
     std::mutex poolLock_;
     std::vector<SqliteConnection*> idle_;
-    std::vector<SqliteConnection*> idleReaders_;
+    // Idle readers in shards, each thread keeping to one: every read takes one and puts it back,
+    // and one lock for all event threads made them queue for it.
+    struct alignas(64) ReaderShard {
+        std::mutex lock;
+        std::vector<SqliteConnection*> idle;
+    };
+    static constexpr size_t kReaderShards = 16;
+    std::array<ReaderShard, kReaderShards> readerShards_;
     // Writers of this process queue here rather than in SQLite's busy loop, which backs off by
     // sleeping; other processes still meet the file lock and the busy time-out.
     std::mutex writeLock_;
