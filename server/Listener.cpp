@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -97,10 +98,13 @@ struct Listener::Connection {
     MHD_Connection* handle = nullptr;
     int fd = -1;
     std::string address;
-    Phase phase = Idle;
-    bool fresh = true;  // no request yet: its first must come within the request deadline
-    Clock::time_point since;
-    bool closing = false;
+    // Set on the library's thread without the listener's lock, read by the deadline check:
+    // `since` is stored before the others and loaded after them, so the check never meets a
+    // phase with a start older than its own.
+    std::atomic<Phase> phase{Idle};
+    std::atomic<bool> fresh{true};  // no request yet: its first must come within the deadline
+    std::atomic<Clock::time_point> since{};
+    std::atomic<bool> closing{false};
     int answered = 0;  // requests answered on this connection
     std::shared_ptr<Request> request;
     std::list<Connection*>::iterator position;
@@ -186,8 +190,7 @@ void Listener::stop() {
 }
 
 void Listener::closeForDeadline(Connection& connection, const char* why) {
-    if (connection.closing) return;
-    connection.closing = true;
+    if (connection.closing.exchange(true)) return;
     if (why) {
         log::line("closed a connection from " + connection.address + ": " + why);
     }
@@ -201,9 +204,12 @@ void Listener::enforceDeadlines(Clock::time_point now) {
     const auto request = std::chrono::seconds(limits_.requestSeconds);
     const auto idle = std::chrono::seconds(limits_.idleSeconds);
     for (Connection* c : connections_) {
-        if (c->phase == Connection::Receiving || (c->phase == Connection::Idle && c->fresh)) {
-            if (now - c->since >= request) closeForDeadline(*c, "no whole request in time");
-        } else if (c->phase == Connection::Idle && now - c->since >= idle) {
+        const Connection::Phase phase = c->phase;
+        const bool fresh = c->fresh;
+        const Clock::time_point since = c->since;
+        if (phase == Connection::Receiving || (phase == Connection::Idle && fresh)) {
+            if (now - since >= request) closeForDeadline(*c, "no whole request in time");
+        } else if (phase == Connection::Idle && now - since >= idle) {
             closeForDeadline(*c, nullptr);
         }
     }
@@ -258,14 +264,12 @@ void Listener::onConnection(void* cls, MHD_Connection* c, void** socketContext, 
 }
 
 void* Listener::onUri(void* cls, const char* uri, MHD_Connection* c) {
-    auto* self = static_cast<Listener*>(cls);
     const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     auto* connection = info ? static_cast<Connection*>(info->socket_context) : nullptr;
     if (!connection) return nullptr;
     auto request = std::make_shared<Request>();
     request->connection = connection;
     request->url = uri ? std::string(uri).substr(0, 64) : "";
-    std::lock_guard<std::mutex> guard(self->lock_);
     connection->request = request;
     if (!connection->fresh) connection->since = Clock::now();
     connection->phase = Connection::Receiving;
@@ -273,15 +277,13 @@ void* Listener::onUri(void* cls, const char* uri, MHD_Connection* c) {
 }
 
 void Listener::onCompleted(void* cls, MHD_Connection*, void** requestContext) {
-    auto* self = static_cast<Listener*>(cls);
     auto* request = static_cast<Request*>(*requestContext);
     if (!request || !request->connection) return;
     Connection* connection = request->connection;
-    std::lock_guard<std::mutex> guard(self->lock_);
     if (request->answered) {
-        connection->phase = Connection::Idle;
-        connection->fresh = false;
         connection->since = Clock::now();
+        connection->fresh = false;
+        connection->phase = Connection::Idle;
         ++connection->answered;
         connection->request.reset();
     }
@@ -356,10 +358,7 @@ bool Listener::answer(MHD_Connection* c, Request& r) {
     }
     if (r.suspended) return true;  // resumed early; the reply is on its way
     guard.unlock();
-    {
-        std::lock_guard<std::mutex> phase(lock_);
-        if (r.connection) r.connection->phase = Connection::Working;
-    }
+    if (r.connection) r.connection->phase = Connection::Working;
     // The service answers at once (reads, refusals) or from the writer once the commit is on
     // disk; in the second case the connection sleeps until then.
     std::shared_ptr<Request> keep = r.connection ? r.connection->request : nullptr;
