@@ -1,6 +1,7 @@
 #include "Roles.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Config.h"
 #include "db/Database.h"
@@ -16,7 +17,7 @@ int refillSeconds(const Config& config) {
     return std::max(1, config.serverInt("kaixinRefillSeconds", kDefaultRefillSeconds));
 }
 
-int asInt(const Row& row, const char* column) {
+int asInt(const Row& row, size_t column) {
     return static_cast<int>(row.getInt(column));
 }
 
@@ -64,26 +65,16 @@ std::optional<RoleRecord> loadRole(Transaction& tx, const Config& config, int64_
         refillHappiness(tx, config, roleId, now);
         if (tx.failed()) return std::nullopt;
     }
+    // By position, in the order selected above.
     RoleRecord r;
-    r.roleId = row->getInt("role_id");
-    r.accountId = row->getInt("account_id");
-    r.nickName = row->getText("nickname");
-    r.sex = asInt(*row, "sex");
-    r.exp = asInt(*row, "exp");
-    r.kaixinzhi = asInt(*row, "kaixinzhi");
-    r.expMax = asInt(*row, "exp_max");
-    r.kaixinzhiMax = asInt(*row, "kaixinzhi_max");
-    r.level = asInt(*row, "level");
-    r.zuonao = asInt(*row, "zuonao");
-    r.younao = asInt(*row, "younao");
-    r.shuli = asInt(*row, "shuli");
-    r.wenyi = asInt(*row, "wenyi");
-    r.jiaoliu = asInt(*row, "jiaoliu");
-    r.jiyi = asInt(*row, "jiyi");
-    r.shiziliang = asInt(*row, "shiziliang");
-    r.fruit = asInt(*row, "fruit");
-    r.checkPointId = asInt(*row, "check_point_id");
-    r.puzzleProgress = row->getText("puzzle_progress");
+    r.roleId = row->getInt(size_t{0});
+    r.accountId = row->getInt(size_t{1});
+    r.nickName = row->getText(size_t{2});
+    int* const ints[] = {&r.sex,     &r.exp,    &r.kaixinzhi,  &r.expMax, &r.kaixinzhiMax,
+                         &r.level,   &r.zuonao, &r.younao,     &r.shuli,  &r.wenyi,
+                         &r.jiaoliu, &r.jiyi,   &r.shiziliang, &r.fruit,  &r.checkPointId};
+    for (size_t i = 0; i < std::size(ints); ++i) *ints[i] = asInt(*row, i + 3);
+    r.puzzleProgress = row->getText(size_t{18});
     return r;
 }
 
