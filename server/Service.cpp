@@ -23,6 +23,13 @@ void appendQuoted(std::string& out, const char* text, size_t size) {
     static const char hex[] = "0123456789abcdef";
     out += '"';
     for (size_t i = 0; i < size; ++i) {
+        size_t plain = i;
+        while (plain < size && static_cast<unsigned char>(text[plain]) >= 0x20 &&
+               text[plain] != '"' && text[plain] != '\\')
+            ++plain;
+        out.append(text + i, plain - i);
+        if (plain == size) break;
+        i = plain;
         unsigned char c = static_cast<unsigned char>(text[i]);
         switch (c) {
             case '"':
