@@ -440,9 +440,10 @@ void Service::handle(Port port, const std::string& body, const std::string& clie
         if (!tx->wantsWrite()) {
             tx.reset();  // the snapshot ends before the reply waits for what it saw to be synced
             if (!outcome.logLine.empty()) log::line(outcome.logLine);
-            return db_.afterDurable([done, reply = writeReply(outcome.reply)] {
-                done({200, reply});
-            });
+            return db_.afterDurable(
+                [done = std::move(done), reply = writeReply(outcome.reply)]() mutable {
+                    done({200, std::move(reply)});
+                });
         }
         // It needs a write after all (a key's last use, a happiness refill): run it again on
         // the writer, from the start, so that it judges what it writes on the latest state.
@@ -459,7 +460,7 @@ void Service::handle(Port port, const std::string& body, const std::string& clie
         pending->outcome = run(tx, port, *request, client, now);
         return pending->outcome.kept;
     };
-    job.done = [pending, code, client, done](bool durable) {
+    job.done = [pending, code, client, done = std::move(done)](bool durable) {
         Outcome& outcome = pending->outcome;
         if (!pending->ran) {
             log::line("refused " + code + " from " + client + ": the store is unavailable");
