@@ -120,8 +120,12 @@ bool Config::has(const std::string& file, const std::string& key) const {
 }
 
 int Config::getInt(const std::string& file, const std::string& key, int fallback) const {
-    if (!has(file, key)) return fallback;
-    return static_cast<int>(std::clamp<int64_t>(leadingInt64(get(file, key)), INT_MIN, INT_MAX));
+    // One lookup and no copy: a few settings are read on every request.
+    auto f = files_.find(fileKey(file));
+    if (f == files_.end()) return fallback;
+    auto k = f->second.find(key);
+    if (k == f->second.end()) return fallback;
+    return static_cast<int>(std::clamp<int64_t>(leadingInt64(k->second), INT_MIN, INT_MAX));
 }
 
 std::vector<std::string> Config::list(const std::string& file, const std::string& key) const {
