@@ -17,83 +17,9 @@ namespace {
 
 constexpr size_t kMostBuckets = 10000;
 
-// A string as the JSON writer quotes it with UTF-8 emitted as it is: the two that must be and
-// the five short forms escaped, other control bytes as \u00xx, every other byte unchanged.
-void appendQuoted(std::string& out, const char* text, size_t size) {
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
-    for (size_t i = 0; i < size; ++i) {
-        size_t plain = i;
-        while (plain < size && static_cast<unsigned char>(text[plain]) >= 0x20 &&
-               text[plain] != '"' && text[plain] != '\\')
-            ++plain;
-        out.append(text + i, plain - i);
-        if (plain == size) break;
-        i = plain;
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 15];
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    out += '"';
-}
-
 }  // namespace
 
 std::string writeReply(const Json::Value& reply) {
-    // Replies are flat objects of strings: written here directly, byte for byte as the
-    // library's writer would, which builds a stream and a list of names for each.
-    if (reply.isObject() && !reply.empty()) {
-        std::string out = "{";
-        bool flat = true;
-        for (auto it = reply.begin(); it != reply.end(); ++it) {
-            const char* begin = nullptr;
-            const char* end = nullptr;
-            if (!it->getString(&begin, &end)) {
-                flat = false;
-                break;
-            }
-            if (out.size() > 1) out += ',';
-            const char* nameEnd = nullptr;
-            const char* name = it.memberName(&nameEnd);
-            if (!name) {
-                flat = false;
-                break;
-            }
-            appendQuoted(out, name, static_cast<size_t>(nameEnd - name));
-            out += ':';
-            appendQuoted(out, begin, static_cast<size_t>(end - begin));
-        }
-        if (flat) return out + "}";
-    }
     // Readers and writers are made once per thread: making one builds its settings anew, which
     // costs more than the small documents they handle.
     thread_local std::unique_ptr<Json::StreamWriter> writer = [] {
@@ -212,78 +138,6 @@ bool readByLibrary(const std::string& body, Json::Value& object, std::string& wh
 
 }  // namespace
 
-bool readPlainEnvelope(const std::string& body, Json::Value& object) {
-    const char* p = body.data();
-    const char* const end = p + body.size();
-    auto skipSpace = [&] {
-        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p;
-    };
-    auto take = [&](char c) {
-        skipSpace();
-        if (p == end || *p != c) return false;
-        ++p;
-        return true;
-    };
-    auto readString = [&](std::string& out) {
-        out.clear();
-        if (!take('"')) return false;
-        while (p < end) {
-            const char* run = p;
-            while (p < end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
-                ++p;
-            out.append(run, p);
-            if (p == end || static_cast<unsigned char>(*p) < 0x20) return false;
-            if (*p++ == '"') return true;
-            if (p == end) return false;
-            switch (*p++) {
-                case '"':
-                    out += '"';
-                    break;
-                case '\\':
-                    out += '\\';
-                    break;
-                case '/':
-                    out += '/';
-                    break;
-                case 'b':
-                    out += '\b';
-                    break;
-                case 'f':
-                    out += '\f';
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                default:
-                    return false;  // \u and anything else: the library decides
-            }
-        }
-        return false;
-    };
-    if (!take('[') || !take('{')) return false;
-    Json::Value members(Json::objectValue);
-    std::string name;
-    std::string value;
-    do {
-        if (!readString(name) || !take(':') || !readString(value)) return false;
-        const Json::Value::ArrayIndex before = members.size();
-        Json::Value& slot = members[name];
-        if (members.size() == before) return false;  // a repeated name
-        slot = Json::Value(value);
-    } while (take(','));
-    if (!take('}') || !take(']')) return false;
-    skipSpace();
-    if (p != end) return false;
-    object.swap(members);
-    return true;
-}
-
 bool readRequestEnvelope(const std::string& body, Json::Value& object, std::string& why) {
     if (!validUtf8(body)) {
         why = "not UTF-8";
@@ -291,7 +145,7 @@ bool readRequestEnvelope(const std::string& body, Json::Value& object, std::stri
     }
     if (!plainShape(body, why)) return false;
     Json::Value request;
-    if (!readPlainEnvelope(body, request) && !readByLibrary(body, request, why)) return false;
+    if (!readByLibrary(body, request, why)) return false;
     for (auto it = request.begin(); it != request.end(); ++it) {
         const char* begin = nullptr;
         const char* end = nullptr;

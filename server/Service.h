@@ -43,11 +43,6 @@ constexpr size_t kMostIdBytes = 8;
 // are all strings of valid UTF-8, "id" among them and at most kMostIdBytes long. False, with a
 // short reason for the log, for anything else.
 bool readRequestEnvelope(const std::string& body, Json::Value& object, std::string& why);
-// The envelope's object when `body` is plainly an array of one object of distinct string
-// members with no \u escapes (nearly every request), read without the JSON library and exactly
-// as it would; false for anything else, which the library then reads.
-bool readPlainEnvelope(const std::string& body, Json::Value& object);
-
 // A reply as it goes out: compact JSON, UTF-8 as it is.
 std::string writeReply(const Json::Value& reply);
 

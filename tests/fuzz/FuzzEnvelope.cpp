@@ -43,17 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string body(reinterpret_cast<const char*>(data), size);
     Json::Value object;
     std::string why;
-    // The reader's own path for plain bodies reads exactly what the JSON library reads.
-    if (server::readPlainEnvelope(body, object)) {
-        Json::CharReaderBuilder strict;
-        Json::CharReaderBuilder::strictMode(&strict.settings_);
-        std::unique_ptr<Json::CharReader> library(strict.newCharReader());
-        Json::Value root;
-        if (!library->parse(body.data(), body.data() + body.size(), &root, nullptr) ||
-            !root.isArray() || root.size() != 1 || root[0] != object ||
-            root[0].getMemberNames() != object.getMemberNames())
-            std::abort();
-    }
     if (!server::readRequestEnvelope(body, object, why)) return 0;
     if (!object.isObject() || !object.isMember("id")) std::abort();
     for (const std::string& name : object.getMemberNames()) {
