@@ -51,11 +51,11 @@ class Transaction {
     virtual ~Transaction() = default;
 
     // Rows changed, or -1 when the statement failed.
-    virtual int64_t exec(const std::string& sql, const Params& params = {}) = 0;
+    virtual int64_t exec(std::string_view sql, const Params& params = {}) = 0;
     // All rows; empty when the statement failed.
-    virtual std::vector<Row> query(const std::string& sql, const Params& params = {}) = 0;
+    virtual std::vector<Row> query(std::string_view sql, const Params& params = {}) = 0;
     // The first row, or nothing.
-    virtual std::optional<Row> queryOne(const std::string& sql, const Params& params = {}) = 0;
+    virtual std::optional<Row> queryOne(std::string_view sql, const Params& params = {}) = 0;
     // The row id of the last INSERT in this transaction.
     virtual int64_t lastInsertId() = 0;
     // True once the changes are durable. False, rolled back, when a statement failed earlier

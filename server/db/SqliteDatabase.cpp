@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 #include "Log.h"
@@ -27,7 +28,14 @@ struct SqliteConnection {
         bool readOnly = false;
         size_t parameters = 0;
     };
-    std::unordered_map<std::string, Prepared> statements;
+    // Found by the text of a statement without making a string of it (callers pass literals).
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    std::unordered_map<std::string, Prepared, TextHash, std::equal_to<>> statements;
     std::unordered_map<const char*, sqlite3_stmt*> fixed;  // by the address of a literal
 
     ~SqliteConnection() {
@@ -127,20 +135,20 @@ class SqliteTransaction : public Transaction {
         if (owner_) owner_->release(c_);
     }
 
-    int64_t exec(const std::string& sql, const Params& params) override {
+    int64_t exec(std::string_view sql, const Params& params) override {
         int64_t changed = -1;
         run(sql, params, nullptr, nullptr, &changed);
         return failed_ ? -1 : changed;
     }
 
-    std::vector<Row> query(const std::string& sql, const Params& params) override {
+    std::vector<Row> query(std::string_view sql, const Params& params) override {
         std::vector<Row> rows;
         run(sql, params, &rows, nullptr, nullptr);
         if (failed_) rows.clear();
         return rows;
     }
 
-    std::optional<Row> queryOne(const std::string& sql, const Params& params) override {
+    std::optional<Row> queryOne(std::string_view sql, const Params& params) override {
         std::optional<Row> first;
         run(sql, params, nullptr, &first, nullptr);
         if (failed_) return std::nullopt;
@@ -188,26 +196,26 @@ class SqliteTransaction : public Transaction {
         }
     }
 
-    void fail(const std::string& sql) {
+    void fail(std::string_view sql) {
         failed_ = true;
-        std::string head = sql.substr(0, 80);
+        std::string head(sql.substr(0, 80));
         for (char& ch : head) {
             if (ch == '\n') ch = ' ';
         }
         log::line(std::string("statement failed (") + sqlite3_errmsg(c_->db) + "): " + head);
     }
 
-    const SqliteConnection::Prepared* prepared(const std::string& sql) {
+    const SqliteConnection::Prepared* prepared(std::string_view sql) {
         auto found = c_->statements.find(sql);
         if (found != c_->statements.end()) return &found->second;
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(c_->db, sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail) !=
+        if (sqlite3_prepare_v2(c_->db, sql.data(), static_cast<int>(sql.size()), &stmt, &tail) !=
             SQLITE_OK) {
             return nullptr;
         }
         // Only single statements are kept; scripts (migrations) go through runScript.
-        if (tail && *tail) {
+        if (tail && tail != sql.data() + sql.size()) {
             sqlite3_finalize(stmt);
             return nullptr;
         }
@@ -222,10 +230,10 @@ class SqliteTransaction : public Transaction {
         }
         SqliteConnection::Prepared kept{stmt, std::move(names), sqlite3_stmt_readonly(stmt) != 0,
                                         static_cast<size_t>(sqlite3_bind_parameter_count(stmt))};
-        return &c_->statements.emplace(sql, std::move(kept)).first->second;
+        return &c_->statements.emplace(std::string(sql), std::move(kept)).first->second;
     }
 
-    bool isScript(const std::string& sql) const {
+    bool isScript(std::string_view sql) const {
         size_t semi = sql.find(';');
         return semi != std::string::npos &&
                sql.find_first_not_of(" \t\r\n;", semi) != std::string::npos;
@@ -233,7 +241,7 @@ class SqliteTransaction : public Transaction {
 
     // Rows go to `rows`, or only the first of them to `first`; the statement runs to its end
     // either way.
-    void run(const std::string& sql, const Params& params, std::vector<Row>* rows,
+    void run(std::string_view sql, const Params& params, std::vector<Row>* rows,
              std::optional<Row>* first, int64_t* changed) {
         if (done_ || failed_) {
             failed_ = true;
@@ -246,7 +254,8 @@ class SqliteTransaction : public Transaction {
                 return;
             }
             char* message = nullptr;
-            if (sqlite3_exec(c_->db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+            if (sqlite3_exec(c_->db, std::string(sql).c_str(), nullptr, nullptr, &message) !=
+                SQLITE_OK) {
                 sqlite3_free(message);
                 fail(sql);
                 return;
@@ -539,7 +548,7 @@ void SqliteDatabase::runJobs(std::vector<WriteJob>& jobs) {
     sqlite3* db = writerConnection_ ? writerConnection_->db : nullptr;
     if (!inTransaction_) {
         std::unique_lock<std::mutex> writeLock(writeLock_);
-        if (!db || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!db || !stepOnce(writerConnection_, "BEGIN IMMEDIATE")) {
             log::line("cannot begin a group commit: " +
                       (db ? std::string(sqlite3_errmsg(db)) : "no database connection: " + error));
             settle(jobs, false);
@@ -588,11 +597,10 @@ void SqliteDatabase::abandonTransaction(const char* why) {
 }
 
 void SqliteDatabase::commitRan() {
-    sqlite3* db = writerConnection_->db;
     // Numbered before it becomes visible, so that a read that sees it waits for its sync.
     uint64_t number = visible_.load() + 1;
     visible_.store(number);
-    bool committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool committed = stepOnce(writerConnection_, "COMMIT");
     if (!committed) {
         abandonTransaction("the commit failed");
     } else {
