@@ -295,6 +295,24 @@ class TransactionTest : public ::testing::Test {
             server::Access::Login, true);
         service = std::make_unique<server::Service>(*db, config, router, server::ServiceLimits{});
     }
+    // A request to the login port; its reply is kept under `name`.
+    void send(const char* code, const std::string& name) {
+        service->handle(server::Port::Login, writeEnvelope({{"id", code}, {"p1", name}}), "t", 0,
+                        [this, name](server::HttpReply r) {
+                            std::lock_guard<std::mutex> guard(lock);
+                            replies[name] = r.body;
+                            answered.notify_all();
+                        });
+    }
+    bool waitForReplies(size_t count) {
+        std::unique_lock<std::mutex> guard(lock);
+        return answered.wait_for(guard, std::chrono::seconds(20),
+                                 [&] { return replies.size() == count; });
+    }
+    std::mutex lock;
+    std::condition_variable answered;
+    std::map<std::string, std::string> replies;
+
     int64_t accounts() {
         auto tx = db->begin();
         return tx->queryOne("SELECT COUNT(*) FROM accounts")->getInt(size_t{0});
@@ -341,30 +359,16 @@ TEST_F(TransactionTest, RequestsSharingOneCommitKeepOrDropTheirOwnChangesOnly) {
     // While a transaction of the test holds the store, the writer waits with its first request
     // and the rest queue up behind it: they all go into the next commit together.
     std::unique_ptr<server::Transaction> hold = db->begin();
-    std::mutex lock;
-    std::condition_variable answered;
-    std::map<std::string, std::string> replies;
-    auto send = [&](const char* code, const std::string& name) {
-        service->handle(server::Port::Login, writeEnvelope({{"id", code}, {"p1", name}}), "t", 0,
-                        [&, name](server::HttpReply r) {
-                            std::lock_guard<std::mutex> guard(lock);
-                            replies[name] = r.body;
-                            answered.notify_all();
-                        });
-    };
     send("1", "first");
     const char* codes[] = {"1", "2", "4", "1", "5", "1", "3", "1"};
     for (int i = 0; i < 8; ++i) send(codes[i], "n" + std::to_string(i));
     hold.reset();
-    std::unique_lock<std::mutex> guard(lock);
-    ASSERT_TRUE(
-        answered.wait_for(guard, std::chrono::seconds(20), [&] { return replies.size() == 9; }));
+    ASSERT_TRUE(waitForReplies(9));
     for (int i = 0; i < 8; ++i) {
         bool kept = std::string(codes[i]) == "1";
         EXPECT_EQ(replies["n" + std::to_string(i)].find(R"("p1":"1")") != std::string::npos, kept)
             << i;
     }
-    guard.unlock();
     auto tx = db->begin();
     std::vector<server::Row> names = tx->query("SELECT name FROM accounts ORDER BY name");
     std::vector<std::string> kept;
@@ -385,17 +389,6 @@ TEST_F(TransactionTest, AReadShowingACommitIsAnsweredOnlyOnceTheCommitIsOnDisk) 
         }
         return true;
     });
-    std::mutex lock;
-    std::condition_variable answered;
-    std::map<std::string, std::string> replies;
-    auto send = [&](const char* code, const std::string& name) {
-        service->handle(server::Port::Login, writeEnvelope({{"id", code}, {"p1", name}}), "t", 0,
-                        [&, name](server::HttpReply r) {
-                            std::lock_guard<std::mutex> guard(lock);
-                            replies[name] = r.body;
-                            answered.notify_all();
-                        });
-    };
     send("1", "kim");
     ASSERT_EQ(syncing.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
     send("6", "count");
@@ -404,9 +397,7 @@ TEST_F(TransactionTest, AReadShowingACommitIsAnsweredOnlyOnceTheCommitIsOnDisk) 
         EXPECT_TRUE(replies.empty());
     }
     open.set_value();
-    std::unique_lock<std::mutex> guard(lock);
-    ASSERT_TRUE(
-        answered.wait_for(guard, std::chrono::seconds(20), [&] { return replies.size() == 2; }));
+    ASSERT_TRUE(waitForReplies(2));
     EXPECT_NE(replies["kim"].find(R"("p1":"1")"), std::string::npos);
     EXPECT_NE(replies["count"].find(R"("p2":"1")"), std::string::npos) << replies["count"];
 }
