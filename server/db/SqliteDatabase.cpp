@@ -48,6 +48,7 @@ struct SqliteConnection {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+constexpr size_t kMostStatements = 256;
 
 // How long the writer, the syncer and the replier look for more work before they sleep. Each
 // request passes through all three, and waking a sleeping thread took about 40 us here, three
@@ -68,7 +69,6 @@ void comesSoon(Ready ready) {
         }
     } while (std::chrono::steady_clock::now() < until);
 }
-constexpr size_t kMostStatements = 256;
 
 bool bindAll(sqlite3_stmt* stmt, const Params& params) {
     for (size_t i = 0; i < params.size(); ++i) {
@@ -597,6 +597,10 @@ void SqliteDatabase::abandonTransaction(const char* why) {
 }
 
 void SqliteDatabase::commitRan() {
+    // SQLite's own checkpoint (every 1000 pages of log) runs inside this commit, on the writer:
+    // nothing else adds to the log meanwhile, so it finishes and the log starts over from its
+    // beginning. A checkpoint on a thread of its own never caught up with a writer that keeps
+    // appending, and the log grew without end.
     // Numbered before it becomes visible, so that a read that sees it waits for its sync.
     uint64_t number = visible_.load() + 1;
     visible_.store(number);
@@ -642,7 +646,6 @@ bool SqliteDatabase::syncLog() {
 }
 
 void SqliteDatabase::syncLoop() {
-    std::vector<std::pair<uint64_t, std::function<void(bool)>>> ready;
     for (;;) {
         comesSoon([this] { return committedSize_.load(std::memory_order_acquire) != 0; });
         uint64_t target = 0;
