@@ -485,7 +485,7 @@ void SqliteDatabase::afterDurable(std::function<void()> then) {
 }
 
 bool SqliteDatabase::syncIsIdle() {
-    return !syncing_.load(std::memory_order_acquire);
+    return committed_.load() <= durable_.load();
 }
 
 void SqliteDatabase::writerLoop() {
@@ -522,6 +522,12 @@ void SqliteDatabase::writerLoop() {
 bool SqliteDatabase::stopping() {
     std::lock_guard<std::mutex> guard(queueLock_);
     return stopping_;
+}
+
+void SqliteDatabase::settle(WriteJob job, bool durable) {
+    std::vector<WriteJob> one;
+    one.push_back(std::move(job));
+    settle(one, durable);
 }
 
 void SqliteDatabase::settle(std::vector<WriteJob>& jobs, bool durable) {
@@ -561,16 +567,12 @@ void SqliteDatabase::runJobs(std::vector<WriteJob>& jobs) {
         if (!inTransaction_) {
             // An error that ended the whole transaction (a full disk, no memory) took the
             // jobs before with it; the rest are not run.
-            std::vector<WriteJob> rest;
-            rest.push_back(std::move(job));
-            settle(rest, false);
+            settle(std::move(job), false);
             continue;
         }
         if (!stepOnce(writerConnection_, "SAVEPOINT request")) {
             abandonTransaction("a savepoint failed");
-            std::vector<WriteJob> rest;
-            rest.push_back(std::move(job));
-            settle(rest, false);
+            settle(std::move(job), false);
             continue;
         }
         {
@@ -615,9 +617,7 @@ void SqliteDatabase::commitRan() {
     // Whole jobs move on: what their work held (the request) is freed on the replier's thread.
     for (WriteJob& job : ran_) unsynced_.emplace_back(number, std::move(job));
     ran_.clear();
-    committed_ = number;
-    syncing_.store(true, std::memory_order_release);
-    committedSize_.store(1, std::memory_order_release);
+    committed_.store(number);
     if (syncerAsleep_) committedMore_.notify_one();
 }
 
@@ -647,17 +647,15 @@ bool SqliteDatabase::syncLog() {
 
 void SqliteDatabase::syncLoop() {
     for (;;) {
-        comesSoon([this] { return committedSize_.load(std::memory_order_acquire) != 0; });
+        comesSoon([this] { return !syncIsIdle(); });
         uint64_t target = 0;
         {
             std::unique_lock<std::mutex> guard(queueLock_);
             syncerAsleep_ = true;
-            committedMore_.wait(guard,
-                                [this] { return syncStopping_ || committed_ > durable_.load(); });
+            committedMore_.wait(guard, [this] { return syncStopping_ || !syncIsIdle(); });
             syncerAsleep_ = false;
-            if (committed_ <= durable_.load()) return;  // stopping, and everything is synced
-            target = committed_;
-            committedSize_.store(0, std::memory_order_release);
+            if (syncIsIdle()) return;  // stopping, and everything is synced
+            target = committed_.load();
         }
         if (!syncLog()) {
             // What the commits wrote may or may not be on disk, and a later sync may report
@@ -679,7 +677,6 @@ void SqliteDatabase::syncLoop() {
             unsynced_.erase(unsynced_.begin(), firstUnsynced);
             settledSize_.store(settled_.size(), std::memory_order_release);
             if (replierAsleep_) settledMore_.notify_one();
-            if (committed_ <= target) syncing_.store(false, std::memory_order_release);
             if (writerAsleep_) queued_.notify_one();
         }
     }

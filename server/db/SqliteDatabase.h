@@ -55,8 +55,9 @@ class SqliteDatabase : public Database {
     void commitRan();
     void abandonTransaction(const char* why);
     void settle(std::vector<WriteJob>& jobs, bool durable);
+    void settle(WriteJob job, bool durable);
     bool stopping();
-    bool syncIsIdle();
+    bool syncIsIdle();  // every commit made is synced
     std::string writerJournal();
     bool syncLog();
     void syncLoop();
@@ -97,10 +98,8 @@ class SqliteDatabase : public Database {
     // Commits are numbered. visible_: the last one readers may see (numbered before it is
     // made); committed_: the last one made; durable_: the last one the syncer has synced.
     std::atomic<uint64_t> visible_{0};
-    uint64_t committed_ = 0;
+    std::atomic<uint64_t> committed_{0};
     std::atomic<uint64_t> durable_{0};
-    std::atomic<bool> syncing_{false};      // a commit is made and its sync not yet over
-    std::atomic<size_t> committedSize_{0};  // nonzero: a commit waits for the syncer
     std::vector<std::pair<uint64_t, WriteJob>> unsynced_;
     std::thread syncer_;
     std::condition_variable committedMore_;
