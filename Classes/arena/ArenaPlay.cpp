@@ -1,5 +1,6 @@
 #include "arena/ArenaPlay.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "GameMenu.h"
@@ -112,6 +113,17 @@ void showIndicator(Sprite* indicator, const char* frame) {
         indicator->setSpriteFrame(f);
     indicator->setScale(kIndicatorScale);
     indicator->setVisible(true);
+}
+
+void showScore(Label* score, Label* popup, int total, int points) {
+    char text[16];
+    snprintf(text, sizeof text, "%d", total);
+    score->setString(text);
+    if (points > 0) {
+        snprintf(text, sizeof text, "+%d", points);
+        popup->setString(text);
+        popup->setVisible(true);
+    }
 }
 
 bool goArenaGame(int gameId) {

@@ -56,6 +56,8 @@ ArenaHud buildArenaHud(engine::Layer* screen, const ArenaHudPlaces& places,
                        std::function<void(engine::Ref*)> onPause);
 // Shows `frame` in the indicator at scale 1.6; the caller hides it again.
 void showIndicator(engine::Sprite* indicator, const char* frame);
+// Writes the score, and "+points" in the popup, shown, when the last answer earned any.
+void showScore(engine::Label* score, engine::Label* popup, int total, int points);
 
 // The instructions picture at the centre of `screen` (scale 0.6, depth 20) with its GO button
 // ("game_go01"), which calls `onGo`. Without the picture the GO button still stands there.

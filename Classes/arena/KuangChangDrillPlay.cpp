@@ -116,14 +116,7 @@ void KuangChangDrill::perfect(Answer::Grade grade) {
 }
 
 void KuangChangDrill::addfen() {
-    char text[16];
-    snprintf(text, sizeof text, "%d", score_);
-    scoreLabel_->setString(text);
-    if (lastPoints_ > 0) {
-        snprintf(text, sizeof text, "+%d", lastPoints_);
-        popup_->setString(text);
-        popup_->setVisible(true);
-    }
+    showScore(scoreLabel_, popup_, score_, lastPoints_);
 }
 
 void KuangChangDrill::hidePopupLater() {

@@ -260,14 +260,7 @@ void ShuErTe::callnext() {
 }
 
 void ShuErTe::addfen() {
-    char text[16];
-    snprintf(text, sizeof text, "%d", score_);
-    scoreLabel_->setString(text);
-    if (lastPoints_ > 0) {
-        snprintf(text, sizeof text, "+%d", lastPoints_);
-        popup_->setString(text);
-        popup_->setVisible(true);
-    }
+    showScore(scoreLabel_, popup_, score_, lastPoints_);
 }
 
 void ShuErTe::lianji() {
