@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -208,6 +209,29 @@ void GridFrame(benchmark::State& state) {
     d->reset();
 }
 
+// Times drawing a frame through the window's renderer on `renderer`: each step first runs
+// `beforeStep` and one frame of the scene's logic, untimed and drawing nothing.
+void timeSdlFrames(benchmark::State& state, SDL_Renderer* renderer,
+                   const std::function<void()>& beforeStep) {
+    Director* d = Director::getInstance();
+    {
+        SdlRenderer sdl(renderer);
+        NullRenderer none;
+        for (auto _ : state) {
+            state.PauseTiming();
+            beforeStep();
+            d->setRenderer(&none);
+            d->mainLoop(1.0f / 60);
+            d->setRenderer(&sdl);
+            state.ResumeTiming();
+            d->drawScene();
+            SDL_RenderPresent(renderer);
+        }
+        d->setRenderer(nullptr);
+    }
+    d->reset();
+}
+
 void GridDraw(benchmark::State& state) {
     Log::setEcho(false);
     BusyGrid* grid = buildBusyGrid();
@@ -216,25 +240,10 @@ void GridDraw(benchmark::State& state) {
         state.SkipWithError("no grid or no SDL software renderer");
         return;
     }
-    Director* d = Director::getInstance();
-    {
-        SdlRenderer sdl(target.renderer);
-        d->setRenderer(&sdl);
-        NullRenderer none;
-        int frame = 0;
-        for (auto _ : state) {
-            state.PauseTiming();
-            if (++frame % kRenewFrames == 0) grid->renew();
-            d->setRenderer(&none);
-            d->mainLoop(1.0f / 60);
-            d->setRenderer(&sdl);
-            state.ResumeTiming();
-            d->drawScene();
-            SDL_RenderPresent(target.renderer);
-        }
-        d->setRenderer(nullptr);
-    }
-    d->reset();
+    int frame = 0;
+    timeSdlFrames(state, target.renderer, [&] {
+        if (++frame % kRenewFrames == 0) grid->renew();
+    });
 }
 
 // A duel frame drawn through the window's renderer (SDL's software renderer here): the longest
@@ -248,22 +257,7 @@ void DuelDraw(benchmark::State& state) {
         return;
     }
     state.counters["pictures"] = static_cast<double>(duel->pictures().size());
-    Director* d = Director::getInstance();
-    {
-        SdlRenderer sdl(target.renderer);
-        NullRenderer none;
-        for (auto _ : state) {
-            state.PauseTiming();
-            d->setRenderer(&none);
-            d->mainLoop(1.0f / 60);
-            d->setRenderer(&sdl);
-            state.ResumeTiming();
-            d->drawScene();
-            SDL_RenderPresent(target.renderer);
-        }
-        d->setRenderer(nullptr);
-    }
-    d->reset();
+    timeSdlFrames(state, target.renderer, [] {});
 }
 
 // The floor of bench_draw_sprites, in this run.
