@@ -16,5 +16,6 @@ $SUDO apt-get install -y --no-install-recommends \
     fonts-arphic-gkai00mp libicu-dev \
     espeak-ng sox libsox-fmt-all vorbis-tools xvfb \
     clang libclang-rt-14-dev clang-format clang-tidy \
-    libcpp-httplib-dev libmicrohttpd-dev
+    libcpp-httplib-dev libmicrohttpd-dev \
+    g++-aarch64-linux-gnu
 # The server benchmark (bench/server_wrk.sh, not part of the tests) also wants wrk and nginx-light.

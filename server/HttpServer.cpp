@@ -91,7 +91,9 @@ bool HttpServer::start(const ServerOptions& options, std::string& error) {
     config_ = std::make_unique<Config>();
     if (!config_->load(options.resourcesDir, error)) return false;
 
-    db_ = SqliteDatabase::open((fs::path(dataDir) / "sprout.db").string(), error);
+    const std::string dbPath = (fs::path(dataDir) / "sprout.db").string();
+    if (!SqliteDatabase::checkExisting(dbPath, options.newDatabase, error)) return false;
+    db_ = SqliteDatabase::open(dbPath, error);
     if (!db_) return false;
     if (!migrate(*db_)) {
         error = "the database schema could not be brought up to date";

@@ -34,7 +34,9 @@ struct ServerOptions {
     std::string publicHost;
     int loginPort = 28004;  // 0 picks a free port
     int gamePort = 28005;
-    std::string dataDir;             // holds sprout.db; made when missing
+    std::string dataDir;  // holds sprout.db; made when missing
+    // An empty sprout.db is taken as new instead of refused (--new-database).
+    bool newDatabase = false;
     std::string resourcesDir;        // the game's Resources folder, with GameResHD/*.xml
     std::string platformSecretPath;  // made with a fresh secret when missing
     int threads = 0;                 // event threads per listener; 0: one per core

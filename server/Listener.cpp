@@ -252,7 +252,8 @@ void Listener::onConnection(void* cls, MHD_Connection* c, void** socketContext, 
     // library refused, or one cut off. A deadline or a refusal of ours has said so already.
     bool unfinished = request ? !request->answered
                               : connection->answered == 0 && bytesReceived(connection->fd) > 0;
-    if (unfinished && !connection->closing) {
+    if (unfinished && !connection->closing &&
+        self->service_.admitRefusal(connection->address, self->clockMs_())) {
         log::line("bad request from " + connection->address + ": " +
                   (libraryComplaint.empty() ? std::string("not a whole HTTP request")
                                             : complaintReason(libraryComplaint)));
@@ -324,9 +325,11 @@ bool Listener::onRequest(void* cls, MHD_Connection* c, const char* url, const ch
         if (r.body.size() + *uploadSize > self->bodyLimit_) {
             // The library takes a reply only before the body or after all of it, and a chunked
             // flood has no end: the connection closes here, and this is its one line.
-            log::line("bad request from " + (r.connection ? r.connection->address : addressOf(c)) +
-                      ": a body over " + std::to_string(self->bodyLimit_) +
-                      " bytes; connection closed");
+            const std::string client = r.connection ? r.connection->address : addressOf(c);
+            if (self->service_.admitRefusal(client, self->clockMs_())) {
+                log::line("bad request from " + client + ": a body over " +
+                          std::to_string(self->bodyLimit_) + " bytes; connection closed");
+            }
             r.answered = true;
             r.body.clear();
             r.body.shrink_to_fit();
@@ -344,9 +347,10 @@ bool Listener::onRequest(void* cls, MHD_Connection* c, const char* url, const ch
 bool Listener::answer(MHD_Connection* c, Request& r) {
     if (r.answered) return true;
     if (r.refusal) {
-        log::line("bad request from " + (r.connection ? r.connection->address : addressOf(c)) +
-                  ": " + r.refusalWhy);
+        const std::string client = r.connection ? r.connection->address : addressOf(c);
         r.answered = true;
+        if (!service_.admitRefusal(client, clockMs_())) return queue(c, 429, "", true);
+        log::line("bad request from " + client + ": " + r.refusalWhy);
         return queue(c, r.refusal, "", true);
     }
     std::unique_lock<std::mutex> guard(r.lock);
@@ -358,11 +362,16 @@ bool Listener::answer(MHD_Connection* c, Request& r) {
     }
     if (r.suspended) return true;  // resumed early; the reply is on its way
     guard.unlock();
-    if (r.connection) r.connection->phase = Connection::Working;
+    if (!r.connection || !r.connection->request) {
+        // The connection is already gone: nobody is left to answer, and no reply could find it.
+        r.answered = true;
+        return false;
+    }
+    r.connection->phase = Connection::Working;
     // The service answers at once (reads, refusals) or from the writer once the commit is on
     // disk; in the second case the connection sleeps until then.
-    std::shared_ptr<Request> keep = r.connection ? r.connection->request : nullptr;
-    const std::string client = r.connection ? r.connection->address : addressOf(c);
+    std::shared_ptr<Request> keep = r.connection->request;
+    const std::string client = r.connection->address;
     guard.lock();
     std::string body = std::move(r.body);
     guard.unlock();

@@ -58,6 +58,13 @@ class Service {
                 Done done);
     // The same, waiting for the reply.
     HttpReply handle(Port port, const std::string& body, const std::string& client, int64_t nowMs);
+    // Counts a refusal made before the body is read (a wrong method or path, headers over the
+    // limit, bytes that are not HTTP) against the client's address, as a bad body counts: false
+    // once the client is over its rate, and then the refusal is neither logged nor answered
+    // with more than 429.
+    bool admitRefusal(const std::string& client, int64_t nowMs) {
+        return admit("a " + client, client, nowMs);
+    }
 
   private:
     struct Bucket {

@@ -23,6 +23,7 @@ const char* kUsage =
     "  --login-port N           login service port (28004; 0 picks one)\n"
     "  --game-port N            game service port (28005; 0 picks one)\n"
     "  --data DIR               database folder (~/.local/share/sprout-server)\n"
+    "  --new-database           take an empty sprout.db as a new database (else refused)\n"
     "  --resources DIR          the game's Resources folder (" SPROUT_DEFAULT_RESOURCES
     ")\n"
     "  --platform-secret FILE   secret of the platform's sign-in text, made when missing\n"
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
         if (flag == "--help" || flag == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        }
+        if (flag == "--new-database") {
+            options.newDatabase = true;
+            continue;
         }
         static const char* const kFlags[] = {"--host",
                                              "--public-host",

@@ -62,7 +62,7 @@ void Database::write(WriteJob job) {
         job.done(false);
         return;
     }
-    job.work(*tx);
+    if (job.work(*tx)) tx->commit();  // a no-op when the work committed it itself
     job.done(true);
 }
 

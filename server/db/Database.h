@@ -71,7 +71,8 @@ class Transaction {
 // One request's share of a group commit.
 struct WriteJob {
     // Runs in its own savepoint of a transaction shared with other jobs; returns true to keep
-    // its changes (committing `tx`), false to drop them. Must not block on anything else.
+    // its changes, false to drop them: the store commits `tx` for it, or undoes it (a work that
+    // committed `tx` itself has kept them). Must not block on anything else.
     std::function<bool(Transaction& tx)> work;
     // Called once the shared transaction is over: `durable` is true when it reached the disk.
     // A job whose work kept its changes may announce them only when `durable` is true.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +58,16 @@ constexpr size_t kMostStatements = 256;
 // that bring the work.
 constexpr auto kSpinBeforeSleep = std::chrono::microseconds(1000);
 
+// Tells the core that this is a spin-wait, so that it yields to its sibling thread and saves
+// power; nothing on a processor without such a hint.
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+    asm volatile("yield" ::: "memory");
+#endif
+}
+
 template <typename Ready>
 void comesSoon(Ready ready) {
     static const bool worthIt = std::thread::hardware_concurrency() >= 4;
@@ -65,7 +76,7 @@ void comesSoon(Ready ready) {
     do {
         for (int i = 0; i < 32; ++i) {
             if (ready()) return;
-            __builtin_ia32_pause();
+            cpuRelax();
         }
     } while (std::chrono::steady_clock::now() < until);
 }
@@ -325,6 +336,58 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
     return db;
 }
 
+bool SqliteDatabase::checkExisting(const std::string& path, bool emptyIsNew, std::string& error) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return true;  // none yet: a new database is made
+        error = "cannot look at " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = path + " is not a regular file";
+        return false;
+    }
+    if (info.st_size == 0) {
+        // SQLite takes an empty file for a new database; after a stop this one held accounts,
+        // so the store refuses it rather than begin again from nothing.
+        if (emptyIsNew) return true;
+        error = path +
+                " is empty (0 bytes) but is not new; it was left as it is (start with "
+                "--new-database to make a new database in it)";
+        return false;
+    }
+    sqlite3* db = nullptr;
+    // No CREATE: the file is there. A hot journal or log is still recovered, as any open would.
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::string problem;
+    if (rc != SQLITE_OK) {
+        problem = db ? sqlite3_errmsg(db) : "out of memory";
+    } else {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_stmt* stmt = nullptr;
+        // The quick check reads every page once: it finds damaged pages and indexes, not only
+        // a damaged header.
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK) {
+            problem = sqlite3_errmsg(db);
+        } else {
+            int step = sqlite3_step(stmt);
+            if (step != SQLITE_ROW) {
+                problem = sqlite3_errmsg(db);
+            } else {
+                const unsigned char* first = sqlite3_column_text(stmt, 0);
+                std::string verdict = first ? reinterpret_cast<const char*>(first) : "";
+                if (verdict != "ok") problem = verdict.substr(0, 200);
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    if (problem.empty()) return true;
+    error = path + " is damaged (" + problem + "); it was left as it is";
+    return false;
+}
+
 SqliteDatabase::~SqliteDatabase() {
     // The writer commits what is queued, the syncer puts it on disk, the replier answers it.
     {
@@ -577,11 +640,15 @@ void SqliteDatabase::runJobs(std::vector<WriteJob>& jobs) {
         }
         {
             SqliteTransaction tx(nullptr, writerConnection_, TxMode::Savepoint);
+            bool keep = false;
             try {
-                job.work(tx);
+                keep = job.work(tx);
             } catch (const std::exception& e) {
                 log::line(std::string("a write job failed: ") + e.what());
             }
+            // A job that committed itself has kept its changes already; one that did not is
+            // committed here when it keeps them and undone when it drops them.
+            if (keep) tx.commit();
         }
         ran_.push_back(std::move(job));
         if (sqlite3_get_autocommit(db)) abandonTransaction("the transaction ended");

@@ -27,6 +27,10 @@ class SqliteDatabase : public Database {
   public:
     // Nothing, with the reason in `error`, when the file cannot be opened as a database.
     static std::unique_ptr<SqliteDatabase> open(const std::string& path, std::string& error);
+    // Whether the file at `path` may be opened as the server's store: true when there is none
+    // (a new database is made) or it is a whole SQLite database; false, with which file and
+    // why in `error`, for an empty file (unless `emptyIsNew`) or a damaged one. Only reads it.
+    static bool checkExisting(const std::string& path, bool emptyIsNew, std::string& error);
     // Finishes every queued write first.
     ~SqliteDatabase() override;
 

@@ -224,3 +224,33 @@ TEST_F(DatabaseTest, AFailedSyncStopsTheProcess) {
         },
         ::testing::KilledBySignal(SIGABRT), "");
 }
+
+// A write job's answer decides: true keeps what it wrote though it did not commit, false drops
+// it, and a job that committed itself keeps its changes.
+TEST_F(DatabaseTest, AWriteJobKeepsOrDropsWhatItWroteByItsAnswer) {
+    {
+        auto tx = db->begin();
+        tx->exec("CREATE TABLE t (v INTEGER)");
+        ASSERT_TRUE(tx->commit());
+    }
+    struct Case {
+        int64_t value;
+        bool commits, keeps;
+    };
+    const Case cases[] = {{1, false, true}, {2, false, false}, {3, true, true}};
+    for (const Case& c : cases) {
+        std::promise<bool> done;
+        db->write({[&c](Transaction& tx) {
+                       tx.exec("INSERT INTO t (v) VALUES (?)", {c.value});
+                       if (c.commits) tx.commit();
+                       return c.keeps;
+                   },
+                   [&done](bool durable) { done.set_value(durable); }});
+        EXPECT_TRUE(done.get_future().get());
+    }
+    auto tx = db->beginRead();
+    std::vector<int64_t> kept;
+    for (const Row& row : tx->query("SELECT v FROM t ORDER BY v"))
+        kept.push_back(row.getInt(size_t{0}));
+    EXPECT_EQ(kept, (std::vector<int64_t>{1, 3}));
+}

@@ -355,6 +355,27 @@ TEST_F(Hostile, MalformedRequestsGetTheirStatusAndOneLogLineEach) {
     }
 }
 
+// A client that keeps sending what is refused before its body is read fills the log no more
+// than one with bad bodies: its lines stop at its burst, one more says it is limited, and the
+// rest are answered 429.
+TEST_F(Hostile, RefusalsBeforeTheBodyAreLoggedWithinTheClientsRate) {
+    start({"--rate", "1", "--burst", "5"});
+    const std::string requests[] = {"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+                                    post(R"([{"id":"2000"}])", "/admin"), "GARBAGE\r\n\r\n"};
+    size_t before = fileLines(server.logPath).size();
+    int limited = 0;
+    for (int i = 0; i < 30; ++i) {
+        Raw client(server.gamePort, "127.0.0.9");
+        ASSERT_TRUE(client.send(requests[i % 3]));
+        limited += statusLine(client.reply(2000)) == "HTTP/1.1 429 Too Many Requests";
+        EXPECT_TRUE(client.closedWithin(1000));
+    }
+    EXPECT_GE(limited, 15);
+    EXPECT_EQ(linesWith(server, "rate limit reached by 127.0.0.9", 1), 1u);
+    // Five refusals, the limit's line, and at most a few refusals more as the rate refills.
+    EXPECT_LE(fileLines(server.logPath).size(), before + 10);
+}
+
 TEST_F(Hostile, RequestTextIsEscapedAndCutInTheLogAndKeysNeverAppear) {
     start({});
     const std::string key = signIn("desktop-eve");
