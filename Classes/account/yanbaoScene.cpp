@@ -4,6 +4,7 @@
 #include "SceneManager.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "kit/Tags.h"
@@ -28,7 +29,18 @@ bool yanbaoScene::init() {
     walk_ = adoptRef(SetNormalAction("", "pangxie00", 1, kFrameDelay, false));
     Sprite* crab =
         AddSprite("", "pangxie0001.png", this, 1, kCrabTag, GameData::CountDevicePos(Vec2(25, 75)));
-    if (!crab) return true;
+    if (!crab) {
+        // Nothing would show the wait: the mode opens on the next frame, and until then the
+        // screen below keeps its touches.
+        Log::line(
+            "yanbaoScene: no crab picture (%s or its picture is missing or damaged); the "
+            "reminder goes on at once",
+            kSheet);
+        pictureMissing_ = true;
+        scheduleOnce(
+            "toGame", [this](float) { toGame(); }, 0);
+        return true;
+    }
     if (walk_) crab->runAction(walk_->clone());
     // The walk and the shrinking run together; the mode opens when both are over.
     FiniteTimeAction* away =
@@ -39,7 +51,7 @@ bool yanbaoScene::init() {
 }
 
 bool yanbaoScene::touchBegan(Touch*) {
-    return true;
+    return !pictureMissing_;
 }
 
 void yanbaoScene::toGame() {
@@ -61,7 +73,9 @@ void yanbaoScene::toGame() {
             router->GoShiJieEnter();
             break;
         default:
-            return;  // no destination: the reminder stays
+            // No destination: the reminder stays, unless it could not show itself at all.
+            if (pictureMissing_) removeFromParent();
+            return;
     }
     // A destination screen that is not built yet leaves the screen underneath in place; the
     // reminder then steps aside so that screen can be used again.

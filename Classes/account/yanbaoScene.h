@@ -3,7 +3,8 @@
 
 // The eye-rest reminder shown before a game mode opens: a full-screen picture with a crab that
 // walks away across it for five seconds, swallowing every touch meanwhile. When the walk ends
-// the mode chosen through settype opens; with no valid type the reminder simply stays.
+// the mode chosen through settype opens; with no valid type the reminder simply stays. Without
+// its crab picture it goes on at once.
 class yanbaoScene : public GameScene {
   public:
     // Where the reminder leads.
@@ -30,5 +31,6 @@ class yanbaoScene : public GameScene {
 
   private:
     int type_ = kNone;
+    bool pictureMissing_ = false;  // the crab could not be drawn: nothing holds the touches
     engine::RefPtr<engine::Action> walk_;
 };

@@ -1,5 +1,8 @@
 #include "adventure/AddBuff.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/Requests.h"
@@ -80,7 +83,8 @@ bool AddBuff::continueGame(int gameId) {
 void AddBuff::querenCallback(Ref*) {
     GameData* data = GameData::SharedGameData();
     RoleData* role = data->role;
-    if (role->fruit - data->play->buffPrice < 0) {
+    // Compared, not subtracted: extreme values from a reply or a file cannot overflow.
+    if (role->fruit < data->play->buffPrice) {
         role->purchaseKind = GouMai::kFruitShort;
         if (GouMai* dialog = GouMai::create()) addChild(dialog, kPurchaseZ);
         return;
@@ -100,7 +104,9 @@ void AddBuff::querenCallback(Ref*) {
 void AddBuff::ResultMessage(const GameReply&) {
     GameData* data = GameData::SharedGameData();
     // The reply carries no fruit count for the time items: the price is taken here.
-    data->role->fruit -= data->play->buffPrice;
+    // In 64 bits and kept within sense, whatever the file's price and the stored count.
+    int64_t left = int64_t{data->role->fruit} - std::max(0, data->play->buffPrice);
+    data->role->fruit = static_cast<int32_t>(std::clamp<int64_t>(left, 0, INT32_MAX));
     finish(true);
 }
 

@@ -1,5 +1,6 @@
 #include "adventure/BigCheckPoints.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -87,7 +88,8 @@ void BigCheckPoints::Game_chapter(Ref* sender) {
 
 void BigCheckPoints::openChapter(int chapter) {
     const RoleData* role = GameData::SharedGameData()->role;
-    int reached = role->checkPointId - 1000;
+    // Within the four-digit ids, whatever a reply stored (nothing passed reads as 0).
+    int reached = std::clamp(role->checkPointId, 1000, 9999) - 1000;
     if (chapter == 1 || reached / 10.0 >= chapter) {
         openReminder();
         return;

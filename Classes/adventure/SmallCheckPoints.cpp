@@ -117,6 +117,9 @@ void SmallCheckPoints::layOutButtons() {
         setPlayable(checkpoint(1001), true);
         return;
     }
+    // A reply may carry any number; checkpoint ids have four digits, and one beyond them names
+    // no next checkpoint (nor overflows the sum).
+    if (role->checkPointId < 1000 || role->checkPointId > 9999) return;
     std::vector<std::string> next = row(key("ZGK", role->checkPointId + 1));
     if (next.empty()) return;
     int reached = role->checkPointId - 1000;

@@ -1,6 +1,9 @@
 #include "arena/ArenaList.h"
 
+#include <algorithm>
+
 #include "GameScene/CommaList.h"
+#include "GameScene/ConfigValue.h"
 #include "GameScene/FixedText.h"
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
@@ -61,7 +64,8 @@ void ArenaList::readxml() {
     GameXml* xml = GameXml::sharedGameXml();
     std::string count;
     std::string countText = xml->getStringForKey("count", "");
-    int n = takeCommaItem(countText, count) ? textToInt(count) : 0;
+    int n =
+        boundedCount(kind_.file, "count", takeCommaItem(countText, count) ? textToInt(count) : 0);
     // The table outlives the screen, but shows only what this reading of the file holds: a file
     // that lost entries never shows those of an earlier reading.
     entries_.clear();
@@ -142,9 +146,11 @@ void ArenaList::StartScene(Ref* sender) {
         showBrokenGame(gameId, problem);
         return;
     }
-    int p = price(gameId);
+    // A price below 0 in the file charges nothing rather than giving happiness; compared, not
+    // subtracted, so that no extreme value overflows.
+    int p = std::max(0, price(gameId));
     RoleData* role = data->role;
-    if (role->kaixinzhi - p < 0) {
+    if (role->kaixinzhi < p) {
         role->purchaseKind = GouMai::kHappiness;
         if (GouMai* dialog = GouMai::create()) addChild(dialog, kBoxZ);
         return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameScene/CommaList.h"
+#include "GameScene/ConfigValue.h"
 #include "GameScene/FixedText.h"
 #include "GameScene/GameXml.h"
 
@@ -41,7 +42,7 @@ void QinZiTables::readGames() {
     const char* file = "qinzilist.xml";
     openFile(file);
     std::vector<int> count = commaInts(valueOf(file, "count"));
-    gameCount_ = count.empty() ? 0 : count[0];
+    gameCount_ = boundedCount(file, "count", count.empty() ? 0 : count[0]);
     for (int k = 1; k <= gameCount_; ++k) {
         char key[32];
         std::snprintf(key, sizeof key, "Game%02d", k);
@@ -61,9 +62,12 @@ void QinZiTables::readSprites() {
     const char* file = "qinziID.xml";
     openFile(file);
     std::vector<int> count = commaInts(valueOf(file, "count"));
+    // Each count and their sum (the pictures are numbered on together) within the list's
+    // bound, so the sum cannot overflow.
     int total = 0;
     for (int t = 0; t < kTypeCount; ++t) {
-        counts_[t] = t < static_cast<int>(count.size()) ? count[t] : 0;
+        int n = boundedCount(file, "count", t < static_cast<int>(count.size()) ? count[t] : 0);
+        counts_[t] = boundedCount(file, "count with those before it", total + n) - total;
         total += counts_[t];
     }
     for (int n = 1; n <= total; ++n) {

@@ -83,7 +83,8 @@ void ShiJieBuy::closeCallback(Ref*) {
 
 void ShiJieBuy::buyCallback(Ref*) {
     GameData* data = GameData::SharedGameData();
-    if (data->role->fruit - data->play->buffPrice < 0) {
+    // Compared, not subtracted: extreme values from a reply or a file cannot overflow.
+    if (data->role->fruit < data->play->buffPrice) {
         openPurchaseDialog(GouMai::kFruitShort);
         return;
     }

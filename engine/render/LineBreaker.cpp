@@ -142,6 +142,7 @@ std::vector<std::string> breakLines(const std::string& text, int maxWidth,
                 if (b <= prevStart) break;
                 size_t mark = b;
                 while (mark > prevStart && text[mark - 1] == ' ') --mark;
+                if (mark == prevStart) continue;  // only spaces before it: no mark to find
                 size_t before = mark;
                 do {
                     --before;

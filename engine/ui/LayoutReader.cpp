@@ -244,7 +244,7 @@ class Builder {
             if (!disabled.name.empty()) b->loadTextureDisabled(disabled.name, disabled.type);
             float size = 0;
             if (v.isMember("titleFontName")) b->setTitleFontName(text(v, "titleFontName", ""));
-            if (fontSize(v, "titleFontSize", size)) b->setTitleFontSize(size * unit_);
+            if (fontSize(v, "titleFontSize", size)) b->setTitleFontSize(scaledFont(size));
             if (readColor(v, "titleColor", color)) b->setTitleColor(color);
             if (v.isMember("title")) b->setTitleText(text(v, "title", ""));
         } else if (type == "ImageView") {
@@ -254,7 +254,7 @@ class Builder {
             auto* t = static_cast<Text*>(w);
             float size = 0;
             if (v.isMember("fontName")) t->setFontName(text(v, "fontName", ""));
-            if (fontSize(v, "fontSize", size)) t->setFontSize(size * unit_);
+            if (fontSize(v, "fontSize", size)) t->setFontSize(scaledFont(size));
             if (readColor(v, "color", color)) t->setColor(color);
             t->setString(text(v, "text", ""));
         } else if (type == "TextBMFont") {
@@ -280,7 +280,7 @@ class Builder {
             float size = 0;
             int maxLength = 0;
             if (v.isMember("fontName")) f->setFontName(text(v, "fontName", ""));
-            if (fontSize(v, "fontSize", size)) f->setFontSize(size * unit_);
+            if (fontSize(v, "fontSize", size)) f->setFontSize(scaledFont(size));
             if (readColor(v, "color", color)) f->setTextColor(color);
             if (integer(v, "maxLength", 0, INT32_MAX, maxLength)) {
                 f->setMaxLengthEnabled(true);
@@ -321,6 +321,9 @@ class Builder {
 
     static constexpr int kMaxItemSize = 4096;
     static constexpr float kMaxFontSize = 512;
+
+    // The cap holds after the layout's scaling too.
+    float scaledFont(float size) const { return std::min(size * unit_, kMaxFontSize); }
 
     bool fontSize(const Json::Value& v, const char* key, float& out) {
         float size = 0;
@@ -379,10 +382,21 @@ class Builder {
 // A file drawn for a design size whose multiple the running screen is (the large tablet lays
 // the 320x480 design out at 640x960) is scaled by that multiple; pictures keep their own size,
 // since each row's pictures are drawn for its points.
-float unitFor(const Json::Value& doc) {
+// The largest multiple a layout is scaled by: the tablet's is 2; a design far smaller than the
+// screen is a damaged file, and its sizes times the screen would be enormous.
+constexpr float kMostUnit = 4;
+
+float unitFor(const Json::Value& doc, const std::string& sourceName) {
     const Json::Value& d = doc["designSize"];
     if (!d.isArray() || d.size() != 2 || !d[1].isNumeric() || !(d[1].asDouble() >= 1)) return 1;
     float unit = Director::getInstance()->getWinSize().height / d[1].asFloat();
+    if (unit > kMostUnit) {
+        Log::line(
+            "LayoutReader: %s: a designSize height of %g is under a quarter of the "
+            "screen's; laid out unscaled",
+            sourceName.c_str(), d[1].asDouble());
+        return 1;
+    }
     return unit >= 1 ? unit : 1;
 }
 
@@ -422,7 +436,7 @@ Widget* LayoutReader::widgetFromString(const std::string& json, const std::strin
         Log::line("LayoutReader: %s has no \"root\" widget object", sourceName.c_str());
         return nullptr;
     }
-    Builder builder(sourceName, unitFor(doc));
+    Builder builder(sourceName, unitFor(doc, sourceName));
     return builder.build(doc["root"]);
 }
 

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "account/yanbaoScene.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "support/ScreenTestEnv.h"
 
 using namespace engine;
@@ -133,5 +140,48 @@ TEST_F(yanbaoSceneTest, WithoutATypeItStaysAfterTheWalk) {
         EXPECT_EQ(GameData::SharedGameData()->sceneId, 0);
         tap(160, 240);
         EXPECT_EQ(host->presses, 0);
+    }
+}
+
+// A missing or damaged crab picture neither freezes the hub nor takes its touches: the mode
+// opens at once, and one line names the sheet.
+TEST_F(yanbaoSceneTest, WithoutItsPictureTheReminderGoesOnAtOnce) {
+    struct Case {
+        const char* name;
+        bool damaged;  // the sheet is there but its picture is not a PNG
+    };
+    for (const Case& c : {Case{"missing", false}, Case{"damaged", true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        char name[] = "/tmp/sprout-yanbao-XXXXXX";
+        std::string dir = mkdtemp(name) ? name : "/tmp";
+        if (c.damaged) {
+            std::ifstream sheet(SPROUT_RESOURCES "/GameResHD/yanbao.plist");
+            std::ofstream(dir + "/yanbao.plist") << sheet.rdbuf();
+            std::ofstream(dir + "/yanbao.png") << "not a picture";
+        }
+        std::vector<std::string> paths = FileUtils::getInstance()->getSearchPaths();
+        paths.insert(paths.begin(), dir);
+        FileUtils::getInstance()->setSearchPaths(paths);
+        if (!c.damaged) FileUtils::getInstance()->setSearchPaths({dir});
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        HostScreen* host = openHost();
+        Log::clearRecent();
+        RefPtr<yanbaoScene> r(remind(host, c.damaged ? 1 : 0));
+        ASSERT_NE(r.get(), nullptr);
+        tap(160, 240);
+        EXPECT_EQ(host->presses, 1);
+        advance(0.2);
+        if (c.damaged) {
+            EXPECT_EQ(screenName(), "KuangChangList");
+        } else {
+            EXPECT_EQ(r->getParent(), nullptr);
+        }
+        size_t lines = 0;
+        for (const auto& l : Log::recent()) lines += l.find("yanbaoScene: no crab picture") == 0;
+        EXPECT_EQ(lines, 1u);
+        EXPECT_TRUE(Log::contains("yanbao.plist"));
+        std::filesystem::remove_all(dir);
     }
 }

@@ -53,6 +53,11 @@ TEST(LineBreaker, BreaksByTheUnicodeRules) {
          "一二三，四五六七八九十下载",
          100,
          {"一二三，四五六七八九", "十下载"}},
+        // The search for a comma before the orphan stops at the line's start, not before it.
+        {"a line of spaces and one word before an orphan",
+         "                abcdefghij xy",
+         260,
+         {"                abcdefghij", "xy"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

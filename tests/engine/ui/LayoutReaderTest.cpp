@@ -291,3 +291,34 @@ TEST_F(LayoutReaderErrorTest, AFileForHalfTheDesignAreaIsScaledUpButNotItsPictur
                   Size(200 * c.unit, 60 * c.unit));
     }
 }
+
+// A damaged design size would multiply every size by the screen's height: the file is laid out
+// unscaled (one line), and no font grows past the cap however the layout is scaled.
+TEST_F(LayoutReaderErrorTest, ADesignSizeFarBelowTheScreenAndTheFontCapAreBounded) {
+    uitest::director()->setDesignResolutionSize(640, 960, ResolutionPolicy::ShowAll);
+    struct Case {
+        const char* designSize;
+        int fontSize;
+        float font;  // as laid out
+        bool logged;
+    };
+    const Case cases[] = {
+        {"[320, 1]", 14, 14, true},
+        {"[320, 3]", 512, 512, true},
+        {"[320, 240]", 14, 14 * 4, false},
+        {"[320, 480]", 400, 512, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.designSize);
+        Log::clearRecent();
+        std::string text = std::string(R"({"designSize": )") + c.designSize +
+                           R"(, "root": {"type": "Layout", "size": [320, 480], "children": [
+              {"type": "Text", "name": "label", "fontSize": )" +
+                           std::to_string(c.fontSize) + R"(, "text": "a"}]}})";
+        Widget* root = LayoutReader::widgetFromString(text, "tiny.json");
+        ASSERT_NE(root, nullptr);
+        auto* label = static_cast<Text*>(helper::seekWidgetByName(root, "label"));
+        EXPECT_FLOAT_EQ(label->getFontSize(), c.font);
+        EXPECT_EQ(Log::contains("tiny.json: a designSize height of"), c.logged);
+    }
+}
