@@ -1,30 +1,11 @@
 #pragma once
 
-// What the game and the servers agree on besides the envelope: the request codes, the client
-// version, the item codes of a purchase and the prices both sides quote.
+#include "protocol/Catalogue.h"
+
+// What the game and the servers agree on besides the envelope and the request catalogue
+// (Catalogue.h): the client version, the item codes of a purchase and the prices both sides
+// quote.
 namespace protocol {
-
-// Request codes ("id" of a request and of its reply).
-namespace code {
-constexpr const char* kPlatformSignIn = "1004";  // the login server
-constexpr const char* kGameSignIn = "2000";
-constexpr const char* kCreateRole = "2001";
-constexpr const char* kStartCheckPoint = "2100";
-constexpr const char* kEndCheckPoint = "2101";
-constexpr const char* kStartGame = "2110";
-constexpr const char* kEndGame = "2111";
-constexpr const char* kEnterRegion = "2120";
-constexpr const char* kRegionCharacters = "2052";
-constexpr const char* kFinishJigsaw = "2121";
-constexpr const char* kPurchase = "3000";
-}  // namespace code
-
-// Every request code, login first.
-constexpr const char* kRequestCodes[] = {
-    code::kPlatformSignIn,   code::kGameSignIn,   code::kCreateRole, code::kStartCheckPoint,
-    code::kEndCheckPoint,    code::kStartGame,    code::kEndGame,    code::kEnterRegion,
-    code::kRegionCharacters, code::kFinishJigsaw, code::kPurchase,
-};
 
 // Sent as "p2" of the game sign-in; a server that does not serve it refuses with "p2"
 // kVersionTooOld.

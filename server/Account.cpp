@@ -133,11 +133,11 @@ Json::Value createRole(RequestContext& ctx) {
 }  // namespace
 
 void registerAccountHandlers(Router& router, const SignInSettings& signIn) {
-    router.add(
-        "1004", [signIn](RequestContext& ctx) { return platformSignIn(ctx, signIn); },
-        Access::Login);
-    router.add("2000", gameSignIn, Access::GameKeyOnly, true);
-    router.add("2001", createRole, Access::GameKeyOnly);
+    namespace request = protocol::request;
+    router.add(request::kPlatformSignIn,
+               [signIn](RequestContext& ctx) { return platformSignIn(ctx, signIn); });
+    router.add(request::kGameSignIn, gameSignIn);
+    router.add(request::kCreateRole, createRole);
 }
 
 }  // namespace server

@@ -45,6 +45,17 @@ void Router::add(const std::string& code, Handler handler, Access access, bool r
     routes_[code] = Route{std::move(handler), access, readsFirst};
 }
 
+void Router::add(const protocol::Request& request, Handler handler) {
+    add(request.code, std::move(handler), request.access, request.readsFirst);
+}
+
+std::vector<std::string> Router::codes() const {
+    std::vector<std::string> out;
+    out.reserve(routes_.size());
+    for (const auto& entry : routes_) out.push_back(entry.first);
+    return out;
+}
+
 const Route* Router::find(const std::string& code) const {
     auto found = routes_.find(code);
     return found == routes_.end() ? nullptr : &found->second;

@@ -13,17 +13,17 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "protocol/Catalogue.h"
 
 namespace server {
 
 class Config;
 class Transaction;
 
-enum class Access {
-    Login,           // served on the login port, no key
-    GameKeyOnly,     // game port; "key" must be a live session key
-    GameKeyAndRole,  // as above, and "p1" must be the id of a role of the key's account
-};
+// The catalogue's access: Login is served on the login port, the others on the game port.
+using protocol::Access;
 
 struct RequestContext {
     const Json::Value& request;  // the envelope's object; every member is a string
@@ -67,9 +67,13 @@ struct Route {
 
 class Router {
   public:
-    // A second add of the same code replaces the first.
+    // The route of a catalogue entry: its code, access and readsFirst as the entry declares.
+    void add(const protocol::Request& request, Handler handler);
+    // A route outside the catalogue (tests). A second add of the same code replaces the first.
     void add(const std::string& code, Handler handler, Access access, bool readsFirst = false);
     const Route* find(const std::string& code) const;
+    // Every routed code, in ascending order.
+    std::vector<std::string> codes() const;
 
   private:
     std::map<std::string, Route> routes_;

@@ -101,7 +101,7 @@ Json::Value purchase(RequestContext& ctx) {
 }  // namespace
 
 void registerPurchaseHandlers(Router& router) {
-    router.add("3000", purchase, Access::GameKeyAndRole);
+    router.add(protocol::request::kPurchase, purchase);
 }
 
 }  // namespace server

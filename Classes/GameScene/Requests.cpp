@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "GameData.h"
+#include "protocol/Catalogue.h"
 #include "protocol/Contract.h"
 #include "protocol/Envelope.h"
 
@@ -17,12 +19,25 @@ std::string number(long value) {
     return text;
 }
 
-// The members every game-server request carries.
-Members gameRequest(const char* id, int roleId, long tt, std::string_view key) {
-    return {{"id", id}, {"key", std::string(key)}, {"p1", number(roleId)}, {"tt", number(tt)}};
+std::string build(const protocol::Request& request, long tt, std::string_view key,
+                  Members members) {
+    return RequestBody(request, std::move(members), tt, key);
+}
+
+// A request of the signed-in role, which names it in "p1".
+Members ofRole(int roleId) {
+    return {{"p1", number(roleId)}};
 }
 
 }  // namespace
+
+std::string RequestBody(const protocol::Request& request, Members members, long tt,
+                        std::string_view key) {
+    members["id"] = request.code;
+    members["tt"] = number(tt);
+    if (request.server() == protocol::Server::Game) members["key"] = key;
+    return writeEnvelope(members);
+}
 
 std::string puzzleCode(int regionIndex) {
     char text[24];
@@ -37,39 +52,30 @@ std::string regionChapterKey(int regionIndex) {
 }
 
 std::string Request1004(std::string_view platformText, long tt) {
-    return writeEnvelope({{"id", protocol::code::kPlatformSignIn},
-                          {"p1", std::string(platformText)},
-                          {"tt", number(tt)}});
+    return build(protocol::request::kPlatformSignIn, tt, "", {{"p1", std::string(platformText)}});
 }
 
 std::string Request2000(std::string_view accountName, long tt, std::string_view key) {
-    return writeEnvelope({{"id", protocol::code::kGameSignIn},
-                          {"key", std::string(key)},
-                          {"p1", std::string(accountName)},
-                          {"p2", protocol::kClientVersion},
-                          {"tt", number(tt)}});
+    return build(protocol::request::kGameSignIn, tt, key,
+                 {{"p1", std::string(accountName)}, {"p2", protocol::kClientVersion}});
 }
 
 std::string Request2001(long accountId, std::string_view nickName, int sex, long tt,
                         std::string_view key) {
-    return writeEnvelope({{"id", protocol::code::kCreateRole},
-                          {"key", std::string(key)},
-                          {"p1", number(accountId)},
-                          {"p2", std::string(nickName)},
-                          {"p3", number(sex)},
-                          {"tt", number(tt)}});
+    return build(protocol::request::kCreateRole, tt, key,
+                 {{"p1", number(accountId)}, {"p2", std::string(nickName)}, {"p3", number(sex)}});
 }
 
 std::string Request2100(int roleId, std::string_view checkPointKey, long tt, std::string_view key) {
-    Members m = gameRequest(protocol::code::kStartCheckPoint, roleId, tt, key);
+    Members m = ofRole(roleId);
     m["p2"] = checkPointKey;
-    return writeEnvelope(m);
+    return build(protocol::request::kStartCheckPoint, tt, key, m);
 }
 
 std::string Request2101(int roleId, std::string_view checkPointKey, bool won,
                         std::optional<long> seconds, const std::vector<int>& shownIds, long tt,
                         std::string_view key) {
-    Members m = gameRequest(protocol::code::kEndCheckPoint, roleId, tt, key);
+    Members m = ofRole(roleId);
     m["p2"] = checkPointKey;
     m["p3"] = won ? "1" : "0";
     m["p4"] = seconds ? number(*seconds) : "";
@@ -82,46 +88,46 @@ std::string Request2101(int roleId, std::string_view checkPointKey, bool won,
         }
         m["p6"] = ids;
     }
-    return writeEnvelope(m);
+    return build(protocol::request::kEndCheckPoint, tt, key, m);
 }
 
 std::string Request2110(int roleId, int gameId, long tt, std::string_view key) {
-    Members m = gameRequest(protocol::code::kStartGame, roleId, tt, key);
+    Members m = ofRole(roleId);
     m["p2"] = number(gameId);
-    return writeEnvelope(m);
+    return build(protocol::request::kStartGame, tt, key, m);
 }
 
 std::string Request2111(int roleId, int gameId, int score, long tt, std::string_view key) {
-    Members m = gameRequest(protocol::code::kEndGame, roleId, tt, key);
+    Members m = ofRole(roleId);
     m["p2"] = number(gameId);
     m["p3"] = "1," + number(score);
-    return writeEnvelope(m);
+    return build(protocol::request::kEndGame, tt, key, m);
 }
 
 std::string Request2120(int roleId, int regionIndex, long tt, std::string_view key) {
-    Members m = gameRequest(protocol::code::kEnterRegion, roleId, tt, key);
+    Members m = ofRole(roleId);
     m["p2"] = puzzleCode(regionIndex);
-    return writeEnvelope(m);
+    return build(protocol::request::kEnterRegion, tt, key, m);
 }
 
 std::string Request2052(int roleId, int regionIndex, long tt, std::string_view key) {
-    Members m = gameRequest(protocol::code::kRegionCharacters, roleId, tt, key);
+    Members m = ofRole(roleId);
     m["p2"] = regionChapterKey(regionIndex);
-    return writeEnvelope(m);
+    return build(protocol::request::kRegionCharacters, tt, key, m);
 }
 
 std::string Request2121(int roleId, int regionIndex, long tt, std::string_view key) {
-    Members m = gameRequest(protocol::code::kFinishJigsaw, roleId, tt, key);
+    Members m = ofRole(roleId);
     m["p2"] = puzzleCode(regionIndex);
     m["p3"] = "1";
-    return writeEnvelope(m);
+    return build(protocol::request::kFinishJigsaw, tt, key, m);
 }
 
 std::string Request3000(int roleId, int item, int worldCharId, long tt, std::string_view key) {
-    Members m = gameRequest(protocol::code::kPurchase, roleId, tt, key);
+    Members m = ofRole(roleId);
     m["p2"] = number(item);
-    if (item == kItemWorldChar) m["p3"] = number(worldCharId);
-    return writeEnvelope(m);
+    if (item == protocol::kItemWorldChar) m["p3"] = number(worldCharId);
+    return build(protocol::request::kPurchase, tt, key, m);
 }
 
 namespace {
@@ -132,6 +138,11 @@ long now() {
     return GameData::GetCurrentTime();
 }
 }  // namespace
+
+std::string RoleRequest(const protocol::Request& request, Members members) {
+    members["p1"] = number(signedIn().roleId);
+    return RequestBody(request, std::move(members), now(), signedIn().sessionKey);
+}
 
 std::string Request2100(std::string_view checkPointKey) {
     return Request2100(signedIn().roleId, checkPointKey, now(), signedIn().sessionKey);

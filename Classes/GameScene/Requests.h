@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -6,10 +7,19 @@
 
 #include "protocol/Contract.h"
 
-// The request catalogue: one builder per request code, each returning the exact body bytes to
-// post (see writeEnvelope). Numbers are written as decimal text; `tt` is
-// GameData::GetCurrentTime() and `key` the session key. Only 1004 goes to the login server and
-// carries no key.
+// The request builders: one per entry of the request catalogue (protocol/Catalogue.h), each
+// returning the exact body bytes to post (see writeEnvelope). Numbers are written as decimal
+// text; `tt` is GameData::GetCurrentTime() and `key` the session key. Only 1004 goes to the
+// login server and carries no key.
+
+// Any request of the catalogue: its own members, as its entry declares them, with "id", "tt"
+// and (for the game server) "key" added.
+std::string RequestBody(const protocol::Request& request,
+                        std::map<std::string, std::string> members, long tt, std::string_view key);
+// A game-server request of the signed-in role: "p1" is RoleData.roleId, then as above with
+// GameData::GetCurrentTime() and RoleData.sessionKey.
+std::string RoleRequest(const protocol::Request& request,
+                        std::map<std::string, std::string> members = {});
 
 // Platform sign-in: the Java side's sign-in text, passed on unchanged.
 std::string Request1004(std::string_view platformText, long tt);

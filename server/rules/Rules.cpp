@@ -3,18 +3,20 @@
 #include <cstring>
 
 #include "Handlers.h"
+#include "protocol/Catalogue.h"
 #include "rules/RulesConfig.h"
 
 namespace server::rules {
 
 void registerRulesHandlers(Router& router) {
-    router.add("2100", startCheckpoint, Access::GameKeyAndRole);
-    router.add("2101", settleCheckpoint, Access::GameKeyAndRole);
-    router.add("2110", startGame, Access::GameKeyAndRole);
-    router.add("2111", settleGame, Access::GameKeyAndRole);
-    router.add("2120", enterRegion, Access::GameKeyAndRole);
-    router.add("2052", regionCharacters, Access::GameKeyAndRole, true);
-    router.add("2121", finishJigsaw, Access::GameKeyAndRole);
+    namespace request = protocol::request;
+    router.add(request::kStartCheckPoint, startCheckpoint);
+    router.add(request::kEndCheckPoint, settleCheckpoint);
+    router.add(request::kStartGame, startGame);
+    router.add(request::kEndGame, settleGame);
+    router.add(request::kEnterRegion, enterRegion);
+    router.add(request::kRegionCharacters, regionCharacters);
+    router.add(request::kFinishJigsaw, finishJigsaw);
 }
 
 std::string roleUpdateList(const RoleRecord& r) {

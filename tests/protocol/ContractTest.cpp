@@ -79,24 +79,23 @@ void expectSameRole(const server::RoleRecord& r, const RoleData& role) {
 
 TEST(Contract, EveryCodeTheGameSendsIsOneTheServerRoutes) {
     const std::pair<std::string, const char*> built[] = {
-        {Request1004("t", 1), protocol::code::kPlatformSignIn},
-        {Request2000("a", 1, "k"), protocol::code::kGameSignIn},
-        {Request2001(1, "n", 1, 1, "k"), protocol::code::kCreateRole},
-        {Request2100(1, "ZGK1001", 1, "k"), protocol::code::kStartCheckPoint},
-        {Request2101(1, "ZGK1001", true, 5, {1}, 1, "k"), protocol::code::kEndCheckPoint},
-        {Request2110(1, 1001, 1, "k"), protocol::code::kStartGame},
-        {Request2111(1, 1001, 9, 1, "k"), protocol::code::kEndGame},
-        {Request2120(1, 0, 1, "k"), protocol::code::kEnterRegion},
-        {Request2052(1, 0, 1, "k"), protocol::code::kRegionCharacters},
-        {Request2121(1, 0, 1, "k"), protocol::code::kFinishJigsaw},
-        {Request3000(1, protocol::kItemHappiness, 0, 1, "k"), protocol::code::kPurchase},
+        {Request1004("t", 1), protocol::request::kPlatformSignIn.code},
+        {Request2000("a", 1, "k"), protocol::request::kGameSignIn.code},
+        {Request2001(1, "n", 1, 1, "k"), protocol::request::kCreateRole.code},
+        {Request2100(1, "ZGK1001", 1, "k"), protocol::request::kStartCheckPoint.code},
+        {Request2101(1, "ZGK1001", true, 5, {1}, 1, "k"), protocol::request::kEndCheckPoint.code},
+        {Request2110(1, 1001, 1, "k"), protocol::request::kStartGame.code},
+        {Request2111(1, 1001, 9, 1, "k"), protocol::request::kEndGame.code},
+        {Request2120(1, 0, 1, "k"), protocol::request::kEnterRegion.code},
+        {Request2052(1, 0, 1, "k"), protocol::request::kRegionCharacters.code},
+        {Request2121(1, 0, 1, "k"), protocol::request::kFinishJigsaw.code},
+        {Request3000(1, protocol::kItemHappiness, 0, 1, "k"), protocol::request::kPurchase.code},
     };
-    ASSERT_EQ(std::size(built), std::size(protocol::kRequestCodes));
     server::Router router;
     server::registerAllHandlers(router, {"secret", "127.0.0.1", 1});
     for (size_t i = 0; i < std::size(built); ++i) {
         EXPECT_EQ(idOf(built[i].first), built[i].second);
-        EXPECT_STREQ(protocol::kRequestCodes[i], built[i].second);
+        EXPECT_NE(protocol::findRequest(built[i].second), nullptr) << built[i].second;
         EXPECT_NE(router.find(built[i].second), nullptr) << built[i].second;
     }
 }
@@ -182,7 +181,7 @@ TEST(Contract, SignInRoleCreationAndARefillThroughTheServer) {
     EXPECT_EQ(role.sex, 0);
 
     // An older client is told so with the code the game looks for.
-    std::string old = writeEnvelope({{"id", protocol::code::kGameSignIn},
+    std::string old = writeEnvelope({{"id", protocol::request::kGameSignIn.code},
                                      {"key", key},
                                      {"p1", "desktop-kit"},
                                      {"p2", "1.1"},

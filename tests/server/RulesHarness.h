@@ -45,6 +45,9 @@ struct RoleSetup {
 
 class RulesHarness : public ::testing::Test {
   protected:
+    // Routes a fixture adds to the server's own before it starts.
+    virtual void addRoutes(Router& router) {}
+
     void SetUp() override {
         log::setQuiet(true);
         log::clear();
@@ -60,6 +63,7 @@ class RulesHarness : public ::testing::Test {
         ASSERT_TRUE(config_.load(SPROUT_RESOURCES, error)) << error;
         Router router;
         registerAllHandlers(router, SignInSettings{});
+        addRoutes(router);
         ServiceLimits limits;
         limits.ratePerSecond = 0;
         service_ = std::make_unique<Service>(*db_, config_, std::move(router), limits);
@@ -99,8 +103,12 @@ class RulesHarness : public ::testing::Test {
         members.emplace("key", key_);
         members.emplace("p1", std::to_string(roleId_));
         members.emplace("tt", std::to_string(now_));
-        HttpReply reply =
-            service_->handle(Port::Game, writeEnvelope(members), "127.0.0.1", now_ * 1000);
+        return post(writeEnvelope(members));
+    }
+
+    // Sends a body as it is to the game port and reads the reply.
+    Members post(const std::string& body) {
+        HttpReply reply = service_->handle(Port::Game, body, "127.0.0.1", now_ * 1000);
         EXPECT_EQ(reply.status, 200);
         Json::Value root;
         EXPECT_TRUE(parseReply(reply.body, root)) << reply.body;
@@ -136,6 +144,8 @@ class RulesHarness : public ::testing::Test {
 
     const Config& config() const { return config_; }
     int64_t roleId() const { return roleId_; }
+    const std::string& key() const { return key_; }
+    int64_t now() const { return now_; }
 
   private:
     std::filesystem::path dir_;
