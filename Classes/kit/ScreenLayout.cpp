@@ -25,6 +25,7 @@ bool ScreenLayout::load(Node* owner, const char* file, Touches touches) {
     owner->addChild(group);
     group_ = group;
     root_ = root;
+    file_ = file;
     return true;
 }
 
@@ -34,9 +35,24 @@ ui::Widget* ScreenLayout::widget(const std::string& name) const {
 
 bool ScreenLayout::onRelease(const std::string& name, std::function<void(Ref*)> handler) const {
     ui::Widget* w = widget(name);
-    if (!w) return false;
+    if (!w) {
+        const std::string file = root_ ? file_ : std::string("(no layout loaded)");
+        Log::line("ScreenLayout: %s has no widget '%s' that its screen connects", file.c_str(),
+                  name.c_str());
+        if (missingWidgetCheck()) missingWidgetCheck()(file, name);
+        return false;
+    }
     ui::helper::onRelease(w, std::move(handler));
     return true;
+}
+
+ScreenLayout::MissingWidgetCheck& ScreenLayout::missingWidgetCheck() {
+    static MissingWidgetCheck check;
+    return check;
+}
+
+void ScreenLayout::setMissingWidgetCheck(MissingWidgetCheck check) {
+    missingWidgetCheck() = std::move(check);
 }
 
 void ScreenLayout::setText(const std::string& name, const std::string& text) const {

@@ -48,8 +48,9 @@ class ScreenLayout {
         return dynamic_cast<T*>(widget(name));
     }
 
-    // Makes the widget take touches and calls `handler` when a press is released on it; false
-    // when there is no such widget.
+    // Makes the widget take touches and calls `handler` when a press is released on it. A
+    // widget the layout lacks is a fault of the layout or the screen (a renamed button would
+    // ship a box nobody can close): one log line, the check below, and false.
     bool onRelease(const std::string& name, std::function<void(engine::Ref*)> handler) const;
     // onRelease for several buttons at once, each calling a handler of `owner` (which must
     // outlive its layout, as a screen outlives its own members).
@@ -63,11 +64,20 @@ class ScreenLayout {
                       [owner, handler](engine::Ref* sender) { (owner->*handler)(sender); });
         }
     }
+    // Called after that log line with the layout's file and the widget's name; tests make it
+    // a failure. Nothing by default.
+    using MissingWidgetCheck =
+        std::function<void(const std::string& file, const std::string& name)>;
+    static void setMissingWidgetCheck(MissingWidgetCheck check);
+
     // The text of a label (Text) widget; nothing for another kind.
     void setText(const std::string& name, const std::string& text) const;
     void show(std::initializer_list<const char*> names, bool visible) const;
 
   private:
+    static MissingWidgetCheck& missingWidgetCheck();
+
+    std::string file_;
     engine::ui::TouchGroup* group_ = nullptr;
     engine::ui::Widget* root_ = nullptr;
 };

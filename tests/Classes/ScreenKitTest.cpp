@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/TouchGroup.h"
@@ -16,7 +19,18 @@ namespace {
 const char* const kTipLayout = "GameResHD/TipWindows_1/TipWindows_1.json";
 }
 
-class ScreenKitTest : public ScreenTestEnv {};
+class ScreenKitTest : public ScreenTestEnv {
+  protected:
+    // Records instead of failing: these tests connect missing widgets on purpose.
+    void recordMissing() {
+        missing_.clear();
+        kit::ScreenLayout::setMissingWidgetCheck(
+            [this](const std::string& file, const std::string& name) {
+                missing_.push_back(file + " " + name);
+            });
+    }
+    std::vector<std::string> missing_;
+};
 
 TEST_F(ScreenKitTest, AModalLayoutTakesTouchesAheadOfMenusAndFindsItsWidgets) {
     HostScreen* host = openHost();
@@ -32,8 +46,16 @@ TEST_F(ScreenKitTest, AModalLayoutTakesTouchesAheadOfMenusAndFindsItsWidgets) {
     EXPECT_EQ(layout.widget("no such widget"), nullptr);
 
     int presses = 0;
+    recordMissing();
     EXPECT_TRUE(layout.onRelease("ok", [&presses](Ref*) { ++presses; }));
+    EXPECT_TRUE(missing_.empty());
+    Log::clearRecent();
     EXPECT_FALSE(layout.onRelease("no such widget", [](Ref*) {}));
+    // A connected widget the layout lacks is said once, naming the file, and checked.
+    EXPECT_EQ(missing_, std::vector<std::string>{std::string(kTipLayout) + " no such widget"});
+    ASSERT_EQ(Log::recent().size(), 1u);
+    EXPECT_EQ(Log::recent()[0], std::string("ScreenLayout: ") + kTipLayout +
+                                    " has no widget 'no such widget' that its screen connects");
     tapNode(layout.widget("ok"));
     EXPECT_EQ(presses, 1);
     tap(5, 5);  // off the box's buttons: claimed, and nothing below reacts
@@ -60,7 +82,9 @@ TEST_F(ScreenKitTest, AMissingLayoutAddsNothingAndFindsNothing) {
     EXPECT_FALSE(layout.load(host, "GameResHD/none/none.json"));
     EXPECT_EQ(host->getChildrenCount(), children);
     EXPECT_EQ(layout.widget("ok"), nullptr);
+    recordMissing();
     EXPECT_FALSE(layout.onRelease("ok", [](Ref*) {}));
+    EXPECT_EQ(missing_.size(), 1u);
     layout.setText("ok", "x");
     EXPECT_TRUE(Log::contains("none.json"));
 }

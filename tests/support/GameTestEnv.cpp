@@ -10,6 +10,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/MessageBox.h"
+#include "kit/ScreenLayout.h"
 
 using namespace engine;
 
@@ -22,6 +23,10 @@ void GameTestEnv::SetUp() {
     d->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
     FileUtils::getInstance()->setResourceRoot(SPROUT_RESOURCES);
     FileUtils::getInstance()->setSearchPaths({"GameResHD"});
+    // A screen that connects a button its layout lacks ships a box a child cannot use.
+    kit::ScreenLayout::setMissingWidgetCheck([](const std::string& file, const std::string& name) {
+        ADD_FAILURE() << file << " has no widget '" << name << "' that its screen connects";
+    });
     AudioEngine::getInstance()->reset();
     audio = static_cast<RecordingAudioBackend*>(AudioEngine::getInstance()->backend());
     GameXml::purgeSharedGameXml();
