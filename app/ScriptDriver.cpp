@@ -367,6 +367,8 @@ bool ScriptDriver::cmdSounds(const Args& a) {
         v["sounds"].append(e);
     }
     v["musicVolume"] = AudioEngine::getInstance()->getMusicVolume();
+    v["voice"] = AudioEngine::getInstance()->currentVoice();
+    v["musicDucked"] = AudioEngine::getInstance()->voicePlaying();
     reply(v);
     return true;
 }

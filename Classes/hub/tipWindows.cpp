@@ -4,7 +4,9 @@
 #include "SceneManager.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "kit/Speech.h"
 
 using namespace engine;
 
@@ -35,6 +37,11 @@ void tipWindows::setWindowsTpe(int type) {
     windowsType_ = type;
     if (type > 0 && type < kTypeCount) layout_.show({kTypePictures[type]}, true);
     if (type == kNewChapter) layout_.show({"close"}, false);
+    if (speaker_) speaker_->removeFromParent();
+    speaker_ = nullptr;
+    if (type > 0 && type < kTypeCount)
+        speaker_ = kit::speech::sayWithSpeaker(widget("bj"), GameData::CountDevicePos(Vec2(34, 36)),
+                                               {std::string("tip_window.") + kTypePictures[type]});
 }
 
 void tipWindows::okCallback(Ref*) {

@@ -31,5 +31,6 @@ class tipWindows : public GameScene {
 
   private:
     kit::ScreenLayout layout_;
+    engine::ui::Widget* speaker_ = nullptr;  // owned by the box's picture
     int windowsType_ = kPlain;
 };

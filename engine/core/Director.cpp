@@ -6,6 +6,7 @@
 
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -178,6 +179,8 @@ void Director::mainLoop(float dt) {
     if (ended_ || !animating_) return;
     scheduler_->runMainThreadQueue();
     if (!paused_) scheduler_->update(dt);
+    // Speech goes on under a pause box: it may be what the box says.
+    AudioEngine::getInstance()->update(dt);
     if (next_) setNextScene();
     totalTime_ += dt;
     ++frames_;

@@ -4,6 +4,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Voices.h"
 
 namespace engine {
 
@@ -46,6 +47,12 @@ void RecordingAudioBackend::resumeAllEffects() {
 void RecordingAudioBackend::stopAllEffects() {
     add("stop-effects");
 }
+unsigned RecordingAudioBackend::playVoice(const std::string& path) {
+    AudioRecord r("voice", path, false);
+    r.handle = nextHandle_++;
+    records_.push_back(r);
+    return r.handle;
+}
 void RecordingAudioBackend::end() {
     add("end");
 }
@@ -59,6 +66,10 @@ AudioEngine* AudioEngine::getInstance() {
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
+    voiceQueue_.clear();
+    voiceName_.clear();
+    voiceHandle_ = 0;
+    ducked_ = false;
     backend_->setMusicVolume(musicVolume_);
 }
 
@@ -66,6 +77,10 @@ void AudioEngine::reset() {
     backend_ = std::make_unique<RecordingAudioBackend>();
     requests_.clear();
     musicVolume_ = 1.0f;
+    voiceQueue_.clear();
+    voiceName_.clear();
+    voiceHandle_ = 0;
+    ducked_ = false;
 }
 
 std::string AudioEngine::resolve(const std::string& name) const {
@@ -92,7 +107,65 @@ void AudioEngine::resumeMusic() {
 
 void AudioEngine::setMusicVolume(float volume) {
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    backend_->setMusicVolume(musicVolume_);
+    applyMusicVolume();
+}
+
+void AudioEngine::applyMusicVolume() {
+    backend_->setMusicVolume(ducked_ ? musicVolume_ * kDuckedMusic : musicVolume_);
+}
+
+void AudioEngine::playVoice(const std::string& name) {
+    voiceQueue_.clear();
+    if (voiceHandle_) backend_->stopEffect(voiceHandle_);
+    voiceHandle_ = 0;
+    voiceQueue_.push_back(name);
+    startNextVoice();
+}
+
+void AudioEngine::queueVoice(const std::string& name) {
+    voiceQueue_.push_back(name);
+    if (!voiceHandle_) startNextVoice();
+}
+
+void AudioEngine::stopVoice() {
+    voiceQueue_.clear();
+    if (voiceHandle_) backend_->stopEffect(voiceHandle_);
+    voiceHandle_ = 0;
+    startNextVoice();
+}
+
+void AudioEngine::startNextVoice() {
+    voiceName_.clear();
+    while (!voiceQueue_.empty() && !voiceHandle_) {
+        std::string name = voiceQueue_.front();
+        voiceQueue_.erase(voiceQueue_.begin());
+        std::string path = resolve(name);
+        requests_.push_back(SoundRequest{"voice", name, path, false});
+        std::string bytes;
+        if (path.empty() || !FileUtils::readWholeFile(path, bytes)) continue;
+        double seconds = Voices::oggSeconds(bytes);
+        if (seconds <= 0) {
+            Log::line("AudioEngine: \"%s\" is not an Ogg Vorbis voice", name.c_str());
+            continue;
+        }
+        voiceHandle_ = backend_->playVoice(path);
+        if (!voiceHandle_) continue;
+        voiceName_ = name;
+        voiceLeft_ = seconds;
+    }
+    bool duck = voiceHandle_ != 0;
+    if (duck != ducked_) {
+        ducked_ = duck;
+        applyMusicVolume();
+    }
+}
+
+void AudioEngine::update(float dt) {
+    if (!voiceHandle_) return;
+    voiceLeft_ -= dt;
+    if (voiceLeft_ > 0) return;
+    voiceHandle_ = 0;
+    startNextVoice();
 }
 
 unsigned AudioEngine::playEffect(const std::string& name, bool loop) {
@@ -105,15 +178,21 @@ void AudioEngine::stopEffect(unsigned handle) {
     backend_->stopEffect(handle);
 }
 void AudioEngine::pauseAllEffects() {
+    // A voice paused here would never be heard to its end: it stops instead.
+    stopVoice();
     backend_->pauseAllEffects();
 }
 void AudioEngine::resumeAllEffects() {
     backend_->resumeAllEffects();
 }
 void AudioEngine::stopAllEffects() {
+    stopVoice();
     backend_->stopAllEffects();
 }
 void AudioEngine::end() {
+    voiceQueue_.clear();
+    voiceHandle_ = 0;
+    ducked_ = false;
     backend_->end();
 }
 

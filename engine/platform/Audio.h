@@ -23,6 +23,8 @@ class AudioBackend {
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
     virtual void stopAllEffects() = 0;
+    // A spoken voice: an effect to the mixer, told apart so that a record shows it.
+    virtual unsigned playVoice(const std::string& path) { return playEffect(path, false); }
     virtual void end() = 0;
 };
 
@@ -32,7 +34,7 @@ struct AudioRecord {
         : kind(std::move(kind_)), file(std::move(file_)), loop(loop_) {}
 
     // "music", "stop-music", "pause-music", "resume-music", "music-volume", "effect",
-    // "stop-effect", "pause-effects", "resume-effects", "stop-effects" or "end".
+    // "stop-effect", "pause-effects", "resume-effects", "stop-effects", "voice" or "end".
     std::string kind;
     std::string file;
     bool loop = false;
@@ -54,6 +56,7 @@ class RecordingAudioBackend : public AudioBackend {
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void stopAllEffects() override;
+    unsigned playVoice(const std::string& path) override;
     void end() override;
 
     const std::vector<AudioRecord>& records() const { return records_; }
@@ -69,7 +72,7 @@ class RecordingAudioBackend : public AudioBackend {
 // A sound the game asked for, kept whether or not its file exists, so that a run without the
 // sound files still shows what it would have played.
 struct SoundRequest {
-    std::string kind;  // "music" or "effect"
+    std::string kind;  // "music", "effect" or "voice"
     std::string name;  // the name as asked
     std::string path;  // the file that played; empty when it was not found
     bool loop = false;
@@ -102,6 +105,20 @@ class AudioEngine {
     void stopAllEffects();
     void end();
 
+    // Speech: one voice at a time, and the music ducks under it until it ends. playVoice stops
+    // the voice that plays and anything queued; queueVoice says `name` after them. A voice
+    // ends when its file's length has passed in update() (the director calls it every frame,
+    // paused or not), so the manual clock of a test hears the same as the window.
+    void playVoice(const std::string& name);
+    void queueVoice(const std::string& name);
+    void stopVoice();
+    bool voicePlaying() const { return voiceHandle_ != 0 || !voiceQueue_.empty(); }
+    // The name of the voice that plays, or "".
+    const std::string& currentVoice() const { return voiceName_; }
+    void update(float dt);
+    // The music's volume while a voice plays, as a share of the volume set.
+    static constexpr float kDuckedMusic = 0.3f;
+
     const std::vector<SoundRequest>& requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
 
@@ -109,10 +126,17 @@ class AudioEngine {
     AudioEngine();
     // The full path of a sound, or "" (and one log line) when it is missing.
     std::string resolve(const std::string& name) const;
+    void startNextVoice();
+    void applyMusicVolume();
 
     std::unique_ptr<AudioBackend> backend_;
     std::vector<SoundRequest> requests_;
     float musicVolume_ = 1.0f;
+    std::vector<std::string> voiceQueue_;
+    std::string voiceName_;
+    unsigned voiceHandle_ = 0;
+    double voiceLeft_ = 0;
+    bool ducked_ = false;
 };
 
 }  // namespace engine

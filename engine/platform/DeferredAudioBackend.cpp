@@ -69,6 +69,11 @@ unsigned DeferredAudioBackend::playEffect(const std::string& path, bool loop) {
     return opened()->playEffect(path, loop);
 }
 
+unsigned DeferredAudioBackend::playVoice(const std::string& path) {
+    played_ = true;
+    return opened()->playVoice(path);
+}
+
 void DeferredAudioBackend::stopEffect(unsigned handle) {
     if (AudioBackend* b = forPlaying()) b->stopEffect(handle);
 }

@@ -37,6 +37,7 @@ class DeferredAudioBackend : public AudioBackend {
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void stopAllEffects() override;
+    unsigned playVoice(const std::string& path) override;
     void end() override;
 
   private:

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Voices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
@@ -12,6 +13,9 @@
 
 namespace engine {
 namespace {
+constexpr const char* kSpeakerPicture = "voice/speaker.png";
+constexpr const char* kSpeakerPressedPicture = "voice/speaker_on.png";
+
 std::vector<MessageBox::Entry>& entries() {
     static std::vector<MessageBox::Entry> list;
     return list;
@@ -25,7 +29,10 @@ void MessageBox::show(const std::string& title, const std::string& text) {
         Log::line("MessageBox: no running scene to show \"%s\" on", text.c_str());
         return;
     }
-    if (MessageBoxLayer* box = MessageBoxLayer::create(title, text)) scene->addChild(box, kZOrder);
+    if (MessageBoxLayer* box = MessageBoxLayer::create(title, text)) {
+        scene->addChild(box, kZOrder);
+        Voices::sayText(text);
+    }
 }
 
 void MessageBox::ask(const std::string& title, const std::string& text, const std::string& yes,
@@ -37,8 +44,10 @@ void MessageBox::ask(const std::string& title, const std::string& text, const st
         Log::line("MessageBox: no running scene to ask \"%s\" on", text.c_str());
         return;
     }
-    if (MessageBoxLayer* box = MessageBoxLayer::createQuestion(title, text, yes, no, onYes))
+    if (MessageBoxLayer* box = MessageBoxLayer::createQuestion(title, text, yes, no, onYes)) {
         scene->addChild(box, kZOrder);
+        Voices::sayText(text);
+    }
 }
 
 const std::vector<MessageBox::Entry>& MessageBox::shown() {
@@ -117,6 +126,20 @@ bool MessageBoxLayer::initWithMessage(const std::string& title, const std::strin
     body->setSize({panelSize.width - 2 * unit, unit * 3.5f});
     body->setPosition(panelSize.width / 2, panelSize.height / 2 + unit * 0.25f);
     panel->addChild(body);
+
+    // A child who cannot read hears the text again from the speaker in the corner: 44 points
+    // of the phone's design, in whatever units this window's design has.
+    const float speakerSide = 44.0f * std::max(1.0f, win.width / 320.0f);
+    auto* speaker = ui::Button::create(kSpeakerPicture, kSpeakerPressedPicture);
+    speaker->setName("messagebox_voice");
+    speaker->ignoreContentAdaptWithSize(false);
+    speaker->setSize({speakerSide, speakerSide});
+    speaker->setPosition(panelSize.width - speakerSide * 0.6f,
+                         panelSize.height - speakerSide * 0.6f);
+    panel->addChild(speaker);
+    speaker->addTouchEventListener([this](Ref*, ui::TouchEventType type) {
+        if (type == ui::TouchEventType::Ended) Voices::sayText(text_);
+    });
 
     // The buttons share the width below the text, each on a coloured face.
     const float gap = panelSize.width * 0.08f;

@@ -109,7 +109,8 @@ class Sounds(unittest.TestCase):
     def test_every_sound_is_ogg_vorbis(self):
         names = ([f"{n}.ogg" for n in [*EFFECTS, *MUSIC]]
                  + [f"shuoming{i}.ogg" for i in range(1, 5)]
-                 + [f"shizi/{c}.ogg" for c in self.characters])
+                 + [f"shizi/{c}.ogg" for c in self.characters]
+                 + [f"voice/{v}.ogg" for v in self.voices()])
         for name in names:
             with self.subTest(name=name):
                 head = (self.res / name).read_bytes()[:64]
@@ -117,6 +118,54 @@ class Sounds(unittest.TestCase):
                 self.assertIn(b"\x01vorbis", head)
         found = {p.relative_to(self.res).as_posix() for p in self.res.rglob("*.ogg")}
         self.assertEqual(found, set(names))
+
+    def voices(self):
+        rows = (self.res / "voice" / "index.txt").read_text(encoding="utf-8").splitlines()
+        said = {row.split("\t")[1] for row in rows}
+        # The voices of whole boxes (a title with its lines) are not in the index.
+        return said | {p.stem for p in (self.res / "voice").glob("*.ogg")}
+
+    def loudness(self, path):
+        stats = subprocess.run(["sox", str(path), "-n", "stats"], capture_output=True,
+                               text=True, check=True).stderr
+        return float(re.search(r"^RMS Pk dB\s+(-?[\d.]+)", stats, re.M).group(1))
+
+    def test_shown_texts_are_said_as_loud_as_the_characters(self):
+        characters = [self.loudness(self.res / f"shizi/{c}.ogg") for c in self.characters]
+        for vid in ["tip_window.dengji", "messages.quit", "arena.wanfa.jiyi_wanfa_02",
+                    "purchase.bj_kx", "hub.fanying"]:
+            with self.subTest(voice=vid):
+                path = self.res / "voice" / f"{vid}.ogg"
+                info = probe(path)
+                self.assertGreater(info["length"], 0.3)
+                self.assertLess(info["length"], 12)
+                self.assertAudible(info, vid)
+                level = self.loudness(path)
+                self.assertGreaterEqual(level, min(characters) - 1.0)
+                self.assertLessEqual(level, max(characters) + 1.0)
+
+    def test_a_changed_text_remakes_only_its_own_voices(self):
+        ws = Workspace()
+        try:
+            ws.run()
+            res = ws.out / "GameResHD"
+            before = {p: p.stat().st_mtime_ns for p in res.rglob("*.ogg")}
+            data = ws.sources / "data" / "messages.json"
+            doc = json.loads(data.read_text(encoding="utf-8"))
+            doc["messages"]["bad_info"] = "信息不对哦"
+            data.write_text(json.dumps(doc, ensure_ascii=False), encoding="utf-8")
+            rebuilt, _ = ws.run()
+            # The voice's shard and the index.
+            self.assertEqual(rebuilt, 2)
+            after = {p: p.stat().st_mtime_ns for p in res.rglob("*.ogg")}
+            changed = {p.name for p in after if after[p] != before.get(p)}
+            self.assertIn("messages.bad_info.ogg", changed)
+            self.assertLess(len(changed), len(after) / 8)
+            index = (res / "voice" / "index.txt").read_text(encoding="utf-8")
+            self.assertIn("信息不对哦\tmessages.bad_info\n", index)
+            self.assertNotIn("信息错误\t", index)
+        finally:
+            ws.remove()
 
     def test_effects_are_short_and_audible(self):
         for name, (low, high) in EFFECTS.items():

@@ -7,6 +7,8 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Voices.h"
+#include "tests/support/FakeOgg.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -116,6 +118,107 @@ TEST_F(AudioEngineTest, MusicVolumeIsClampedAndKeptAcrossBackends) {
     audio->setBackend(nullptr);
     EXPECT_NE(dynamic_cast<RecordingAudioBackend*>(audio->backend()), nullptr);
     EXPECT_EQ(audio->playEffect("chumo.ogg"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class VoiceTest : public AudioEngineTest {
+  protected:
+    void SetUp() override {
+        AudioEngineTest::SetUp();
+        std::ofstream(dir_ / "one.ogg", std::ios::binary) << testsupport::fakeOgg(1.0);
+        std::ofstream(dir_ / "two.ogg", std::ios::binary) << testsupport::fakeOgg(0.5);
+    }
+    static void frames(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60)
+            AudioEngine::getInstance()->update(1.0f / 60);
+    }
+    std::vector<std::string> kinds() const {
+        std::vector<std::string> out;
+        for (const auto& r : records()) out.push_back(r.kind);
+        return out;
+    }
+    float lastVolume() const {
+        for (auto it = records().rbegin(); it != records().rend(); ++it)
+            if (it->kind == "music-volume") return it->volume;
+        return -1;
+    }
+};
+
+TEST_F(VoiceTest, OggLengthComesFromItsPages) {
+    struct Case {
+        std::string bytes;
+        double seconds;
+    } cases[] = {{testsupport::fakeOgg(1.0), 1.0},
+                 {testsupport::fakeOgg(2.5, 44100), 2.5},
+                 {"OggS", 0},
+                 {"not an ogg at all, not at all", 0},
+                 {"", 0}};
+    for (const Case& c : cases) EXPECT_NEAR(Voices::oggSeconds(c.bytes), c.seconds, 1e-3);
+}
+
+TEST_F(VoiceTest, TheMusicDucksUnderAVoiceAndComesBackWhenItEnds) {
+    auto* audio = AudioEngine::getInstance();
+    audio->setMusicVolume(0.8f);
+    audio->playVoice("one.ogg");
+    EXPECT_TRUE(audio->voicePlaying());
+    EXPECT_EQ(audio->currentVoice(), "one.ogg");
+    EXPECT_EQ(records().back().kind, "music-volume");
+    EXPECT_FLOAT_EQ(lastVolume(), 0.8f * AudioEngine::kDuckedMusic);
+    EXPECT_EQ(audio->requests().back().kind, "voice");
+    // The volume set while it speaks is kept, and heard once it is over.
+    audio->setMusicVolume(0.5f);
+    EXPECT_FLOAT_EQ(lastVolume(), 0.5f * AudioEngine::kDuckedMusic);
+    frames(0.9f);
+    EXPECT_TRUE(audio->voicePlaying());
+    frames(0.2f);
+    EXPECT_FALSE(audio->voicePlaying());
+    EXPECT_FLOAT_EQ(lastVolume(), 0.5f);
+}
+
+TEST_F(VoiceTest, OneVoiceAtATime) {
+    auto* audio = AudioEngine::getInstance();
+    audio->playVoice("one.ogg");
+    unsigned first = records()[0].kind == "voice" ? records()[0].handle : records()[1].handle;
+    audio->playVoice("two.ogg");
+    // The first voice is stopped before the second starts; the music stays down between them.
+    std::vector<std::string> want = {"voice", "music-volume", "stop-effect", "voice"};
+    EXPECT_EQ(kinds(), want);
+    EXPECT_EQ(records()[2].handle, first);
+    // Queued voices follow one another, and the music comes back after the last.
+    audio->queueVoice("one.ogg");
+    frames(0.55f);
+    EXPECT_EQ(audio->currentVoice(), "one.ogg");
+    EXPECT_EQ(records().back().kind, "voice");
+    frames(1.05f);
+    EXPECT_FALSE(audio->voicePlaying());
+    EXPECT_FLOAT_EQ(lastVolume(), 1.0f);
+}
+
+TEST_F(VoiceTest, AMissingOrBrokenVoiceIsSkippedWithoutDucking) {
+    auto* audio = AudioEngine::getInstance();
+    audio->playVoice("nowhere.ogg");
+    audio->queueVoice("bg.ogg");  // four bytes, not a whole Ogg file
+    EXPECT_FALSE(audio->voicePlaying());
+    EXPECT_TRUE(kinds().empty());
+    ASSERT_EQ(audio->requests().size(), 2u);
+    EXPECT_EQ(audio->requests()[0].path, "");
+}
+
+TEST_F(VoiceTest, PausingOrStoppingEffectsEndsTheVoice) {
+    auto* audio = AudioEngine::getInstance();
+    for (bool pause : {true, false}) {
+        audio->playVoice("one.ogg");
+        audio->queueVoice("two.ogg");
+        if (pause)
+            audio->pauseAllEffects();
+        else
+            audio->stopAllEffects();
+        EXPECT_FALSE(audio->voicePlaying());
+        EXPECT_FLOAT_EQ(lastVolume(), 1.0f);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/Audio.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/UIHelper.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/FakeOgg.h"
 
 using namespace engine;
 
@@ -94,6 +100,65 @@ TEST_F(MessageBoxTest, WithoutARunningSceneTheMessageIsOnlyRecorded) {
     MessageBox::show("提示", "offline");
     EXPECT_EQ(MessageBox::shown().size(), 1u);
     EXPECT_TRUE(Log::contains("no running scene"));
+}
+
+}  // namespace
+
+namespace {
+
+// A box says its text when it appears, and again from its speaker.
+class MessageBoxVoiceTest : public MessageBoxTest {
+  protected:
+    void SetUp() override {
+        MessageBoxTest::SetUp();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("sprout-boxvoice-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "voice");
+        std::ofstream(dir_ / "voice" / "index.txt") << "信息错误\tmessages.bad_info\n";
+        std::ofstream(dir_ / "voice" / "messages.bad_info.ogg", std::ios::binary)
+            << testsupport::fakeOgg(1.0);
+        FileUtils::getInstance()->setSearchPaths({dir_.string()});
+        AudioEngine::getInstance()->reset();
+    }
+    void TearDown() override {
+        AudioEngine::getInstance()->reset();
+        std::filesystem::remove_all(dir_);
+        MessageBoxTest::TearDown();
+    }
+    std::vector<std::string> voices() const {
+        std::vector<std::string> out;
+        for (const auto& r : AudioEngine::getInstance()->requests())
+            if (r.kind == "voice") out.push_back(r.name);
+        return out;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(MessageBoxVoiceTest, SaysItsTextAndAgainFromItsSpeaker) {
+    MessageBox::show("提示", "信息错误");
+    std::vector<std::string> once = {"voice/messages.bad_info.ogg"};
+    EXPECT_EQ(voices(), once);
+    EXPECT_TRUE(AudioEngine::getInstance()->voicePlaying());
+
+    ui::Widget* speaker = ui::helper::seekWidgetByName(topBox(), "messagebox_voice");
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_GE(speaker->getSize().width, 44.0f);
+    EXPECT_GE(speaker->getSize().height, 44.0f);
+    Vec2 at =
+        speaker->convertToWorldSpace({speaker->getSize().width / 2, speaker->getSize().height / 2});
+    tap(at.x, at.y);
+    EXPECT_EQ(voices().size(), 2u);
+    EXPECT_NE(topBox(), nullptr);  // the speaker does not close the box
+}
+
+TEST_F(MessageBoxVoiceTest, ATextWithoutAVoiceIsShownAndLogged) {
+    MessageBox::ask("提示", "没有声音的话", "好", "不", nullptr);
+    EXPECT_NE(topBox(), nullptr);
+    EXPECT_TRUE(voices().empty());
+    bool logged = false;
+    for (const std::string& line : Log::recent())
+        logged |= line.find("no voice") != std::string::npos;
+    EXPECT_TRUE(logged);
 }
 
 }  // namespace

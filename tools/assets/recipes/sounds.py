@@ -561,6 +561,111 @@ def character_recipes():
     return recipes
 
 
+# --- the voices of shown texts ------------------------------------------------------------------
+
+# Every text a screen, a box or the code shows is also spoken: texts.json (drawn into pictures)
+# and messages.json (shown by the code) give each an id; a voice is voice/<id>.ogg, and
+# voice/index.txt maps each text shown to the voice that says it. A string inside a list of
+# strings is said with its list (the lines of one box are one voice), a box of a title and lines
+# is also said whole. Texts without a Chinese character (numbers, "Lv") are not spoken.
+VOICE_SOURCES = ["texts.json", "messages.json"]
+VOICE_SHARDS = 16
+LINE_RATE = 140
+LINE_PADS = (0.05, 0.15)
+CJK = re.compile(r"[\u3400-\u9fff]")
+
+
+def spoken(text):
+    return bool(CJK.search(text))
+
+
+def voice_texts():
+    """(voices, shown): voices maps id -> the text said; shown maps each text shown -> an id."""
+    voices, shown = {}, {}
+
+    def add(vid, text, parts):
+        if not spoken(text):
+            return
+        if vid in voices:
+            raise ValueError(f"two voices are called {vid}")
+        voices[vid] = text
+        for part in parts:
+            shown.setdefault(part, vid)
+
+    def walk(vid, node):
+        if isinstance(node, str):
+            add(vid, node, [node])
+        elif isinstance(node, list) and node and all(isinstance(x, str) for x in node):
+            add(vid, "".join(sentence(x) for x in node), node)
+        elif isinstance(node, list):
+            for i, x in enumerate(node):
+                walk(f"{vid}.{i}", x)
+        elif isinstance(node, dict):
+            for key, x in node.items():
+                if key != "comment":
+                    walk(f"{vid}.{key}" if vid else key, x)
+            lines = node.get("lines")
+            if isinstance(node.get("title"), str) and isinstance(lines, list) \
+                    and all(isinstance(x, str) for x in lines):
+                add(vid, "".join(sentence(x) for x in [node["title"], *lines]), [])
+
+    for name in VOICE_SOURCES:
+        with open(DATA_DIR / name, encoding="utf-8") as f:
+            walk("", json.load(f))
+    for vid, text in voices.items():
+        if not re.fullmatch(r"[a-z0-9_.]+", vid) or "\t" in text or "\n" in text:
+            raise ValueError(f"voice {vid!r}: ids are [a-z0-9_.], texts one line")
+    return voices, shown
+
+
+def voice_file(vid):
+    return f"{RES}voice/{vid}.ogg"
+
+
+def encode_line(ctx, scratch, text, rel):
+    """A shown text spoken at the characters' loudness."""
+    said = voice_part(scratch, sentence(text), LINE_RATE, 0)
+    level = levels(said)
+    gain = min(LOUDNESS_DB - level["loudness"], PEAK_LIMIT_DB - level["peak"])
+    final = scratch.wav()
+    sox(said, "-b", 16, final, "gain", round(gain, 2), "pad", *LINE_PADS)
+    ogg = final.with_suffix(".ogg")
+    serial = zlib.crc32(rel.encode("utf-8")) & 0x7FFFFFFF
+    run(["oggenc", "-Q", "--serial", serial, "-q", 3, "-o", ogg, final])
+    ctx.save_bytes(ogg.read_bytes(), rel)
+
+
+def build_lines(share):
+    def build(ctx):
+        with tempfile.TemporaryDirectory() as tmp:
+            s = Scratch(tmp)
+            for vid, text in share.items():
+                encode_line(ctx, s, text, voice_file(vid))
+    return build
+
+
+def build_index(shown):
+    def build(ctx):
+        rows = "".join(f"{text}\t{vid}\n" for text, vid in sorted(shown.items()))
+        ctx.save_bytes(rows.encode("utf-8"), f"{RES}voice/index.txt")
+    return build
+
+
+def voice_recipes():
+    voices, shown = voice_texts()
+    # A voice's shard follows from its id alone, so a new or changed text remakes one shard.
+    shards = [{} for _ in range(VOICE_SHARDS)]
+    for vid, text in voices.items():
+        shards[zlib.crc32(vid.encode("utf-8")) % VOICE_SHARDS][vid] = text
+    recipes = [Recipe(f"voices_{k + 1}", [voice_file(v) for v in share], build_lines(share),
+                      programs=["espeak-ng", "sox", "oggenc"],
+                      inputs=json.dumps(share, ensure_ascii=False, sort_keys=True))
+               for k, share in enumerate(shards) if share]
+    recipes.append(Recipe("voice_index", [f"{RES}voice/index.txt"], build_index(shown),
+                          inputs=json.dumps(shown, ensure_ascii=False, sort_keys=True)))
+    return recipes
+
+
 RECIPES = [
     Recipe("sound_effects", [f"{RES}{name}.ogg" for name in EFFECTS], build_effects,
            programs=["sox", "oggenc"]),
@@ -569,4 +674,5 @@ RECIPES = [
     Recipe("narration", [f"{RES}shuoming{i}.ogg" for i in range(1, 5)], build_narration,
            data=["texts.json", "narration.json"], programs=["espeak-ng", "sox", "oggenc"]),
     *character_recipes(),
+    *voice_recipes(),
 ]

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace engine::ui {
+class Button;
+class Widget;
+}  // namespace engine::ui
+
+namespace kit {
+
+// What a child hears of a screen: the voices of its shown texts, by their ids in the texts
+// table (tools/assets/data/texts.json and messages.json; each id's voice is voice/<id>.ogg).
+// A screen says its texts when it appears and carries a speaker button to say them again.
+namespace speech {
+
+// The speaker's name, by which scripts tap it.
+constexpr const char* kSpeakerName = "speaker";
+// Its side in design points of the phone (doubled on the large tablet).
+constexpr float kSpeakerSide = 44.0f;
+
+// Says the voices one after another, stopping any voice that plays.
+void say(const std::vector<std::string>& ids);
+// Says `ids` now, and adds a speaker button to `parent` centred at `at` (in the parent's
+// units) that says them again. Null when the parent is.
+engine::ui::Button* sayWithSpeaker(engine::ui::Widget* parent, const engine::Vec2& at,
+                                   std::vector<std::string> ids);
+
+}  // namespace speech
+}  // namespace kit

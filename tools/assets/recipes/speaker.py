@@ -1,0 +1,40 @@
+"""The speaker button beside every spoken text: pressed, it says the text again. 88 px, so 44
+design points on the phone rows (88 of the large tablet's doubled units)."""
+
+from assetlib.canvas import Canvas, mix
+from assetlib.recipe import Recipe
+
+SIZE = 88
+OUT = "GameResHD/voice/"
+
+
+def speaker(p, pressed):
+    colours = p["kit"]["blue"]
+    c = Canvas(SIZE, SIZE)
+    r = SIZE / 2 - 2
+    cx = SIZE / 2
+    cy = SIZE / 2 - SIZE * 0.03 + (SIZE * 0.05 if pressed else 0)
+    # A round blue button, like the close cross's, sinking when pressed.
+    c.circle(cx, SIZE / 2 + SIZE * 0.04, r * 0.95, fill=colours["base"])
+    c.circle(cx, cy, r * 0.92, fill="#ffffff")
+    c.circle(cx, cy, r * 0.78, fill=mix(colours["bottom"], "#000000", 0.15 if pressed else 0))
+    c.circle(cx, cy - r * 0.08, r * 0.7, fill=mix(colours["top"], "#000000", 0.15 if pressed else 0))
+    s = SIZE * 0.12
+    # The box and cone of a loudspeaker, and two waves in front of it.
+    x = cx - 0.4 * s
+    c.polygon([(x - 1.6 * s, cy - 0.6 * s), (x - 0.7 * s, cy - 0.6 * s), (x + 0.4 * s, cy - 1.5 * s),
+               (x + 0.4 * s, cy + 1.5 * s), (x - 0.7 * s, cy + 0.6 * s), (x - 1.6 * s, cy + 0.6 * s)],
+              fill="#ffffff")
+    for k, rr in enumerate((1.3, 2.2)):
+        c.arc(x + 0.5 * s, cy, rr * s, rr * s, -50, 50, "#ffffff", s * (0.42 - 0.08 * k))
+    return c.result()
+
+
+def build(ctx):
+    p = ctx.data("palette.json")
+    ctx.save_png(speaker(p, False), f"{OUT}speaker.png")
+    ctx.save_png(speaker(p, True), f"{OUT}speaker_on.png")
+
+
+RECIPES = [Recipe("speaker", [f"{OUT}speaker.png", f"{OUT}speaker_on.png"], build,
+                  data=["palette.json"])]
