@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/TextField.h"
+#include "kit/Speech.h"
 
 using namespace engine;
 
@@ -73,6 +74,8 @@ bool Role_Sele_Scene::GameInit() {
     addFrameButton(
         menu, "create.png", [this](Ref* s) { Game_select4(s); },
         Vec2(w / 2, GameData::CountDevicePos(42.0f)));
+    kit::speech::sayWithMenuSpeaker(menu, GameData::CountDevicePos(Vec2(34, 446)),
+                                    {"role_create.title", "role_create.subtitle"});
 
     figure_ =
         AddSprite("", "1110001.png", this, 2, kFigureTag,

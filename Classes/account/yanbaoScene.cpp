@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "kit/Speech.h"
 #include "kit/Tags.h"
 
 using namespace engine;
@@ -22,6 +23,7 @@ bool yanbaoScene::init() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
     takeTouchesOneByOne(kit::kAheadOfMenus);
     type_ = kNone;
+    kit::speech::say({"eye_rest"});
 
     if (Sprite* picture = AddSprite("", "shilibaohu.png", this, 0, -1, Vec2(0, 0)))
         picture->setAnchorPoint({0, 0});

@@ -15,6 +15,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Widget.h"
+#include "kit/Speech.h"
 #include "purchase/GouMai.h"
 
 using namespace engine;
@@ -34,6 +35,7 @@ bool AddBuff::init() {
     if (!layout_.load(this, kLayout)) return false;
     layout_.onRelease("queren", [this](Ref* s) { querenCallback(s); });
     layout_.onRelease("guanbi", [this](Ref* s) { guanbiCallback(s); });
+    kit::speech::sayInCorner(layout_.root(), {"extra_time"});
     return true;
 }
 

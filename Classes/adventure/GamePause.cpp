@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "kit/Speech.h"
 
 using namespace engine;
 
@@ -23,6 +24,7 @@ bool GamePause::init() {
     if (!GameScene::init()) return false;
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("win_tx.plist");
     if (!layout_.load(this, kLayout)) return false;
+    kit::speech::sayInCorner(layout_.root(), {"adventure.pause"});
     layout_.onRelease("jixu_btn", [this](Ref* s) { Game_jixu(s); });
     layout_.onRelease("tuichu_btn", [this](Ref* s) { Game_tuichu(s); });
     return true;

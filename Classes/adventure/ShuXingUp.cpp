@@ -15,6 +15,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
+#include "kit/Speech.h"
 #include "kit/Tags.h"
 
 using namespace engine;
@@ -58,6 +59,7 @@ bool ShuXingUp::init() {
     if (!GameScene::init()) return false;
     getVersion();
     if (!layout_.load(this, kLayout)) return false;
+    kit::speech::sayInCorner(layout_.root(), {"attribute_up.title"});
     layout_.onRelease("guanbi", [this](Ref* s) { guanbiCallback(s); });
     layout_.onRelease("fenxiang", [this](Ref* s) { fenxiangCallback(s); });
     int type = GameData::SharedGameData()->play->attrType;

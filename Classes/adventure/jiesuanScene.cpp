@@ -15,6 +15,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
 #include "kit/ShownScreen.h"
+#include "kit/Speech.h"
 
 using namespace engine;
 
@@ -53,6 +54,7 @@ bool jiesuanScene::init() {
     fill();
     addSnow();
     GameData::SharedGameData()->GamePlayEffect("shengli.mp3", false);
+    kit::speech::sayInCorner(layout_.root(), {"adventure.win"});
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/ImageView.h"
+#include "kit/Speech.h"
 
 using namespace engine;
 
@@ -28,6 +29,7 @@ bool shengjiScene::init() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
     if (!layout_.load(this, kLayout)) return false;
     GameData::SharedGameData()->GamePlayEffect("shengji.mp3", false);
+    kit::speech::sayInCorner(layout_.root(), {"adventure.level_up"});
     arrows_ = adoptRef(SetNormalAction(kSheet, "jiantou_100", kPlayForever, kArrowDelay, false));
     ui::Widget* bj = layout_.widget("bj");
     if (!bj) {

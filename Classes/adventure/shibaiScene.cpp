@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/ImageView.h"
+#include "kit/Speech.h"
 
 using namespace engine;
 
@@ -33,6 +34,7 @@ bool shibaiScene::init() {
     layout_.onRelease("touxiang", [this](Ref* s) { Game_back(s); });
     layout_.onRelease("chongxinkaishi", [this](Ref* s) { Game_retry(s); });
     GameData::SharedGameData()->GamePlayEffect("shibai.mp3", false);
+    kit::speech::sayInCorner(layout_.root(), {"adventure.lose", "adventure.lose_line"});
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/MessageBox.h"
+#include "kit/Speech.h"
 
 using namespace engine;
 
@@ -207,6 +208,13 @@ Sprite* showInstructions(Layer* screen, const std::string& frame, std::function<
                                   Vec2(s.width / 2, s.height * 0.16f), Vec2(0.5f, 0.5f), -1);
         if (item) item->setScale(1.5f);
     }
+    // The card's frame names its lines in the texts table.
+    const std::string stem = frame.substr(0, frame.rfind('.'));
+    const Size& s = picture->getContentSize();
+    // The card is shown at 0.6: the speaker inside it is drawn at 1 / 0.6 to stay 44 points.
+    if (MenuItem* speaker = kit::speech::sayWithMenuSpeaker(
+            go, Vec2(s.width * 0.12f, s.height * 0.16f), {"arena.wanfa." + stem}))
+        speaker->setScale(1.0f / 0.6f);
     return picture;
 }
 

@@ -4,6 +4,7 @@
 #include "SceneManager.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Widget.h"
+#include "kit/Speech.h"
 
 using namespace engine;
 
@@ -18,6 +19,7 @@ KuangChangPause* KuangChangPause::create() {
 bool KuangChangPause::init() {
     if (!GameScene::init()) return false;
     if (!layout_.load(this, kLayout)) return false;
+    kit::speech::sayInCorner(layout_.root(), {"arena.pause_title"});
     init_Data();
     return true;
 }

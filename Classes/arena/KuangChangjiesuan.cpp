@@ -9,6 +9,7 @@
 #include "arena/ArenaPlay.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Widget.h"
+#include "kit/Speech.h"
 
 using namespace engine;
 
@@ -24,6 +25,7 @@ KuangChangjiesuan* KuangChangjiesuan::create() {
 bool KuangChangjiesuan::init() {
     if (!GameScene::init()) return false;
     if (!layout_.load(this, kLayout)) return false;
+    kit::speech::sayInCorner(layout_.root(), {"arena.result_title"});
     init_Data();
     return true;
 }

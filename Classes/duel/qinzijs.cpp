@@ -6,6 +6,7 @@
 #include "SceneManager.h"
 #include "adventure/ShuXingUp.h"
 #include "duel/qinzizb.h"
+#include "kit/Speech.h"
 
 using namespace engine;
 
@@ -20,6 +21,7 @@ qinzijs* qinzijs::create() {
 bool qinzijs::init() {
     if (!GameScene::init()) return false;
     if (!layout_.load(this, kLayout)) return false;
+    kit::speech::sayInCorner(layout_.root(), {"duel.result_title"});
     layout_.onRelease("chongxin", [this](Ref* s) { chongxin(s); });
     layout_.onRelease("jixu", [this](Ref* s) { jixu(s); });
     const PlayState* play = GameData::SharedGameData()->play;

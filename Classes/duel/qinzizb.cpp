@@ -3,6 +3,7 @@
 #include "GameScene/GameData.h"
 #include "SceneManager.h"
 #include "engine/ui/Widget.h"
+#include "kit/Speech.h"
 
 using namespace engine;
 
@@ -21,6 +22,7 @@ bool qinzizb::opensDuel(int gameId) {
 bool qinzizb::init() {
     if (!GameScene::init()) return false;
     if (!layout_.load(this, kLayout)) return false;
+    kit::speech::sayInCorner(layout_.root(), {"duel.ready_title", "duel.ready_hint"});
     layout_.onRelease("zhunbei_s", [this](Ref* s) { zhunbei(s); });
     layout_.onRelease("zhunbei_x", [this](Ref* s) { zhunbei(s); });
     return true;

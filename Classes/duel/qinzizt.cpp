@@ -2,6 +2,7 @@
 
 #include "SceneManager.h"
 #include "engine/core/Director.h"
+#include "kit/Speech.h"
 
 using namespace engine;
 
@@ -16,6 +17,7 @@ qinzizt* qinzizt::create() {
 bool qinzizt::init() {
     if (!GameScene::init()) return false;
     if (!layout_.load(this, kLayout)) return false;
+    kit::speech::sayInCorner(layout_.root(), {"duel.pause_title"});
     layout_.onRelease("back_s", [this](Ref* s) { okMenuItemCallbacks(s); });
     layout_.onRelease("back_x", [this](Ref* s) { okMenuItemCallbackx(s); });
     layout_.onRelease("exit_s", [this](Ref* s) { cancelMenuItemCallbacks(s); });

@@ -1,8 +1,10 @@
 #include "kit/Speech.h"
 
+#include "GameMenu.h"
 #include "GameScene/GameData.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Voices.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 
 namespace kit::speech {
@@ -56,6 +58,22 @@ engine::ui::Button* sayWithSpeaker(engine::ui::Widget* parent, const engine::Vec
     });
     parent->addChild(speaker, 10);
     return speaker;
+}
+
+engine::ui::Button* sayInCorner(engine::ui::Widget* root, std::vector<std::string> ids) {
+    const float at = GameData::CountDevicePos(kSpeakerSide * 0.75f);
+    return sayWithSpeaker(root, engine::Vec2(at, at), std::move(ids));
+}
+
+engine::MenuItem* sayWithMenuSpeaker(GameMenu* menu, const engine::Vec2& at,
+                                     std::vector<std::string> ids) {
+    if (!menu) return nullptr;
+    say(ids);
+    engine::MenuItem* item = menu->SetMenuItemSprite(
+        engine::Sprite::create("voice/speaker.png"), engine::Sprite::create("voice/speaker_on.png"),
+        [ids](engine::Ref*) { say(ids); }, at, {0.5f, 0.5f}, -1);
+    if (item) item->setName(kSpeakerName);
+    return item;
 }
 
 }  // namespace kit::speech

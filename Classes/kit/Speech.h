@@ -4,6 +4,10 @@
 
 #include "engine/core/Geometry.h"
 
+class GameMenu;
+namespace engine {
+class MenuItem;
+}
 namespace engine::ui {
 class Button;
 class Widget;
@@ -27,6 +31,13 @@ void say(const std::vector<std::string>& ids);
 // units) that says them again. Null when the parent is.
 engine::ui::Button* sayWithSpeaker(engine::ui::Widget* parent, const engine::Vec2& at,
                                    std::vector<std::string> ids);
+
+// sayWithSpeaker on a full-window layout root, the speaker in its lower left corner: the one
+// place a box without a place of its own keeps it.
+engine::ui::Button* sayInCorner(engine::ui::Widget* root, std::vector<std::string> ids);
+// The same for a screen built of sprites and menus: the speaker is an item of `menu`.
+engine::MenuItem* sayWithMenuSpeaker(GameMenu* menu, const engine::Vec2& at,
+                                     std::vector<std::string> ids);
 
 }  // namespace speech
 }  // namespace kit

@@ -11,6 +11,7 @@
 #include "engine/ui/Widget.h"
 #include "hub/RoleDataView.h"
 #include "kit/ShownScreen.h"
+#include "kit/Speech.h"
 
 using namespace engine;
 
@@ -42,6 +43,8 @@ bool GouMai::init() {
     int kind = GameData::SharedGameData()->role->purchaseKind;
     for (int k = 1; k < kPanelCount; ++k) layout_.show({kPanels[k]}, k == kind);
     if (kind == kFruitShort) layout_.show({"btclose"}, false);
+    if (kind > 0 && kind < kPanelCount)
+        kit::speech::sayInCorner(layout_.root(), {std::string("purchase.") + kPanels[kind]});
     return true;
 }
 

@@ -52,3 +52,34 @@ TEST(VoiceDriver, EachTipWindowSaysItsReason) {
         EXPECT_EQ(voices(r.lines[4]), (std::vector<std::string>{said, said}));
     }
 }
+
+TEST(VoiceDriver, EveryBoxSaysItsTextWhenItOpensAndAgainFromItsSpeaker) {
+    struct Case {
+        const char* box;
+        const char* voice;
+    } cases[] = {
+        {"GouMai 1", "purchase.bj_hl"},
+        {"GouMai 3", "purchase.bj_kx"},
+        {"AddBuff 1001", "extra_time"},
+        {"shibaiScene", "adventure.lose"},
+        {"jiesuanScene", "adventure.win"},
+        {"shengjiScene", "adventure.level_up"},
+        {"GamePause", "adventure.pause"},
+        {"KuangChangPause 1", "arena.pause_title"},
+        {"KuangChangjiesuan", "arena.result_title"},
+        {"qinzizb", "duel.ready_title"},
+        {"qinzizt", "duel.pause_title"},
+        {"qinzijs", "duel.result_title"},
+        {"ShuXingUp 1", "attribute_up.title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        GameRun r =
+            runGame(std::string("advance 3.2\nopen ") + c.box + "\nsounds\ntap speaker\nsounds\n");
+        ASSERT_EQ(r.status, 0) << r.last();
+        const std::string said = std::string("voice/") + c.voice + ".ogg";
+        ASSERT_FALSE(voices(r.lines[2]).empty());
+        EXPECT_EQ(voices(r.lines[2]).front(), said);
+        EXPECT_EQ(voices(r.lines[4]).back().substr(0, said.size()), said);
+    }
+}
