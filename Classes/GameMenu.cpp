@@ -1,5 +1,7 @@
 #include "GameMenu.h"
 
+#include <algorithm>
+
 #include "engine/platform/Log.h"
 
 using namespace engine;
@@ -22,20 +24,21 @@ T* GameMenu::addItem(T* item, const Vec2& position, const Vec2& anchor, int tag)
     return item;
 }
 
-MenuItem* GameMenu::itemForTouch(Touch* touch) {
-    const auto& children = getChildren();
-    if (children.empty()) return nullptr;
-    Vec2 world = touch->getLocation();
-    MenuItem* best = nullptr;
-    for (Node* child : children) {
+MenuItem* GameMenu::itemAt(const Vec2& world) const {
+    std::vector<MenuItem*> items;
+    for (Node* child : getChildren()) {
         auto* item = dynamic_cast<MenuItem*>(child);
-        if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Vec2 local = item->convertToNodeSpace(world);
-        Size s = item->getContentSize();
-        Rect bounds(0, 0, s.width, s.height);
-        if (!bounds.contains(local)) continue;
-        if (!best || item->getLocalZOrder() > best->getLocalZOrder()) best = item;
+        if (item && item->isVisible() && item->isEnabled()) items.push_back(item);
     }
+    // The highest z first; among equal z the earlier child, as a plain walk would find it.
+    std::stable_sort(items.begin(), items.end(), [](MenuItem* a, MenuItem* b) {
+        return a->getLocalZOrder() > b->getLocalZOrder();
+    });
+    return pickItem(items, world);
+}
+
+MenuItem* GameMenu::itemForTouch(Touch* touch) {
+    MenuItem* best = itemAt(touch->getLocation());
     if (best && target_) target_->stopAllActions();
     return best;
 }

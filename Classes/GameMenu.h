@@ -29,6 +29,7 @@ class GameMenu : public engine::Menu {
 
     // The topmost visible, enabled item under the touch.
     engine::MenuItem* itemForTouch(engine::Touch* touch) override;
+    engine::MenuItem* itemAt(const engine::Vec2& world) const override;
 
     engine::MenuItemFont* SetMenuItemFont(const std::string& fontName, int fontSize,
                                           const std::string& text, const engine::Vec2& position,

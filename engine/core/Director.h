@@ -76,6 +76,10 @@ class Director {
     Vec2 convertToGL(const Vec2& pixel) const;
     Vec2 convertToUI(const Vec2& point) const;
 
+    // The smallest touch area of a pressable, in design points (0: the art's own area); see
+    // TouchArea.h.
+    void setMinimumTouchSize(float points) { minimumTouch_ = points > 0 ? points : 0; }
+    float getMinimumTouchSize() const { return minimumTouch_; }
     void setContentScaleFactor(float s) { contentScale_ = s > 0 ? s : 1; }
     float getContentScaleFactor() const { return contentScale_; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }
@@ -138,6 +142,7 @@ class Director {
     Rect viewport_{0, 0, 640, 960};
     float scaleX_ = 1, scaleY_ = 1;
     float contentScale_ = 1;
+    float minimumTouch_ = 0;
     double interval_ = 1.0 / 60;
     bool displayStats_ = false;
     std::vector<std::function<void()>> purgeHooks_;

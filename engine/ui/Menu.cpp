@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Director.h"
+#include "engine/core/TouchArea.h"
 
 namespace engine {
 
@@ -101,17 +102,22 @@ void Menu::onExit() {
     Layer::onExit();
 }
 
-MenuItem* Menu::itemForTouch(Touch* touch) {
-    Vec2 world = touch->getLocation();
+MenuItem* Menu::itemAt(const Vec2& world) const {
+    std::vector<MenuItem*> items;
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
-        if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Vec2 local = item->convertToNodeSpace(world);
-        const Size& s = item->getContentSize();
-        if (Rect(0, 0, s.width, s.height).contains(local)) return item;
+        if (item && item->isVisible() && item->isEnabled()) items.push_back(item);
     }
-    return nullptr;
+    return pickItem(items, world);
+}
+
+MenuItem* Menu::pickItem(const std::vector<MenuItem*>& topmostFirst, const Vec2& world) {
+    std::vector<Rect> arts;
+    arts.reserve(topmostFirst.size());
+    for (MenuItem* item : topmostFirst) arts.push_back(worldBounds(*item));
+    int i = pickTouchTarget(arts, world, Director::getInstance()->getMinimumTouchSize());
+    return i < 0 ? nullptr : topmostFirst[static_cast<size_t>(i)];
 }
 
 void Menu::alignItemsVertically(float padding) {

@@ -35,9 +35,14 @@ class Menu : public Layer {
     void removeChild(Node* child, bool cleanup = true) override;
     void onExit() override;
 
-    // The item a touch falls on: by default the visible, enabled item whose own bounds hold
-    // the touch, the topmost in drawing order when several do. Subclasses may replace it.
-    virtual MenuItem* itemForTouch(Touch* touch);
+    // The item a touch falls on: by default the visible, enabled item whose bounds hold the
+    // touch, the topmost in drawing order when several do, or else the one whose grown touch
+    // area holds it (see TouchArea.h). Subclasses may replace it.
+    virtual MenuItem* itemForTouch(Touch* touch) { return itemAt(touch->getLocation()); }
+    // The same for a point in world coordinates.
+    virtual MenuItem* itemAt(const Vec2& world) const;
+    // Picks among visible, enabled items, the topmost first.
+    static MenuItem* pickItem(const std::vector<MenuItem*>& topmostFirst, const Vec2& world);
 
     MenuState getState() const { return state_; }
     MenuItem* getSelectedItem() const { return selectedItem_.get(); }

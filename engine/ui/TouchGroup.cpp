@@ -1,6 +1,7 @@
 #include "engine/ui/TouchGroup.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/TouchArea.h"
 #include "engine/ui/UIHelper.h"
 
 namespace engine::ui {
@@ -47,21 +48,25 @@ Widget* TouchGroup::getWidgetByTag(int tag) const {
     return nullptr;
 }
 
-Widget* TouchGroup::findWidget(Node* node, const Vec2& world) const {
+void TouchGroup::collectWidgets(Node* node, const Vec2& world, std::vector<Widget*>& found) const {
     const auto& children = node->getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if (!(*it)->isVisible()) continue;
-        if (Widget* w = findWidget(*it, world)) return w;
+        collectWidgets(*it, world, found);
     }
     auto* w = dynamic_cast<Widget*>(node);
-    if (w && w->canTakeTouches() && w->hitTest(world) && w->clippingParentAreaContainPoint(world))
-        return w;
-    return nullptr;
+    if (w && w->canTakeTouches() && w->clippingParentAreaContainPoint(world)) found.push_back(w);
 }
 
 Widget* TouchGroup::widgetAt(const Vec2& world) const {
     if (!isVisibleInTree()) return nullptr;
-    return findWidget(root_, world);
+    std::vector<Widget*> widgets;
+    collectWidgets(root_, world, widgets);
+    std::vector<Rect> arts;
+    arts.reserve(widgets.size());
+    for (Widget* w : widgets) arts.push_back(worldBounds(*w));
+    int i = pickTouchTarget(arts, world, Director::getInstance()->getMinimumTouchSize());
+    return i < 0 ? nullptr : widgets[static_cast<size_t>(i)];
 }
 
 bool TouchGroup::touchBegan(Touch* touch) {

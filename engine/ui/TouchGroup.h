@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Layer.h"
 #include "engine/ui/Layout.h"
@@ -41,7 +42,8 @@ class TouchGroup : public Layer {
     TouchGroup() = default;
 
   private:
-    Widget* findWidget(Node* node, const Vec2& world) const;
+    // Every widget that can take a touch at `world`, topmost first.
+    void collectWidgets(Node* node, const Vec2& world, std::vector<Widget*>& found) const;
     Layout* root_ = nullptr;
     bool claimsEveryTouch_ = false;
     struct Claim {

@@ -1,6 +1,7 @@
 #include "engine/ui/Widget.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/TouchArea.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
@@ -66,6 +67,12 @@ bool Widget::hitTest(const Vec2& world) const {
     return Rect(0, 0, contentSize_.width, contentSize_.height).contains(local);
 }
 
+bool Widget::touchAreaContains(const Vec2& world) const {
+    if (hitTest(world)) return true;
+    float minimum = Director::getInstance()->getMinimumTouchSize();
+    return minimum > 0 && grownTouchArea(worldBounds(*this), minimum).contains(world);
+}
+
 bool Widget::clippingParentAreaContainPoint(const Vec2& world) const {
     for (Widget* p = getWidgetParent(); p; p = p->getWidgetParent()) {
         if (p->isClippingChildren() && !p->hitTest(world)) return false;
@@ -101,7 +108,7 @@ void Widget::passToParents(TouchPhase phase, Touch* touch) {
 bool Widget::releasedInside(Touch* touch) const {
     if (touchLost_) return false;
     Vec2 p = touch->getLocation();
-    return hitTest(p) && clippingParentAreaContainPoint(p);
+    return touchAreaContains(p) && clippingParentAreaContainPoint(p);
 }
 
 void Widget::loseTouch() {
@@ -122,7 +129,7 @@ void Widget::onTouchMoved(Touch* touch) {
     RefPtr<Widget> self(this);
     if (!touchLost_) {
         Vec2 p = touch->getLocation();
-        setHighlighted(hitTest(p) && clippingParentAreaContainPoint(p));
+        setHighlighted(touchAreaContains(p) && clippingParentAreaContainPoint(p));
     }
     fireTouchEvent(TouchEventType::Moved);
     passToParents(TouchPhase::Moved, touch);

@@ -51,6 +51,9 @@ class Widget : public Node {
 
     // Point in world coordinates (design points).
     virtual bool hitTest(const Vec2& world) const;
+    // Its art, or the grown area around it when the art is smaller than the director's
+    // minimum touch size.
+    bool touchAreaContains(const Vec2& world) const;
     // False when a clipping ancestor hides the point.
     bool clippingParentAreaContainPoint(const Vec2& world) const;
     // True for panels that cut their children off at their edges.

@@ -21,6 +21,7 @@ void GameTestEnv::SetUp() {
     d->setFrameSize({640, 960});
     d->setContentScaleFactor(2);
     d->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
+    d->setMinimumTouchSize(44);  // as the application sets it on the phone
     FileUtils::getInstance()->setResourceRoot(SPROUT_RESOURCES);
     FileUtils::getInstance()->setSearchPaths({"GameResHD"});
     // A screen that connects a button its layout lacks ships a box a child cannot use.

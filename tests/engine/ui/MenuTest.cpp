@@ -33,6 +33,20 @@ class MenuTest : public uitest::UiTest {
     std::vector<std::string> fired;
 };
 
+TEST_F(MenuTest, ASmallItemIsPressedAroundItsArt) {
+    uitest::director()->setMinimumTouchSize(44);
+    Menu* m = addMenu();
+    // 40 x 20 items centred at (100, 100) and (100, 130): grown to 78..122 high each.
+    m->addChild(countedItem("low", {100, 100}, fired));
+    m->addChild(countedItem("high", {100, 130}, fired));
+    tap(100, 84);   // below the low one's art, in its reach
+    tap(100, 113);  // between the two, nearer the low one
+    tap(100, 117);  // nearer the high one
+    tap(100, 76);   // beyond reach
+    EXPECT_EQ(fired, (std::vector<std::string>{"low", "low", "high"}));
+    EXPECT_EQ(m->itemAt({121, 100}), m->getChildByName("low"));
+}
+
 TEST_F(MenuTest, NewMenuCentresOnTheWindowAndTakesSingleTouchesAtMenuPriority) {
     Menu* m = Menu::create();
     EXPECT_EQ(m->getPosition(), Vec2(160, 240));

@@ -191,6 +191,28 @@ TEST_F(TouchGroupTest, LeavingTheSceneCancelsTouchesInProgress) {
     EXPECT_EQ(e.seen.size(), 2u);
 }
 
+TEST_F(TouchGroupTest, ASmallButtonIsPressedAroundItsArtButNotOnItsNeighbours) {
+    uitest::director()->setMinimumTouchSize(44);
+    Widget* panel = box("panel", {0, 0, 300, 300});
+    Widget* cross = box("cross", {100, 100, 26, 26});    // grown to 91..135 each way
+    Widget* beside = box("beside", {130, 100, 26, 26});  // its art starts inside that reach
+    panel->addChild(cross);
+    panel->addChild(beside);
+    group->addWidget(panel);
+    uitest::Events e;
+    e.listen(cross);
+    // Pressed and released beside the art, in its reach: a full press.
+    down(93, 93);
+    EXPECT_TRUE(cross->isHighlighted());
+    up(94, 94);
+    EXPECT_EQ(e.seen, (std::vector<E>{E::Began, E::Ended}));
+    EXPECT_EQ(taker(131, 113), "beside");
+    EXPECT_EQ(taker(127, 113), "cross");
+    EXPECT_EQ(taker(89, 113), "panel");
+    uitest::director()->setMinimumTouchSize(0);
+    EXPECT_EQ(taker(93, 93), "panel");
+}
+
 TEST_F(TouchGroupTest, FindsWidgetsByNameAndTag) {
     Widget* outer = box("outer", {0, 0, 50, 50});
     Widget* inner = box("inner", {0, 0, 10, 10});

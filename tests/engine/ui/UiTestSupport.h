@@ -33,6 +33,7 @@ class UiTest : public ::testing::Test {
         director()->reset();
         director()->setFrameSize({320, 480});
         director()->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
+        director()->setMinimumTouchSize(0);
         engine::FileUtils::getInstance()->setResourceRoot(SPROUT_FIXTURES "/ui");
         engine::FileUtils::getInstance()->setSearchPaths({});
         engine::Log::clearRecent();
