@@ -1,10 +1,17 @@
 #include "AppDelegate.h"
 
+#include <algorithm>
+
 #include "SceneManager.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
 
 using namespace engine;
+
+namespace {
+constexpr float kMinimumTouchPoints = 44;
+constexpr float kPhoneDesignWidth = 320;
+}  // namespace
 
 // The device table gives the landscape rows design sizes of 1024x768, 568x320 and 480x320, and
 // "no border" cropping. Every screen is laid out in portrait at 320x480 design units, which fits
@@ -19,7 +26,8 @@ FrameSettings chooseFrameSettings(DeviceKind kind, const Size& frame) {
             s = {"resources_ipadhd", {1024, 768}, {640, 960}, 1, ResolutionPolicy::ShowAll};
             break;
         case DeviceKind::SmallPhone:
-            if (frame.width == 1136) {
+            // Phones are held upright: the frame's long side tells the model.
+            if (std::max(frame.width, frame.height) == 1136) {
                 s = {"resources_iphonehd", {1136, 640}, {320, 480}, 2, ResolutionPolicy::ShowAll};
             } else {
                 s = {"resources_iphone", {960, 640}, {320, 480}, 2, ResolutionPolicy::ShowAll};
@@ -45,6 +53,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setContentScaleFactor(settings_.contentScale);
     director->setDesignResolutionSize(settings_.designSize.width, settings_.designSize.height,
                                       settings_.policy);
+    // 44 points of the phone's design for every pressable: 88 in the tablet's doubled units.
+    director->setMinimumTouchSize(kMinimumTouchPoints * settings_.designSize.width /
+                                  kPhoneDesignWidth);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     SceneManager::SharedSceneManager()->GoScene();

@@ -37,6 +37,7 @@ constexpr float kErrorTime = 0.2f;
 constexpr float kSettleDelay = 1.0f;
 constexpr int kPlayForever = 1;
 constexpr float kWarningDelay = 0.05f;
+const char* const kWarningFirstFrame = "DX-XS70001.png";
 
 Vec2 tablet(float x, float y) {
     return GameData::CountDevicePos(Vec2(x, y));
@@ -178,13 +179,17 @@ void MiniGameFrame::setProgre(int seconds) {
         if (!warning_)
             warning_ = adoptRef(
                 SetNormalAction(kEffectSheet, "DX-XS700", kPlayForever, kWarningDelay, false));
-        if (Sprite* w = AddSprite("", level_.firstFrame(0), this, kWarningZ, -1,
+        if (Sprite* w = AddSprite("", kWarningFirstFrame, this, kWarningZ, -1,
                                   Vec2(winSize.width / 2, winSize.height / 2))) {
             w->setName("warning");
             if (warning_) w->runAction(warning_->clone());
-            // The warning frames are drawn at half the window's size: scaled to cover it.
-            if (w->getContentSize().width > 0)
-                w->setScale(winSize.width / w->getContentSize().width);
+            // The warning frames are drawn smaller than the window (half of it on the phone):
+            // scaled from the warning picture itself so that its red edge lies on the screen's.
+            const Size& art = w->getContentSize();
+            if (art.width > 0 && art.height > 0) {
+                w->setScaleX(winSize.width / art.width);
+                w->setScaleY(winSize.height / art.height);
+            }
         }
         warned_ = true;
     }

@@ -26,6 +26,19 @@ TEST(FrameSettings, TheDeviceTableChoosesTheRow) {
          {320, 480},
          2,
          ResolutionPolicy::ShowAll},
+        // Phones are held upright: the long side tells the model.
+        {DeviceKind::SmallPhone,
+         {640, 1136},
+         "resources_iphonehd",
+         {320, 480},
+         2,
+         ResolutionPolicy::ShowAll},
+        {DeviceKind::SmallPhone,
+         {640, 960},
+         "resources_iphone",
+         {320, 480},
+         2,
+         ResolutionPolicy::ShowAll},
         {DeviceKind::SmallPhone,
          {1135, 640},
          "resources_iphone",
@@ -68,6 +81,7 @@ TEST_F(AppDelegateTest, StartAdaptsTheFrameAndShowsTheLogo) {
     EXPECT_FLOAT_EQ(d->getContentScaleFactor(), 2);
     EXPECT_DOUBLE_EQ(d->getAnimationInterval(), 1.0 / 60);
     EXPECT_FALSE(d->isDisplayStats());
+    EXPECT_FLOAT_EQ(d->getMinimumTouchSize(), 44);
     // A 16:9 frame shows the whole design area with bars above and below.
     EXPECT_FLOAT_EQ(d->getViewport().size.width, 1080);
     EXPECT_FLOAT_EQ(d->getViewport().size.height, 1620);

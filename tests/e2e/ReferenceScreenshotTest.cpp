@@ -234,6 +234,38 @@ TEST(ReferenceScreenshot, TheChapterMapAndAGameMidPlay) {
     matchReference(shotAfter(kRows[0], game), "phone_game_mid_play", 160, 240);
 }
 
+// Under 20 seconds left the falling grid's edges glow red on every row: the screen's outermost
+// columns, sky-blue before, turn red (not only a node that is somewhere).
+TEST(ReferenceScreenshot, TheLowTimeWarningReddensTheScreensEdgesOnEveryRow) {
+    const std::string game = std::string(kToSignIn) + kSignedIn + kWithRole +
+                             "advance 1\ntap-at 160 240\nadvance 1\ntap-at 160 240\nadvance 1\n"
+                             "tap-at 160 240\nadvance 2\nexpect-screen MenuScene\n"
+                             "tap chuzheng\nadvance 4\ntap bigmap1\nadvance 5.5\nseed 7\n"
+                             "tap ZGK1001\nreply {\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"7\"}\n"
+                             "advance 1.5\nexpect-screen GameScene7\nadvance 10\n";
+    auto red = [](uint32_t p) {
+        int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+        return r > g + 50 && r > b + 50;
+    };
+    for (const Row& row : {kRows[0], kRows[3]}) {
+        SCOPED_TRACE(row.name);
+        Image before = shotAfter(row, game);
+        Image warned = shotAfter(row, game + "advance 32\n");
+        int redBefore = 0, redAfter = 0, rows = 0;
+        // The middle half of the height, one column in from each edge of the design area.
+        for (int y = row.height / 4; y < row.height * 3 / 4; y += 4, ++rows) {
+            for (int x : {row.stageX0 + 1, row.stageX1 - 2}) {
+                redBefore += red(before.pixel(x, y));
+                redAfter += red(warned.pixel(x, y));
+            }
+        }
+        EXPECT_EQ(redBefore, 0);
+        EXPECT_GT(redAfter, rows * 2 * 9 / 10) << "the red edge is off the screen";
+        matchReference(warned, std::string(row.name) + "_time_warning", row.width / 8,
+                       row.height / 8);
+    }
+}
+
 // The parent-child games on the phone: the list for a role of level 16, and the duel a few
 // seconds in, its pictures the same on every run by seeding the game's random numbers.
 TEST(ReferenceScreenshot, TheParentChildListAndADuelMidPlay) {
