@@ -4,6 +4,10 @@
 --   read:  the same lines; game sign-in (2000) alone, which writes nothing
 --   buy:   the same lines; a purchase (3000, item 2001) alone, each one committed to disk
 --   login: lines of signed platform texts for 1004, each one committed to disk
+--   jigsaw, jigsaw10: the same lines; each role enters world region 0 (2120) and finishes its
+--          jigsaw (2121), without answers as before spaced review, or with ten tile answers
+--          (ten reviews recorded). Every answer is right, so no character falls due during the
+--          run and the n-th jigsaw of a role is the region's set n mod 10.
 --   fixed: the one body nginx answers
 local threads = {}
 
@@ -46,6 +50,21 @@ function request()
         end
         return post('[{"id":"3000","key":"' .. key .. '","p1":"' .. role ..
                     '","p2":"2001","tt":"' .. tt .. '"}]')
+    elseif mode == "jigsaw" or mode == "jigsaw10" then
+        local line = mine[(counter - 1) % #mine + 1]
+        local role, key, account = line:match("(%S+) (%S+) (%S+)")
+        local round = math.floor((counter - 1) / #mine)
+        if round % 2 == 0 then
+            return post('[{"id":"2120","key":"' .. key .. '","p1":"' .. role ..
+                        '","p2":"pt1001","tt":"' .. tt .. '"}]')
+        end
+        local answers = ""
+        if mode == "jigsaw10" then
+            local first = (math.floor(round / 2) % 10) * 10
+            for k = 1, 10 do answers = answers .. (first + k) .. "-1-0," end
+        end
+        return post('[{"id":"2121","key":"' .. key .. '","p1":"' .. role ..
+                    '","p2":"pt1001","p3":"1","p4":"' .. answers .. '","tt":"' .. tt .. '"}]')
     elseif mode == "game" then
         local line = mine[(counter - 1) % #mine + 1]
         local role, key, account = line:match("(%S+) (%S+) (%S+)")

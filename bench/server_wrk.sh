@@ -6,11 +6,14 @@
 #
 #   bench/server_wrk.sh [BUILD_DIR]        (default: build; needs wrk, nginx and python3)
 #   DURATION=5s CONNECTIONS="1 16 64 256" ROLES=256 SERVER_THREADS=... bench/server_wrk.sh
-#   MODES="buy login" bench/server_wrk.sh     (only these runs beside nginx: read login buy game)
+#   MODES="buy login" bench/server_wrk.sh     (only these runs beside nginx: read login buy game
+#                                              jigsaw jigsaw10)
 #
 # The game mix cycles every role through game sign-in (2000), checkpoint start (2100),
 # settlement (2101, a quit) and a purchase (3000). Ports: the server picks free ones itself,
-# nginx gets one from a free-port probe. Both get the same number of event threads (nginx
+# The two jigsaw runs are a world settlement (2120 then 2121) as it was before spaced review and
+# the same with ten reviews recorded; the line after them gives the second's cost against the
+# first. nginx gets one from a free-port probe. Both get the same number of event threads (nginx
 # worker processes), one per core unless SERVER_THREADS says otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +22,7 @@ duration="${DURATION:-5s}"
 connection_counts="${CONNECTIONS:-1 16 64 256}"
 roles="${ROLES:-256}"
 server_threads="${SERVER_THREADS:-$(nproc)}"
-modes="${MODES:-read login buy game}"
+modes="${MODES:-read login buy game jigsaw jigsaw10}"
 bin="$build/server/sprout-server"
 [ -x "$bin" ] || { echo "no $bin: build it first (ninja -C $build sprout-server resources)"; exit 1; }
 command -v wrk >/dev/null || { echo "wrk is missing (apt-get install wrk)"; exit 1; }
@@ -70,7 +73,8 @@ with open(work + "/roles.txt", "w") as roles, open(work + "/tokens.txt", "w") as
         roles.write("%s %s %s\n" % (number, key, account))
         tokens.write(token(account) + "\n")
 db = sqlite3.connect(work + "/data/sprout.db")
-db.execute("UPDATE roles SET fruit = 1000000000, kaixinzhi = 1000000, kaixinzhi_max = 1000000")
+db.execute("UPDATE roles SET fruit = 1000000000, kaixinzhi = 1000000, kaixinzhi_max = 1000000, "
+           "level = 10, check_point_id = 1050")
 db.commit()
 PY
 
@@ -122,7 +126,9 @@ for conns in $connection_counts; do
                 "reads: game sign-in 2000|$game_port|read|$work/roles.txt" \
                 "writes: sign-in 1004|$login_port|login|$work/tokens.txt" \
                 "writes: purchase 3000|$game_port|buy|$work/roles.txt" \
-                "game mix|$game_port|game|$work/roles.txt"; do
+                "game mix|$game_port|game|$work/roles.txt" \
+                "world settlement 2120+2121|$game_port|jigsaw|$work/roles.txt" \
+                "  the same, 10 reviews|$game_port|jigsaw10|$work/roles.txt"; do
         IFS='|' read -r name port mode file <<<"$run_line"
         [ "$mode" = fixed ] || [[ " $modes " == *" $mode "* ]] || continue
         if [ "$mode" = fixed ]; then r="$reference"; else r="$(run "$port" "$mode" "$file" "$conns")"; fi
@@ -131,5 +137,13 @@ for conns in $connection_counts; do
         printf '%-30s %5s %9s %8s %8s %7s ok=%s other=%s errors=%s\n' "$name" "$conns" "$rps" \
             "$(field "$r" p50_ms)" "$(field "$r" p99_ms)" "$ratio" "$(field "$r" ok)" \
             "$(field "$r" other)" "$(field "$r" errors)"
+        [ "$mode" = jigsaw ] && jigsaw_line="$r"
+        if [ "$mode" = jigsaw10 ] && [ -n "${jigsaw_line:-}" ]; then
+            python3 -c "
+p0, p1 = float('$(field "$jigsaw_line" p50_ms)'), float('$(field "$r" p50_ms)')
+r0, r1 = float('$(field "$jigsaw_line" rps)'), float('$(field "$r" rps)')
+print('  10 reviews cost: p50 x%.3f, req/s x%.3f of the settlement without (goal: within 1.2)'
+      % (p1 / p0 if p0 else 0, r0 / r1 if r1 else 0))"
+        fi
     done
 done

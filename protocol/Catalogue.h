@@ -124,7 +124,9 @@ constexpr Request kEndGame{
     .name = "arena or duel result",
     .members = {{"p1", Type::Decimal, kRequired, "the role id"},
                 {"p2", Type::Decimal, kRequired, "the game id"},
-                {"p3", Type::List, kRequired, "\"1,SCORE\""}},
+                {"p3", Type::List, kRequired, "\"1,SCORE\""},
+                {"p4", Type::List, kOptional,
+                 "a picture and character drill only: its answers (protocol/Answers.h)"}},
 };
 
 constexpr Request kEnterRegion{
@@ -147,7 +149,23 @@ constexpr Request kFinishJigsaw{
     .name = "finished jigsaw",
     .members = {{"p1", Type::Decimal, kRequired, "the role id"},
                 {"p2", Type::Text, kRequired, "the puzzle code"},
-                {"p3", Type::Decimal, kRequired, "always 1"}},
+                {"p3", Type::Decimal, kRequired, "always 1"},
+                {"p4", Type::List, kOptional, "how each tile went (protocol/Answers.h)"}},
+};
+
+constexpr Request kDueCharacters{
+    .code = "2130",
+    .name = "characters due for review",
+    .readsFirst = true,
+    .members = {{"p1", Type::Decimal, kRequired, "the role id"},
+                {"p2", Type::Text, kRequired, "\"\" for all, or a chapter key \"DGK1001\""}},
+};
+
+constexpr Request kMemoryReport{
+    .code = "2131",
+    .name = "memory report",
+    .readsFirst = true,
+    .members = {{"p1", Type::Decimal, kRequired, "the role id"}},
 };
 
 constexpr Request kPurchase{
@@ -165,7 +183,8 @@ constexpr const Request* kRequests[] = {
     &request::kPlatformSignIn,  &request::kGameSignIn,    &request::kCreateRole,
     &request::kStartCheckPoint, &request::kEndCheckPoint, &request::kStartGame,
     &request::kEndGame,         &request::kEnterRegion,   &request::kRegionCharacters,
-    &request::kFinishJigsaw,    &request::kPurchase,
+    &request::kFinishJigsaw,    &request::kPurchase,      &request::kDueCharacters,
+    &request::kMemoryReport,
 };
 
 // The entry of `code`, or null.

@@ -18,4 +18,9 @@ $SUDO apt-get install -y --no-install-recommends \
     clang libclang-rt-14-dev clang-format clang-tidy \
     libcpp-httplib-dev libmicrohttpd-dev \
     g++-aarch64-linux-gnu
+# Node and npm from Debian unless the machine has its own (the two packagings conflict).
+command -v npm >/dev/null || $SUDO apt-get install -y --no-install-recommends nodejs npm
+# The reference FSRS scheduler the server's is checked against (a test only, never shipped),
+# at the version its lock file pins.
+npm ci --prefix "$(dirname "$0")/../tests/server/fsrs" --no-audit --no-fund
 # The server benchmark (bench/server_wrk.sh, not part of the tests) also wants wrk and nginx-light.

@@ -97,10 +97,12 @@ std::string Request2110(int roleId, int gameId, long tt, std::string_view key) {
     return build(protocol::request::kStartGame, tt, key, m);
 }
 
-std::string Request2111(int roleId, int gameId, int score, long tt, std::string_view key) {
+std::string Request2111(int roleId, int gameId, int score, long tt, std::string_view key,
+                        const std::vector<protocol::CharacterAnswer>& answers) {
     Members m = ofRole(roleId);
     m["p2"] = number(gameId);
     m["p3"] = "1," + number(score);
+    if (!answers.empty()) m["p4"] = protocol::writeAnswers(answers);
     return build(protocol::request::kEndGame, tt, key, m);
 }
 
@@ -116,11 +118,23 @@ std::string Request2052(int roleId, int regionIndex, long tt, std::string_view k
     return build(protocol::request::kRegionCharacters, tt, key, m);
 }
 
-std::string Request2121(int roleId, int regionIndex, long tt, std::string_view key) {
+std::string Request2121(int roleId, int regionIndex, long tt, std::string_view key,
+                        const std::vector<protocol::CharacterAnswer>& tiles) {
     Members m = ofRole(roleId);
     m["p2"] = puzzleCode(regionIndex);
     m["p3"] = "1";
+    if (!tiles.empty()) m["p4"] = protocol::writeAnswers(tiles);
     return build(protocol::request::kFinishJigsaw, tt, key, m);
+}
+
+std::string Request2130(int roleId, int regionIndex, long tt, std::string_view key) {
+    Members m = ofRole(roleId);
+    m["p2"] = regionIndex < 0 ? std::string() : regionChapterKey(regionIndex);
+    return build(protocol::request::kDueCharacters, tt, key, m);
+}
+
+std::string Request2131(int roleId, long tt, std::string_view key) {
+    return build(protocol::request::kMemoryReport, tt, key, ofRole(roleId));
 }
 
 std::string Request3000(int roleId, int item, int worldCharId, long tt, std::string_view key) {
@@ -158,8 +172,9 @@ std::string Request2110(int gameId) {
     return Request2110(signedIn().roleId, gameId, now(), signedIn().sessionKey);
 }
 
-std::string Request2111(int gameId, int score) {
-    return Request2111(signedIn().roleId, gameId, score, now(), signedIn().sessionKey);
+std::string Request2111(int gameId, int score,
+                        const std::vector<protocol::CharacterAnswer>& answers) {
+    return Request2111(signedIn().roleId, gameId, score, now(), signedIn().sessionKey, answers);
 }
 
 std::string Request2120(int regionIndex) {
@@ -170,8 +185,12 @@ std::string Request2052(int regionIndex) {
     return Request2052(signedIn().roleId, regionIndex, now(), signedIn().sessionKey);
 }
 
-std::string Request2121(int regionIndex) {
-    return Request2121(signedIn().roleId, regionIndex, now(), signedIn().sessionKey);
+std::string Request2121(int regionIndex, const std::vector<protocol::CharacterAnswer>& tiles) {
+    return Request2121(signedIn().roleId, regionIndex, now(), signedIn().sessionKey, tiles);
+}
+
+std::string Request2130(int regionIndex) {
+    return Request2130(signedIn().roleId, regionIndex, now(), signedIn().sessionKey);
 }
 
 std::string Request3000(int item, int worldCharId) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/Answers.h"
 #include "protocol/Contract.h"
 
 // The request builders: one per entry of the request catalogue (protocol/Catalogue.h), each
@@ -38,14 +39,21 @@ std::string Request2101(int roleId, std::string_view checkPointKey, bool won,
                         std::string_view key);
 // Start of an arena drill or a parent-child game.
 std::string Request2110(int roleId, int gameId, long tt, std::string_view key);
-// Result of an arena drill, a Schulte table or a duel.
-std::string Request2111(int roleId, int gameId, int score, long tt, std::string_view key);
+// Result of an arena drill, a Schulte table or a duel. A picture and character drill sends its
+// answers as "p4" (each a review of its character); none are sent when the list is empty.
+std::string Request2111(int roleId, int gameId, int score, long tt, std::string_view key,
+                        const std::vector<protocol::CharacterAnswer>& answers = {});
 // Entering world region 0..4: puzzle code "pt1001" ... "pt1005".
 std::string Request2120(int roleId, int regionIndex, long tt, std::string_view key);
 // The character states of world region 0..4: chapter key "DGK1001" ... "DGK1005".
 std::string Request2052(int roleId, int regionIndex, long tt, std::string_view key);
-// A finished jigsaw of world region 0..4.
-std::string Request2121(int roleId, int regionIndex, long tt, std::string_view key);
+// A finished jigsaw of world region 0..4, with how each tile went as "p4" (when any).
+std::string Request2121(int roleId, int regionIndex, long tt, std::string_view key,
+                        const std::vector<protocol::CharacterAnswer>& tiles = {});
+// The characters due for review today: all of them (regionIndex -1) or one world region's.
+std::string Request2130(int roleId, int regionIndex, long tt, std::string_view key);
+// The memory report a parent reads: shaky characters and the week's reviews.
+std::string Request2131(int roleId, long tt, std::string_view key);
 // A purchase with fruit. Item 1001 (a world character) also sends the character's id.
 std::string Request3000(int roleId, int item, int worldCharId, long tt, std::string_view key);
 
@@ -56,10 +64,12 @@ std::string Request2100(std::string_view checkPointKey);
 std::string Request2101(std::string_view checkPointKey, bool won, std::optional<long> seconds,
                         const std::vector<int>& shownIds);
 std::string Request2110(int gameId);
-std::string Request2111(int gameId, int score);
+std::string Request2111(int gameId, int score,
+                        const std::vector<protocol::CharacterAnswer>& answers = {});
 std::string Request2120(int regionIndex);
 std::string Request2052(int regionIndex);
-std::string Request2121(int regionIndex);
+std::string Request2121(int regionIndex, const std::vector<protocol::CharacterAnswer>& tiles = {});
+std::string Request2130(int regionIndex = -1);
 std::string Request3000(int item, int worldCharId = 0);
 
 // Sent with the game sign-in; a server that needs a newer client refuses with "p2" 2009.

@@ -119,6 +119,23 @@ CREATE TABLE world_regions (
 DROP INDEX plays_by_game;
 CREATE INDEX plays_by_game ON plays(role_id, kind, game, state, won, stars, score);
 )sql"},
+        // Each child's memory of each character for spaced review. "Due today" for a child
+        // reads its (role_id, due) range of the index and nothing of other children.
+        {102, "character memory", R"sql(
+CREATE TABLE character_memory (
+    role_id INTEGER NOT NULL REFERENCES roles(role_id),
+    char_id INTEGER NOT NULL CHECK (char_id BETWEEN 1 AND 500),
+    stability REAL NOT NULL,
+    difficulty REAL NOT NULL,
+    last_review INTEGER NOT NULL,
+    due INTEGER NOT NULL,
+    reps INTEGER NOT NULL,
+    lapses INTEGER NOT NULL,
+    due_reviewed_day INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (role_id, char_id)
+);
+CREATE INDEX character_memory_by_due ON character_memory(role_id, due);
+)sql"},
     };
     return steps;
 }

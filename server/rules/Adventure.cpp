@@ -6,8 +6,10 @@
 #include "Roles.h"
 #include "db/Database.h"
 #include "rules/Characters.h"
+#include "rules/Memory.h"
 #include "rules/Plays.h"
 #include "rules/Progress.h"
+#include "rules/Review.h"
 #include "rules/Rules.h"
 #include "rules/RulesConfig.h"
 
@@ -79,7 +81,15 @@ Json::Value startCheckpoint(RequestContext& ctx) {
     if (!startPlay(ctx.tx, ctx.roleId, PlayKind::Checkpoint, cp->row.id, ctx.now)) {
         return ctx.refuse("play not recorded");
     }
-    return ok(ctx.code(), {{"p2", std::to_string(role->kaixinzhi - cp->row.cost)}});
+    // The chapter's characters due for review, for the play to prefer as its rewards.
+    int chapter = chapterOf(cp->row.id);
+    int first = (chapter - 1) * kCharactersPerRegion + 1;
+    std::vector<int> due = chapter >= 1 && chapter <= kRegions
+                               ? dueToday(ctx.tx, ctx.config, ctx.roleId, ctx.now, first,
+                                          first + kCharactersPerRegion - 1)
+                               : std::vector<int>{};
+    return ok(ctx.code(),
+              {{"p2", std::to_string(role->kaixinzhi - cp->row.cost)}, {"p3", idList(due)}});
 }
 
 Json::Value settleCheckpoint(RequestContext& ctx) {
@@ -142,7 +152,15 @@ Json::Value settleCheckpoint(RequestContext& ctx) {
     }
     if (growth.levelsGained > 0) fillHappiness(ctx.tx, ctx.roleId, ctx.now);
     int newChars = 0;
-    for (int id : *shown) newChars += raiseCharacter(ctx.tx, ctx.roleId, id, kOwned) ? 1 : 0;
+    std::vector<Answer> answers;
+    for (int id : *shown) {
+        newChars += raiseCharacter(ctx.tx, ctx.roleId, id, kOwned) ? 1 : 0;
+        // Caught in play and kept: the character was recognised.
+        answers.push_back(Answer{id, Answer::Kind::FirstTry, 0});
+    }
+    if (!recordAnswers(ctx.tx, ctx.config, ctx.roleId, answers, ctx.now)) {
+        return ctx.refuse("reviews not recorded");
+    }
 
     std::optional<RoleRecord> after = loadRole(ctx.tx, ctx.config, ctx.roleId, ctx.now);
     if (!after) return ctx.refuse("no role");

@@ -5,8 +5,11 @@
 #include "Handlers.h"
 #include "Roles.h"
 #include "db/Database.h"
+#include "rules/Characters.h"
+#include "rules/Memory.h"
 #include "rules/Plays.h"
 #include "rules/Progress.h"
+#include "rules/Review.h"
 #include "rules/Rules.h"
 #include "rules/RulesConfig.h"
 
@@ -57,6 +60,20 @@ std::optional<ScoreBounds> boundsOf(const Config& config, const GameEntry& game)
     return drillBounds(game.id, *drill);
 }
 
+// The drills that pair a picture with its character (1002, 2002) ask and answer characters.
+bool pairsCharacters(int gameId) {
+    return gameId == 1002 || gameId == 2002;
+}
+
+// Due characters the child has met (owned or learned); bought ones count as met.
+std::vector<int> dueMet(RequestContext& ctx) {
+    std::vector<int> met;
+    for (int id : dueToday(ctx.tx, ctx.config, ctx.roleId, ctx.now)) {
+        if (characterState(ctx.tx, ctx.roleId, id) >= kOwned) met.push_back(id);
+    }
+    return met;
+}
+
 struct Game {
     GameEntry entry;
     ScoreBounds bounds;
@@ -88,7 +105,9 @@ Json::Value startGame(RequestContext& ctx) {
     if (!startPlay(ctx.tx, ctx.roleId, PlayKind::Game, game->entry.id, ctx.now)) {
         return ctx.refuse("play not recorded");
     }
-    return ok(ctx.code(), {{"p2", std::to_string(role->kaixinzhi - game->entry.price)}});
+    std::vector<int> due = pairsCharacters(game->entry.id) ? dueMet(ctx) : std::vector<int>{};
+    return ok(ctx.code(),
+              {{"p2", std::to_string(role->kaixinzhi - game->entry.price)}, {"p3", idList(due)}});
 }
 
 Json::Value settleGame(RequestContext& ctx) {
@@ -104,6 +123,20 @@ Json::Value settleGame(RequestContext& ctx) {
     if (*score < game->bounds.lowest || *score > game->bounds.highest ||
         ctx.now - play->startedAt < game->bounds.leastSeconds) {
         return ctx.refuse("implausible result");
+    }
+
+    // "p4": the answers of a picture and character drill, each one a review of its character.
+    std::optional<std::vector<Answer>> answers = answersOf(ctx.member("p4"));
+    if (!answers) return ctx.refuse("bad answers");
+    if (!pairsCharacters(game->entry.id)) answers->clear();
+    answers->erase(std::remove_if(answers->begin(), answers->end(),
+                                  [&](const Answer& a) {
+                                      return !validCharacter(a.charId) ||
+                                             characterState(ctx.tx, ctx.roleId, a.charId) < kOwned;
+                                  }),
+                   answers->end());
+    if (!recordAnswers(ctx.tx, ctx.config, ctx.roleId, *answers, ctx.now)) {
+        return ctx.refuse("reviews not recorded");
     }
 
     GameRecord before = gameRecord(ctx.tx, ctx.roleId, game->entry.id);

@@ -17,6 +17,8 @@ void registerRulesHandlers(Router& router) {
     router.add(request::kEnterRegion, enterRegion);
     router.add(request::kRegionCharacters, regionCharacters);
     router.add(request::kFinishJigsaw, finishJigsaw);
+    router.add(request::kDueCharacters, dueCharacters);
+    router.add(request::kMemoryReport, memoryReport);
 }
 
 std::string roleUpdateList(const RoleRecord& r) {

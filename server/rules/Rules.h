@@ -1,5 +1,5 @@
 // The game rules of play: checkpoint starts and settlements (2100, 2101), arena and duel starts
-// and results (2110, 2111) and the world (2120, 2052, 2121).
+// and results (2110, 2111), the world (2120, 2052, 2121) and spaced review (2130, 2131).
 #pragma once
 
 #include <json/json.h>
@@ -25,6 +25,8 @@ Json::Value settleGame(RequestContext& ctx);
 Json::Value enterRegion(RequestContext& ctx);
 Json::Value regionCharacters(RequestContext& ctx);
 Json::Value finishJigsaw(RequestContext& ctx);
+Json::Value dueCharacters(RequestContext& ctx);
+Json::Value memoryReport(RequestContext& ctx);
 
 // The role update list of a settlement: level, exp, expMax, kaixinzhi, kaixinzhiMax, fruit and
 // checkPointId, commas between and none after the last.

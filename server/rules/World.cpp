@@ -7,7 +7,9 @@
 #include "Roles.h"
 #include "db/Database.h"
 #include "rules/Characters.h"
+#include "rules/Memory.h"
 #include "rules/Progress.h"
+#include "rules/Review.h"
 #include "rules/Rules.h"
 #include "rules/RulesConfig.h"
 
@@ -92,8 +94,25 @@ Json::Value enterRegion(RequestContext& ctx) {
             layout += (i ? "," : "") + std::to_string(set->words[i].id);
         }
     } else {
-        // Stage 1: every set is done; they come round in turn for review.
-        set = &region->sets[static_cast<size_t>(state.reviews % count)];
+        // Stage 1: every set is done; they come round in turn for review, except that the set
+        // with the most characters due today comes first.
+        int first = region->index * kCharactersPerRegion + 1;
+        std::vector<int> due = dueToday(ctx.tx, ctx.config, ctx.roleId, ctx.now, first,
+                                        first + kCharactersPerRegion - 1);
+        size_t pick = static_cast<size_t>(state.reviews % count);
+        size_t mostDue = 0;
+        for (size_t k = 0; k < region->sets.size(); ++k) {
+            size_t turn = (pick + k) % region->sets.size();
+            size_t n = 0;
+            for (const Word& w : region->sets[turn].words) {
+                n += std::count(due.begin(), due.end(), w.id) > 0 ? 1 : 0;
+            }
+            if (n > mostDue) {
+                mostDue = n;
+                pick = turn;
+            }
+        }
+        set = &region->sets[pick];
         layout = "1;ZGK" + std::to_string(set->checkpointId) + ",";
     }
     ctx.tx.exec("UPDATE world_regions SET current_set = ?1 WHERE role_id = ?2 AND region = ?3",
@@ -127,7 +146,20 @@ Json::Value finishJigsaw(RequestContext& ctx) {
             }
         }
     }
+    // "p4": how each tile went; answers about characters outside the set are ignored.
+    std::optional<std::vector<Answer>> answers = answersOf(ctx.member("p4"));
+    if (!answers) return ctx.refuse("bad answers");
+    answers->erase(std::remove_if(answers->begin(), answers->end(),
+                                  [&](const Answer& a) {
+                                      return std::none_of(
+                                          set->words.begin(), set->words.end(),
+                                          [&](const Word& w) { return w.id == a.charId; });
+                                  }),
+                   answers->end());
     for (const Word& w : set->words) raiseCharacter(ctx.tx, ctx.roleId, w.id, kLearned);
+    if (!recordAnswers(ctx.tx, ctx.config, ctx.roleId, *answers, ctx.now)) {
+        return ctx.refuse("reviews not recorded");
+    }
     if (ctx.tx.exec("UPDATE world_regions SET sets_done = sets_done + ?1, reviews = reviews + ?2, "
                     "current_set = 0 WHERE role_id = ?3 AND region = ?4 AND current_set = ?5",
                     {int64_t{firstTime ? 1 : 0}, int64_t{firstTime ? 0 : 1}, ctx.roleId,

@@ -133,6 +133,11 @@ TEST(Catalogue, EveryBuiltRequestCarriesWhatItsEntryDeclares) {
         Request2121(1, 0, 1, "k"),
         Request3000(1, protocol::kItemHappiness, 0, 1, "k"),
         Request3000(1, protocol::kItemWorldChar, 17, 1, "k"),
+        Request2111(1, 1002, 5, 1, "k", {{21, protocol::AnswerKind::Wrong, 900}}),
+        Request2121(1, 0, 1, "k", {{1, protocol::AnswerKind::Bought, 0}}),
+        Request2130(1, -1, 1, "k"),
+        Request2130(1, 2, 1, "k"),
+        Request2131(1, 1, "k"),
     };
     std::set<std::string> codes;
     for (const std::string& body : built) {
@@ -148,6 +153,10 @@ TEST(Catalogue, EveryBuiltRequestCarriesWhatItsEntryDeclares) {
     EXPECT_FALSE(expectAsDeclared(built[5]).count("p6"));
     EXPECT_FALSE(expectAsDeclared(built[11]).count("p3"));
     EXPECT_TRUE(expectAsDeclared(built[12]).count("p3"));
+    EXPECT_FALSE(expectAsDeclared(built[7]).count("p4"));
+    EXPECT_TRUE(expectAsDeclared(built[13]).count("p4"));
+    EXPECT_FALSE(expectAsDeclared(built[10]).count("p4"));
+    EXPECT_TRUE(expectAsDeclared(built[14]).count("p4"));
 }
 
 TEST(Catalogue, TheServerRoutesEveryEntryAsItDeclares) {

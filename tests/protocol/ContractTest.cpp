@@ -90,6 +90,8 @@ TEST(Contract, EveryCodeTheGameSendsIsOneTheServerRoutes) {
         {Request2052(1, 0, 1, "k"), protocol::request::kRegionCharacters.code},
         {Request2121(1, 0, 1, "k"), protocol::request::kFinishJigsaw.code},
         {Request3000(1, protocol::kItemHappiness, 0, 1, "k"), protocol::request::kPurchase.code},
+        {Request2130(1, -1, 1, "k"), protocol::request::kDueCharacters.code},
+        {Request2131(1, 1, "k"), protocol::request::kMemoryReport.code},
     };
     server::Router router;
     server::registerAllHandlers(router, {"secret", "127.0.0.1", 1});

@@ -31,7 +31,8 @@ TEST_F(RulesArena, StartChargesTheListPrice) {
                    Case{"2002", 6, "8"}, Case{"4001", 15, "8"}, Case{"4003", 17, "7"}}) {
         SCOPED_TRACE(c.game);
         createRole(atLevel(c.level));
-        EXPECT_EQ(start(c.game), (Members{{"id", "2110"}, {"p1", "1"}, {"p2", c.left}}));
+        EXPECT_EQ(start(c.game),
+                  (Members{{"id", "2110"}, {"p1", "1"}, {"p2", c.left}, {"p3", ""}}));
         EXPECT_EQ(std::to_string(role().kaixinzhi), c.left);
     }
 }

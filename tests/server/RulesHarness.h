@@ -141,8 +141,20 @@ class RulesHarness : public ::testing::Test {
     }
 
     void advance(int64_t seconds) { now_ += seconds; }
+    // A new session key, as a child signing in on another day would get.
+    void signInAgain() {
+        std::unique_ptr<Transaction> tx = db_->begin();
+        key_ = createSession(*tx, config_, roleId_, now_);
+        ASSERT_TRUE(tx->commit());
+    }
+    // Days later, signed in again.
+    void nextDays(int days) {
+        advance(int64_t{days} * 86400);
+        signInAgain();
+    }
 
     const Config& config() const { return config_; }
+    Database& db() { return *db_; }
     int64_t roleId() const { return roleId_; }
     const std::string& key() const { return key_; }
     int64_t now() const { return now_; }
