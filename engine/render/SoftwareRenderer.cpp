@@ -61,6 +61,96 @@ inline void sampleBilinear(const uint8_t* tex, int tw, int th, int32_t u, int32_
         out[k] = (p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11 + 32768) >> 16;
 }
 
+// The blend of one texel, modulated by the flat colour m, in one expression with no branch:
+// at alpha 0 it leaves the pixel as it was and at 255 it puts the texel, exactly as
+// blendPixel's early outs, and modulating by 255 gives the texel back, so a white sprite needs
+// no special case either. Sums stay below 65,536, so the compiler can work in 16-bit lanes.
+template <bool kAdditive, bool kWhite>
+inline void blendTexel(uint8_t* d, const uint8_t* t, uint32_t mr, uint32_t mg, uint32_t mb,
+                       uint32_t ma) {
+    const uint32_t a = kWhite ? t[3] : div255(t[3] * ma);
+    const uint32_t r = kWhite ? t[0] : div255(t[0] * mr);
+    const uint32_t g = kWhite ? t[1] : div255(t[1] * mg);
+    const uint32_t b = kWhite ? t[2] : div255(t[2] * mb);
+    if constexpr (kAdditive) {
+        d[0] = static_cast<uint8_t>(std::min<uint32_t>(255, d[0] + div255(r * a)));
+        d[1] = static_cast<uint8_t>(std::min<uint32_t>(255, d[1] + div255(g * a)));
+        d[2] = static_cast<uint8_t>(std::min<uint32_t>(255, d[2] + div255(b * a)));
+        d[3] = static_cast<uint8_t>(std::min<uint32_t>(255, d[3] + a));
+    } else {
+        const uint32_t ia = 255 - a;
+        d[0] = static_cast<uint8_t>(div255(r * a + d[0] * ia));
+        d[1] = static_cast<uint8_t>(div255(g * a + d[1] * ia));
+        d[2] = static_cast<uint8_t>(div255(b * a + d[2] * ia));
+        d[3] = static_cast<uint8_t>(a + div255(d[3] * ia));
+    }
+}
+
+// A row of texels onto a row of pixels, texel for pixel: the loop the compiler vectorises.
+template <bool kAdditive, bool kWhite>
+void blendRow(uint8_t* __restrict d, const uint8_t* __restrict t, int n, const uint32_t m[4]) {
+    const uint32_t mr = m[0], mg = m[1], mb = m[2], ma = m[3];
+    for (int i = 0; i < n * 4; i += 4) blendTexel<kAdditive, kWhite>(d + i, t + i, mr, mg, mb, ma);
+}
+
+// One texel onto n pixels: the clamped ends of a span that runs past the texture.
+template <bool kAdditive, bool kWhite>
+void blendSame(uint8_t* d, const uint8_t* t, int n, const uint32_t m[4]) {
+    for (int i = 0; i < n; ++i, d += 4) blendTexel<kAdditive, kWhite>(d, t, m[0], m[1], m[2], m[3]);
+}
+
+// A span whose texture row does not change across it (v fixed): the texel row, the filter's
+// row weights and the blend are chosen once for the span instead of at every pixel.
+template <bool kAdditive, bool kWhite>
+void blendSpan(uint8_t* d, int n, const uint8_t* tex, int tw, int th, int32_t u, int32_t v,
+               int32_t du, bool copy, const uint32_t m[4]) {
+    if (copy) {
+        const uint8_t* row = tex + static_cast<size_t>(std::clamp(v >> 16, 0, th - 1)) * tw * 4;
+        if (du == 65536) {
+            const int tx = u >> 16;
+            const int lead = std::clamp(-tx, 0, n);
+            const int end = std::clamp(tw - tx, lead, n);
+            blendSame<kAdditive, kWhite>(d, row, lead, m);
+            blendRow<kAdditive, kWhite>(d + lead * 4, row + (tx + lead) * 4, end - lead, m);
+            blendSame<kAdditive, kWhite>(d + end * 4, row + (tw - 1) * 4, n - end, m);
+            return;
+        }
+        for (int i = 0; i < n; ++i, d += 4, u += du) {
+            const int tx = std::clamp(u >> 16, 0, tw - 1);
+            blendTexel<kAdditive, kWhite>(d, row + tx * 4, m[0], m[1], m[2], m[3]);
+        }
+        return;
+    }
+    // sampleBilinear with its row terms taken out of the loop; the same sums, term for term.
+    const int32_t y = v - 32768;
+    const int y0 = y >> 16;
+    const uint32_t fy = static_cast<uint32_t>(y >> 8) & 0xFF;
+    const uint8_t* r0 = tex + static_cast<size_t>(std::clamp(y0, 0, th - 1)) * tw * 4;
+    const uint8_t* r1 = tex + static_cast<size_t>(std::clamp(y0 + 1, 0, th - 1)) * tw * 4;
+    for (int i = 0; i < n; ++i, d += 4, u += du) {
+        const int32_t x = u - 32768;
+        const int x0 = x >> 16;
+        const uint32_t fx = static_cast<uint32_t>(x >> 8) & 0xFF;
+        const int c0 = std::clamp(x0, 0, tw - 1) * 4, c1 = std::clamp(x0 + 1, 0, tw - 1) * 4;
+        const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy);
+        const uint32_t w01 = (256 - fx) * fy, w11 = fx * fy;
+        uint8_t t[4];
+        for (int k = 0; k < 4; ++k)
+            t[k] = static_cast<uint8_t>((r0[c0 + k] * w00 + r0[c1 + k] * w10 + r1[c0 + k] * w01 +
+                                         r1[c1 + k] * w11 + 32768) >>
+                                        16);
+        blendTexel<kAdditive, kWhite>(d, t, m[0], m[1], m[2], m[3]);
+    }
+}
+
+using SpanFn = void (*)(uint8_t*, int, const uint8_t*, int, int, int32_t, int32_t, int32_t, bool,
+                        const uint32_t*);
+
+SpanFn spanFor(BlendMode blend, bool white) {
+    if (blend == BlendMode::Additive) return white ? blendSpan<true, true> : blendSpan<true, false>;
+    return white ? blendSpan<false, true> : blendSpan<false, false>;
+}
+
 // x where the edge crosses the row centre yc. The edge's ends are put in one fixed order so
 // that two triangles sharing it compute the very same x and leave neither gap nor overlap.
 struct Edge {
@@ -177,6 +267,8 @@ void SoftwareRenderer::rasterise(const Texture2D* texture, const ScreenVertex* i
     const int tw = texture ? texture->getPixelsWide() : 0;
     const int th = texture ? texture->getPixelsHigh() : 0;
     uint8_t* surf = surface_.data();
+    const SpanFn span = spanFor(blend, white);
+    const uint32_t mod[4] = {a.c.r, a.c.g, a.c.b, a.c.a};
 
     for (int y = yStart; y < yEnd; ++y) {
         float yc = static_cast<float>(y) + 0.5f;
@@ -218,6 +310,14 @@ void SoftwareRenderer::rasterise(const Texture2D* texture, const ScreenVertex* i
             continue;
         }
         if (!tex) {
+            if (fastSpans_) {
+                const uint8_t colour[4] = {a.c.r, a.c.g, a.c.b, a.c.a};
+                if (blend == BlendMode::Additive)
+                    blendSame<true, true>(d, colour, x1 - x0, mod);
+                else
+                    blendSame<false, true>(d, colour, x1 - x0, mod);
+                continue;
+            }
             for (int x = x0; x < x1; ++x, d += 4) blendPixel(d, a.c.r, a.c.g, a.c.b, a.c.a, blend);
             continue;
         }
@@ -231,6 +331,10 @@ void SoftwareRenderer::rasterise(const Texture2D* texture, const ScreenVertex* i
         const bool copy =
             filter_ == Filter::Nearest ||
             (du == 65536 && dv == 0 && (u & 0xFFFF) == 32768 && (v & 0xFFFF) == 32768);
+        if (fastSpans_ && dv == 0) {
+            span(d, x1 - x0, tex, tw, th, u, v, du, copy, mod);
+            continue;
+        }
         uint32_t sampled[4];
         for (int x = x0; x < x1; ++x, d += 4, u += du, v += dv) {
             const uint8_t* t;

@@ -35,6 +35,9 @@ class SoftwareRenderer : public Renderer {
     const Image& surface() const { return surface_; }
     // Triangles drawn (not culled) since the frame began.
     size_t trianglesDrawn() const { return drawn_; }
+    // Spans along a texture row take loops made for them; off, every pixel takes the general
+    // loop, which is there to check that both draw the same.
+    void setFastSpans(bool on) { fastSpans_ = on; }
 
   private:
     Filter filter_;
@@ -49,6 +52,7 @@ class SoftwareRenderer : public Renderer {
     Image surface_;
     PixelMapping map_;
     size_t drawn_ = 0;
+    bool fastSpans_ = true;
 };
 
 }  // namespace engine

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "RenderTestSupport.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Sprite.h"
 
 using namespace engine;
 using rendertest::RenderTest;
@@ -147,6 +151,187 @@ TEST_F(SoftwareRendererTest, ScreenshotSavesTheFrameAsPng) {
     EXPECT_EQ(back.pixel(100, 100), renderer.surface().pixel(100, 100));
     EXPECT_EQ(back.pixel(600, 100), renderer.surface().pixel(600, 100));
     EXPECT_NE(back.pixel(100, 100), back.pixel(600, 100));
+}
+
+// The loops made for spans along a texture row must draw what the general loop draws, byte
+// for byte: each case is drawn by both over the same half-clear background and compared.
+TEST_F(SoftwareRendererTest, FastSpansDrawWhatTheGeneralLoopDraws) {
+    struct Case {
+        const char* name;
+        int w, h;  // texture pixels
+        Vec2 pos;  // design points
+        float scaleX, scaleY;
+        bool flipX, flipY;
+        Color3B color;
+        uint8_t opacity;
+        BlendMode blend;
+        Rect clip;  // design points; empty for none
+        SoftwareRenderer::Filter filter;
+    };
+    const Color3B white{255, 255, 255}, tint{255, 128, 64};
+    const auto alpha = BlendMode::Alpha, add = BlendMode::Additive;
+    const auto linear = SoftwareRenderer::Filter::Linear;
+    const auto nearest = SoftwareRenderer::Filter::Nearest;
+    const Case cases[] = {
+        {"texel for pixel", 64, 64, {100, 100}, 1, 1, false, false, white, 255, alpha, {}, linear},
+        {"odd size", 13, 7, {50.5f, 60}, 1, 1, false, false, white, 255, alpha, {}, linear},
+        {"tint", 33, 17, {80, 90}, 1, 1, false, false, tint, 255, alpha, {}, linear},
+        {"opacity", 33, 17, {80, 90}, 1, 1, false, false, white, 160, alpha, {}, linear},
+        {"tint and opacity", 31, 9, {80, 90}, 1, 1, false, false, tint, 90, alpha, {}, linear},
+        {"additive", 40, 40, {120, 200}, 1, 1, false, false, tint, 200, add, {}, linear},
+        {"flipped across", 21, 11, {70, 70}, 1, 1, true, false, white, 255, alpha, {}, linear},
+        {"flipped down", 21, 11, {70, 70}, 1, 1, false, true, tint, 255, alpha, {}, linear},
+        {"off the left and bottom",
+         64,
+         64,
+         {3, 5},
+         1,
+         1,
+         false,
+         false,
+         white,
+         255,
+         alpha,
+         {},
+         linear},
+        {"off the right and top",
+         64,
+         64,
+         {318, 477},
+         1,
+         1,
+         false,
+         false,
+         white,
+         200,
+         alpha,
+         {},
+         linear},
+        {"clipped",
+         64,
+         64,
+         {160, 240},
+         1,
+         1,
+         false,
+         false,
+         tint,
+         255,
+         alpha,
+         {150, 230, 13, 7},
+         linear},
+        {"scaled up", 13, 9, {160, 240}, 3.7f, 2.53f, false, false, white, 255, alpha, {}, linear},
+        {"scaled down",
+         64,
+         48,
+         {160, 240},
+         0.37f,
+         0.61f,
+         false,
+         false,
+         tint,
+         180,
+         alpha,
+         {},
+         linear},
+        {"scaled up past the edge",
+         16,
+         16,
+         {2, 240},
+         4,
+         4.3f,
+         true,
+         false,
+         white,
+         255,
+         alpha,
+         {},
+         linear},
+        {"scaled and clipped",
+         30,
+         20,
+         {100, 100},
+         2.3f,
+         1.7f,
+         false,
+         true,
+         white,
+         255,
+         add,
+         {90, 95, 21, 9},
+         linear},
+        {"nearest, texel for pixel",
+         13,
+         7,
+         {50, 60},
+         1,
+         1,
+         false,
+         false,
+         tint,
+         255,
+         alpha,
+         {},
+         nearest},
+        {"nearest, scaled",
+         13,
+         7,
+         {50, 60},
+         2.6f,
+         1.3f,
+         true,
+         false,
+         white,
+         128,
+         alpha,
+         {},
+         nearest},
+    };
+    SoftwareRenderer fast[2] = {SoftwareRenderer(linear), SoftwareRenderer(nearest)};
+    SoftwareRenderer general[2] = {SoftwareRenderer(linear), SoftwareRenderer(nearest)};
+    for (SoftwareRenderer& r : general) r.setFastSpans(false);
+    SoftwareRenderer background;
+    background.beginFrame({20, 40, 60, 255});
+    background.fillRect({0, 0, 320, 240}, {200, 100, 50, 120});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every alpha from clear to solid, and colours that differ by channel.
+        std::vector<uint8_t> px(static_cast<size_t>(c.w) * c.h * 4);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                uint8_t* p = &px[(static_cast<size_t>(y) * c.w + x) * 4];
+                p[0] = static_cast<uint8_t>(x * 37 + y * 5);
+                p[1] = static_cast<uint8_t>(y * 53 + 20);
+                p[2] = static_cast<uint8_t>((x + y) * 11);
+                const int k = (x + 2 * y) % 5;
+                p[3] = k == 0 ? 0 : (k == 1 ? 255 : static_cast<uint8_t>(x * 29 + y * 7));
+            }
+        Image img;
+        img.initWithRawData(c.w, c.h, std::move(px));
+        RefPtr<Texture2D> tex(Texture2D::createWithImage(img));
+        RefPtr<Sprite> sprite(Sprite::createWithTexture(tex.get()));
+        sprite->setPosition(c.pos);
+        sprite->setScale(c.scaleX, c.scaleY);
+        sprite->setFlipX(c.flipX);
+        sprite->setFlipY(c.flipY);
+        sprite->setColor(c.color);
+        sprite->setOpacity(c.opacity);
+        sprite->setBlendMode(c.blend);
+        auto draw = [&](SoftwareRenderer& r) {
+            r.beginFrame({20, 40, 60, 255});
+            r.fillRect({0, 0, 320, 240}, {200, 100, 50, 120});
+            if (c.clip.size.width > 0) r.pushClip(c.clip);
+            sprite->visit(r, AffineTransform::identity(), 1.0f);
+            if (c.clip.size.width > 0) r.popClip();
+            r.endFrame();
+        };
+        const int f = c.filter == nearest;
+        draw(fast[f]);
+        draw(general[f]);
+        const size_t bytes = static_cast<size_t>(renderer.width()) * renderer.height() * 4;
+        EXPECT_NE(std::memcmp(fast[f].surface().data(), background.surface().data(), bytes), 0);
+        EXPECT_EQ(std::memcmp(fast[f].surface().data(), general[f].surface().data(), bytes), 0);
+    }
 }
 
 }  // namespace
