@@ -58,7 +58,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                   kPhoneDesignWidth);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    SceneManager::SharedSceneManager()->GoScene();
+    SceneManager::SharedSceneManager()->Go(Screen::Logo);
     return true;
 }
 

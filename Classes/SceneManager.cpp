@@ -34,15 +34,85 @@
 using namespace engine;
 
 namespace {
-constexpr int kLastTransition = 35;
+
+namespace transition = engine::transition;
+
+template <class T>
+Layer* build() {
+    return T::create();
+}
 
 // The list of an arena drill that could not be built, telling the player so.
 void backToArenaList(bool memory) {
     ArenaList* list = memory ? static_cast<ArenaList*>(KuangChangListjy::create())
                              : static_cast<ArenaList*>(KuangChangList::create());
     if (list) list->tellDrillBroken();
-    SceneManager::SharedSceneManager()->GoLayer(list, 0);
+    SceneManager::SharedSceneManager()->GoLayer(list, transition::kNone);
 }
+void backToReactionList() {
+    backToArenaList(false);
+}
+void backToMemoryList() {
+    backToArenaList(true);
+}
+
+// One row per screen.
+struct Route {
+    Screen screen;
+    int sceneId;         // stored in GameData.sceneId; kit::scene::kNone keeps the last one
+    Layer* (*build)();   // the screen, or null when it cannot be built
+    int transition;      // engine::transition code of its entrance
+    int gameId;          // an arena drill's game id, else 0
+    void (*notBuilt)();  // shown instead when it cannot be built; null: nothing
+};
+
+constexpr Route kRoutes[] = {
+    {Screen::Logo, kit::scene::kLogo, build<LogoScene>, transition::kNone, 0, nullptr},
+    {Screen::Menu, kit::scene::kMenu, build<MenuScene>, transition::kNone, 0, nullptr},
+    {Screen::Login360, kit::scene::kNone, build<GameLogins>, transition::kNone, 0, nullptr},
+    {Screen::RoleSele, kit::scene::kRoleSele, build<Role_Sele_Scene>, transition::kNone, 0,
+     nullptr},
+    {Screen::BigCheckPoints, kit::scene::kBigCheckPoints, build<BigCheckPoints>, transition::kNone,
+     0, nullptr},
+    {Screen::SmallCheckPoints, kit::scene::kSmallCheckPoints, build<SmallCheckPoints>,
+     transition::kNone, 0, nullptr},
+    {Screen::Game7, kit::scene::kGame7, build<GameScene7>, transition::kFadeTilesBottomLeft, 0,
+     nullptr},
+    {Screen::Game8, kit::scene::kGame8, build<GameScene8>, transition::kFadeTilesTopRight, 0,
+     nullptr},
+    {Screen::KuangChangList, kit::scene::kNone, build<KuangChangList>, transition::kNone, 0,
+     nullptr},
+    {Screen::KuangChangListjy, kit::scene::kNone, build<KuangChangListjy>, transition::kNone, 0,
+     nullptr},
+    // The arena drills: a drill that cannot run gives way to its list, which tells the player.
+    {Screen::KuangChang2, kit::scene::kNone, build<KuangChang2>, transition::kFadeRowsDown, 1001,
+     backToReactionList},
+    {Screen::KuangChang3, kit::scene::kNone, build<KuangChang3>, transition::kFadeRowsDown, 1002,
+     backToReactionList},
+    {Screen::ShuErTe, kit::scene::kNone, build<ShuErTe>, transition::kFadeRowsDown, 1003,
+     backToReactionList},
+    {Screen::KuangChang, kit::scene::kNone, build<KuangChang>, transition::kFadeRowsUp, 2001,
+     backToMemoryList},
+    {Screen::KuangChang4, kit::scene::kNone, build<KuangChang4>, transition::kFadeRowsUp, 2002,
+     backToMemoryList},
+    {Screen::QinZi1, kit::scene::kQinZi1, build<QinZi_Scene1>, transition::kNone, 0, nullptr},
+    {Screen::QinZiList, kit::scene::kNone, build<qinzilist>, transition::kNone, 0, nullptr},
+    {Screen::ShiJieEnter, kit::scene::kNone, build<ShiJieEnter>, transition::kNone, 0, nullptr},
+    {Screen::ShiJiePT, kit::scene::kNone, build<ShiJiePT>, transition::kRadialClockwise, 0,
+     nullptr},
+    {Screen::ShiJieRepeat, kit::scene::kNone, build<ShiJieRepeat>, transition::kPageTurnForward, 0,
+     nullptr},
+    {Screen::ShiJieWords, kit::scene::kNone, build<ShiJieWords>, transition::kPageTurnForward, 0,
+     nullptr},
+};
+
+const Route* routeOf(Screen screen) {
+    for (const Route& r : kRoutes) {
+        if (r.screen == screen) return &r;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 SceneManager* SceneManager::SharedSceneManager() {
@@ -56,10 +126,6 @@ void SceneManager::prepare(int sceneId) {
     // What the leaving screen still shows goes once it is freed, after the switch.
     SpriteFrameCache::getInstance()->retireHeldFrames();
     TextureCache::getInstance()->removeAllTextures();
-}
-
-void SceneManager::notBuilt(const char* screen) {
-    Log::line("SceneManager: the %s screen is not built yet", screen);
 }
 
 Scene* SceneManager::WrapLayer(Layer* layer, SceneTransition) {
@@ -81,7 +147,7 @@ void SceneManager::GoLayer(Layer* layer, SceneTransition transition) {
         director->runWithScene(scene);
         return;
     }
-    if (transition > kLastTransition) return;
+    if (transition > kLastTransitionCode) return;
     Scene* shown = scene;
     if (transition > 0) {
         if (TransitionScene* t = createTransition(transition, scene)) shown = t;
@@ -89,125 +155,41 @@ void SceneManager::GoLayer(Layer* layer, SceneTransition transition) {
     director->replaceScene(shown);
 }
 
-void SceneManager::GoScene() {
-    GoLogo();
+void SceneManager::Go(Screen screen) {
+    const Route* route = routeOf(screen);
+    if (!route) {
+        Log::line("SceneManager: no route to screen %d", static_cast<int>(screen));
+        return;
+    }
+    prepare(route->sceneId);
+    Layer* layer = route->build();
+    if (!layer && route->notBuilt) {
+        route->notBuilt();
+        return;
+    }
+    GoLayer(layer, route->transition);
 }
 
-void SceneManager::GoLogo() {
-    prepare(kit::scene::kLogo);
-    GoLayer(LogoScene::create(), 0);
+bool SceneManager::GoDrill(int gameId) {
+    for (const Route& r : kRoutes) {
+        if (r.gameId != 0 && r.gameId == gameId) {
+            Go(r.screen);
+            return true;
+        }
+    }
+    return false;
 }
 
-void SceneManager::GoMenu() {
-    prepare(kit::scene::kMenu);
-    GoLayer(MenuScene::create(), 0);
-}
-void SceneManager::GoBigCheckPoints() {
-    prepare(kit::scene::kBigCheckPoints);
-    GoLayer(BigCheckPoints::create(), 0);
-}
-void SceneManager::GoSmallCheckPoints() {
-    prepare(kit::scene::kSmallCheckPoints);
-    GoLayer(SmallCheckPoints::create(), 0);
-}
-void SceneManager::GoGame7() {
-    prepare(kit::scene::kGame7);
-    GoLayer(GameScene7::create(), 26);
-}
-void SceneManager::GoGame8() {
-    prepare(kit::scene::kGame8);
-    GoLayer(GameScene8::create(), 27);
-}
 void SceneManager::GoMiniGame(int gameKind) {
     switch (gameKind) {
         case 0:
         case 1:
-            GoGame7();
+            Go(Screen::Game7);
             break;
         case 2:
-            GoGame8();
+            Go(Screen::Game8);
             break;
         default:
             break;
     }
-}
-void SceneManager::GoRoleSele() {
-    prepare(kit::scene::kRoleSele);
-    GoLayer(Role_Sele_Scene::create(), 0);
-}
-void SceneManager::GoQinZi1() {
-    prepare(kit::scene::kQinZi1);
-    GoLayer(QinZi_Scene1::create(), 0);
-}
-void SceneManager::GoKuangChang() {
-    prepare(kit::scene::kNone);
-    // A drill that cannot run gives way to its list, which tells the player.
-    if (KuangChang* screen = KuangChang::create())
-        GoLayer(screen, 29);
-    else
-        backToArenaList(true);
-}
-void SceneManager::GoKuangChang2() {
-    prepare(kit::scene::kNone);
-    // A drill that cannot run gives way to its list, which tells the player.
-    if (KuangChang2* screen = KuangChang2::create())
-        GoLayer(screen, 28);
-    else
-        backToArenaList(false);
-}
-void SceneManager::GoKuangChang3() {
-    prepare(kit::scene::kNone);
-    // A drill that cannot run gives way to its list, which tells the player.
-    if (KuangChang3* screen = KuangChang3::create())
-        GoLayer(screen, 28);
-    else
-        backToArenaList(false);
-}
-void SceneManager::GoKuangChang4() {
-    prepare(kit::scene::kNone);
-    // A drill that cannot run gives way to its list, which tells the player.
-    if (KuangChang4* screen = KuangChang4::create())
-        GoLayer(screen, 29);
-    else
-        backToArenaList(true);
-}
-void SceneManager::GoShuErTe() {
-    prepare(kit::scene::kNone);
-    // A drill that cannot run gives way to its list, which tells the player.
-    if (ShuErTe* screen = ShuErTe::create())
-        GoLayer(screen, 28);
-    else
-        backToArenaList(false);
-}
-void SceneManager::GoKuangChanglist() {
-    prepare(kit::scene::kNone);
-    GoLayer(KuangChangList::create(), 0);
-}
-void SceneManager::GoKuangChanglistjy() {
-    prepare(kit::scene::kNone);
-    GoLayer(KuangChangListjy::create(), 0);
-}
-void SceneManager::GoQinZiList() {
-    prepare(kit::scene::kNone);
-    GoLayer(qinzilist::create(), 0);
-}
-void SceneManager::GoShiJieEnter() {
-    prepare(kit::scene::kNone);
-    GoLayer(ShiJieEnter::create(), 0);
-}
-void SceneManager::GoShiJiePT() {
-    prepare(kit::scene::kNone);
-    GoLayer(ShiJiePT::create(), 9);
-}
-void SceneManager::GoShiJieRepeat() {
-    prepare(kit::scene::kNone);
-    GoLayer(ShiJieRepeat::create(), 34);
-}
-void SceneManager::GoShiJieWords() {
-    prepare(kit::scene::kNone);
-    GoLayer(ShiJieWords::create(), 34);
-}
-void SceneManager::Go360Login() {
-    prepare(kit::scene::kNone);
-    GoLayer(GameLogins::create(), 0);
 }

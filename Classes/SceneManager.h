@@ -8,41 +8,49 @@ class Scene;
 
 using SceneTransition = int;
 
-// The one place where the game goes from one full screen to another. Every Go operation
-// records the screen's id where it has one, empties the image caches, builds the screen and
-// shows it with the transition of its row.
+// The full screens of the game; each has one row in the router's table (SceneManager.cpp).
+enum class Screen {
+    Logo,
+    Menu,
+    Login360,  // the platform's sign-in
+    RoleSele,
+    BigCheckPoints,
+    SmallCheckPoints,
+    Game7,
+    Game8,
+    KuangChangList,    // the reaction drills
+    KuangChangListjy,  // the memory drills
+    KuangChang,        // drill 2001
+    KuangChang2,       // drill 1001
+    KuangChang3,       // drill 1002
+    KuangChang4,       // drill 2002
+    ShuErTe,           // drill 1003, the Schulte table
+    QinZi1,
+    QinZiList,
+    ShiJieEnter,
+    ShiJiePT,
+    ShiJieRepeat,
+    ShiJieWords,
+};
+
+// The one place where the game goes from one full screen to another. Go records the screen's
+// id where it has one, empties the image caches, builds the screen and shows it with the
+// transition of its row, or what its row shows instead when it cannot be built.
 class SceneManager : public engine::Ref {
   public:
     static SceneManager* SharedSceneManager();
     bool init() { return true; }
 
-    virtual void GoScene();
-    virtual void GoLogo();
-    virtual void GoMenu();
-    virtual void GoLayer(engine::Layer* layer, SceneTransition transition);
-    virtual void GoGame7();
-    virtual void GoGame8();
+    void Go(Screen screen);
+    // The arena drill of game `gameId` (1001, 1002, 1003, 2001, 2002); false, and nothing shown,
+    // for any other id.
+    bool GoDrill(int gameId);
     // The mini-game of a checkpoint's game kind: 0 and 1 GameScene7, 2 GameScene8; nothing for
     // any other kind.
     void GoMiniGame(int gameKind);
-    virtual void GoKuangChang();
-    virtual void GoKuangChang2();
-    virtual void GoKuangChang3();
-    virtual void GoKuangChang4();
-    virtual void GoKuangChanglist();
-    virtual void GoKuangChanglistjy();
-    virtual void GoBigCheckPoints();
-    virtual void GoSmallCheckPoints();
-    virtual void GoRoleSele();
-    virtual engine::Scene* WrapLayer(engine::Layer* layer, SceneTransition transition);
-    virtual void GoQinZi1();
-    virtual void GoQinZiList();
-    virtual void GoShiJiePT();
-    virtual void GoShiJieRepeat();
-    virtual void GoShiJieWords();
-    virtual void GoShiJieEnter();
-    virtual void GoShuErTe();
-    virtual void Go360Login();
+    // Shows a screen built by the caller, with transition code `transition`.
+    void GoLayer(engine::Layer* layer, SceneTransition transition);
+    engine::Scene* WrapLayer(engine::Layer* layer, SceneTransition transition);
 
   protected:
     SceneManager() = default;
@@ -50,5 +58,4 @@ class SceneManager : public engine::Ref {
   private:
     // Steps 1 and 2 of every Go: the id (kit::scene::kNone: none) and the emptied caches.
     void prepare(int sceneId);
-    void notBuilt(const char* screen);
 };

@@ -78,7 +78,7 @@ QinZi_Scene1* buildLongestDuel(bool withPictures = true) {
     GameXml::purgeSharedGameXml();
     GameData::SharedGameData()->resetForTests();
     srand48(1);
-    SceneManager::SharedSceneManager()->GoQinZi1();
+    SceneManager::SharedSceneManager()->Go(Screen::QinZi1);
     Director* d = Director::getInstance();
     d->mainLoop(1.0f / 60);
     QinZi_Scene1* duel = nullptr;

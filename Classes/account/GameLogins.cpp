@@ -112,7 +112,7 @@ void GameLogins::ResultGameLogin(const GameReply& reply) {
         schedule(
             "Game_shuoming", [this](float dt) { Game_shuoming(dt); }, kStepDelay);
     } else {
-        SceneManager::SharedSceneManager()->GoRoleSele();
+        SceneManager::SharedSceneManager()->Go(Screen::RoleSele);
     }
 }
 

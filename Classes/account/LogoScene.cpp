@@ -34,5 +34,5 @@ void LogoScene::jiankang(float dt) {
 
 void LogoScene::Complete(float dt) {
     unschedule("Complete");
-    SceneManager::SharedSceneManager()->Go360Login();
+    SceneManager::SharedSceneManager()->Go(Screen::Login360);
 }

@@ -123,7 +123,7 @@ void Role_Sele_Scene::Game_select4(Ref*) {
 
 void Role_Sele_Scene::ResultRoleSele(const GameReply& reply) {
     readRoleList(reply.text("p3"), *GameData::SharedGameData()->role, false);
-    SceneManager::SharedSceneManager()->GoMenu();
+    SceneManager::SharedSceneManager()->Go(Screen::Menu);
 }
 
 void Role_Sele_Scene::keyBackClicked() {

@@ -69,5 +69,5 @@ void shuoming::shuoming4(float) {
 }
 
 void shuoming::toMenu(float) {
-    SceneManager::SharedSceneManager()->GoMenu();
+    SceneManager::SharedSceneManager()->Go(Screen::Menu);
 }

@@ -60,19 +60,19 @@ void yanbaoScene::toGame() {
     SceneManager* router = SceneManager::SharedSceneManager();
     switch (type_) {
         case kReactionList:
-            router->GoKuangChanglist();
+            router->Go(Screen::KuangChangList);
             break;
         case kDuelList:
-            router->GoQinZiList();
+            router->Go(Screen::QinZiList);
             break;
         case kCheckPoints:
-            router->GoSmallCheckPoints();
+            router->Go(Screen::SmallCheckPoints);
             return;  // built: the reminder leaves with the screen it covers
         case kMemoryList:
-            router->GoKuangChanglistjy();
+            router->Go(Screen::KuangChangListjy);
             break;
         case kWorld:
-            router->GoShiJieEnter();
+            router->Go(Screen::ShiJieEnter);
             break;
         default:
             // No destination: the reminder stays, unless it could not show itself at all.

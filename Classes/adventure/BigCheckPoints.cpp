@@ -122,7 +122,7 @@ void BigCheckPoints::openTip(int type) {
 }
 
 void BigCheckPoints::Game_back() {
-    SceneManager::SharedSceneManager()->GoMenu();
+    SceneManager::SharedSceneManager()->Go(Screen::Menu);
 }
 
 void BigCheckPoints::keyBackClicked() {

@@ -42,7 +42,7 @@ void GamePause::Game_tuichu(Ref*) {
     // open on the server until the next start closes it, and the list is shown all the same.
     auto leave = [] {
         GameData::SharedGameData()->GameStopMusic();
-        SceneManager::SharedSceneManager()->GoSmallCheckPoints();
+        SceneManager::SharedSceneManager()->Go(Screen::SmallCheckPoints);
     };
     GameHttp::sharedGameHttp()->PostGame(
         this, Request2101(data->selection->checkPointKey, false, std::nullopt, {}),
@@ -63,5 +63,5 @@ void GamePause::ResultMessage(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
     readRoleUpdate(reply.text("p4"), *data->role);
     data->GameStopMusic();
-    SceneManager::SharedSceneManager()->GoSmallCheckPoints();
+    SceneManager::SharedSceneManager()->Go(Screen::SmallCheckPoints);
 }

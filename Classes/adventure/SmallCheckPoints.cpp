@@ -215,7 +215,7 @@ void SmallCheckPoints::ResultMessage(const GameReply& reply) {
 }
 
 void SmallCheckPoints::Game_back() {
-    SceneManager::SharedSceneManager()->GoBigCheckPoints();
+    SceneManager::SharedSceneManager()->Go(Screen::BigCheckPoints);
 }
 
 void SmallCheckPoints::keyBackClicked() {

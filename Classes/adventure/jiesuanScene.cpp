@@ -123,7 +123,7 @@ void jiesuanScene::Game_jixu(Ref*) {
         }
         return;
     }
-    SceneManager::SharedSceneManager()->GoSmallCheckPoints();
+    SceneManager::SharedSceneManager()->Go(Screen::SmallCheckPoints);
 }
 
 void jiesuanScene::Game_fenxiang(Ref*) {

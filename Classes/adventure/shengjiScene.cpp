@@ -35,7 +35,8 @@ bool shengjiScene::init() {
     if (!bj) {
         // Nothing to show: go on to the list at once.
         scheduleOnce(
-            "done", [](float) { SceneManager::SharedSceneManager()->GoSmallCheckPoints(); }, 0);
+            "done", [](float) { SceneManager::SharedSceneManager()->Go(Screen::SmallCheckPoints); },
+            0);
         return true;
     }
     if (auto* image = dynamic_cast<ui::ImageView*>(bj)) {
@@ -53,7 +54,7 @@ void shengjiScene::showBadge() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
     Sprite* badge = Sprite::createWithSpriteFrameName("shengji01.png");
     if (!bj || !badge) {
-        SceneManager::SharedSceneManager()->GoSmallCheckPoints();
+        SceneManager::SharedSceneManager()->Go(Screen::SmallCheckPoints);
         return;
     }
     badge->setName("shengji01");
@@ -65,6 +66,6 @@ void shengjiScene::showBadge() {
          // Hidden rather than removed while its own action runs; it leaves with the screen.
          CallFunc::create([badge] {
              badge->setVisible(false);
-             SceneManager::SharedSceneManager()->GoSmallCheckPoints();
+             SceneManager::SharedSceneManager()->Go(Screen::SmallCheckPoints);
          })}));
 }

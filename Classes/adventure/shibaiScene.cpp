@@ -39,7 +39,7 @@ bool shibaiScene::init() {
 }
 
 void shibaiScene::Game_back(Ref*) {
-    SceneManager::SharedSceneManager()->GoSmallCheckPoints();
+    SceneManager::SharedSceneManager()->Go(Screen::SmallCheckPoints);
 }
 
 void shibaiScene::Game_retry(Ref*) {

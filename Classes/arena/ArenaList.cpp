@@ -181,7 +181,7 @@ void ArenaList::ResultMessage(const GameReply&) {
 }
 
 void ArenaList::BackMenu(Ref*) {
-    SceneManager::SharedSceneManager()->GoMenu();
+    SceneManager::SharedSceneManager()->Go(Screen::Menu);
 }
 
 void ArenaList::onEnterTransitionDidFinish() {

@@ -128,34 +128,15 @@ void showScore(Label* score, Label* popup, int total, int points) {
 }
 
 bool goArenaGame(int gameId) {
-    SceneManager* router = SceneManager::SharedSceneManager();
-    switch (gameId) {
-        case 1001:
-            router->GoKuangChang2();
-            return true;
-        case 1002:
-            router->GoKuangChang3();
-            return true;
-        case 1003:
-            router->GoShuErTe();
-            return true;
-        case 2001:
-            router->GoKuangChang();
-            return true;
-        case 2002:
-            router->GoKuangChang4();
-            return true;
-        default:
-            return false;
-    }
+    return SceneManager::SharedSceneManager()->GoDrill(gameId);
 }
 
 void goArenaList(int gameId) {
     SceneManager* router = SceneManager::SharedSceneManager();
     if (gameId == 2001 || gameId == 2002)
-        router->GoKuangChanglistjy();
+        router->Go(Screen::KuangChangListjy);
     else
-        router->GoKuangChanglist();
+        router->Go(Screen::KuangChangList);
 }
 
 std::vector<RefPtr<SpriteFrame>> holdFrames(const std::vector<std::string>& names) {

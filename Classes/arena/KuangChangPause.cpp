@@ -42,7 +42,7 @@ void KuangChangPause::okMenuItemCallback(Ref*) {
 void KuangChangPause::cancelMenuItemCallback(Ref*) {
     SceneManager* router = SceneManager::SharedSceneManager();
     if (GameData::SharedGameData()->overlayOrigin == 1)
-        router->GoKuangChanglist();
+        router->Go(Screen::KuangChangList);
     else
-        router->GoKuangChanglistjy();
+        router->Go(Screen::KuangChangListjy);
 }

@@ -37,7 +37,7 @@ bool qinzijs::init() {
 }
 
 void qinzijs::jixu(Ref*) {
-    SceneManager::SharedSceneManager()->GoQinZiList();
+    SceneManager::SharedSceneManager()->Go(Screen::QinZiList);
 }
 
 void qinzijs::chongxin(Ref*) {
@@ -46,5 +46,5 @@ void qinzijs::chongxin(Ref*) {
 
 void qinzijs::ResultMessage(const GameReply&) {
     if (qinzizb::opensDuel(GameData::SharedGameData()->play->gameId))
-        SceneManager::SharedSceneManager()->GoQinZi1();
+        SceneManager::SharedSceneManager()->Go(Screen::QinZi1);
 }

@@ -93,7 +93,7 @@ void qinzilist::initScrollView() {
 }
 
 void qinzilist::BackMenu(Ref*) {
-    SceneManager::SharedSceneManager()->GoMenu();
+    SceneManager::SharedSceneManager()->Go(Screen::Menu);
 }
 
 void qinzilist::keyBackClicked() {

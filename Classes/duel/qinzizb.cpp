@@ -35,5 +35,5 @@ void qinzizb::zhunbei(Ref* sender) {
     button->setEnabled(false);
     button->setBright(false);
     if (pressed_ == 2 && opensDuel(GameData::SharedGameData()->play->gameId))
-        SceneManager::SharedSceneManager()->GoQinZi1();
+        SceneManager::SharedSceneManager()->Go(Screen::QinZi1);
 }

@@ -32,7 +32,7 @@ void qinzizt::goOn() {
 }
 
 void qinzizt::leave() {
-    SceneManager::SharedSceneManager()->GoQinZiList();
+    SceneManager::SharedSceneManager()->Go(Screen::QinZiList);
 }
 
 void qinzizt::okMenuItemCallbacks(Ref*) {

@@ -207,7 +207,8 @@ void MenuScene::Game_chuzheng(Ref*) {
     auto* rise = MoveBy::create(kRiseTime, Vec2(0, GameData::CountDevicePos(kRiseHeight)));
     auto* away = Spawn::create(MoveBy::create(kFlyTime, GameData::CountDevicePos(kFlyBy)),
                                ScaleTo::create(kFlyTime, kFlyScale));
-    auto* land = CallFunc::create([] { SceneManager::SharedSceneManager()->GoBigCheckPoints(); });
+    auto* land =
+        CallFunc::create([] { SceneManager::SharedSceneManager()->Go(Screen::BigCheckPoints); });
     airship_->runAction(Sequence::create(rise, away, land));
 }
 

@@ -51,17 +51,17 @@ void tipWindows::okCallback(Ref*) {
             removeFromParent();
             break;
         case kLevel:
-            router->GoBigCheckPoints();
+            router->Go(Screen::BigCheckPoints);
             break;
         case kMemory:
-            router->GoKuangChanglistjy();
+            router->Go(Screen::KuangChangListjy);
             break;
         case kReaction:
-            router->GoKuangChanglist();
+            router->Go(Screen::KuangChangList);
             break;
         case kNewChapter:
         case kCharacters:
-            router->GoShiJieEnter();
+            router->Go(Screen::ShiJieEnter);
             break;
         default:
             break;

@@ -154,8 +154,8 @@ void ShiJieBuy::ResultMessage(const GameReply&) {
     zhandouxml();
     int kind = GameData::SharedGameData()->selection->gameKind;
     if (kind == 0 || kind == 1) {
-        SceneManager::SharedSceneManager()->GoGame7();
+        SceneManager::SharedSceneManager()->Go(Screen::Game7);
     } else if (kind == 2) {
-        SceneManager::SharedSceneManager()->GoGame8();
+        SceneManager::SharedSceneManager()->Go(Screen::Game8);
     }
 }

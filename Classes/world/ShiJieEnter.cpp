@@ -124,7 +124,7 @@ void ShiJieEnter::gotopintu(Ref* sender) {
     }
     WorldRegion& region = data->regions[r];
     if (region.regionLoaded) slotStatesFromRegion(region);
-    SceneManager::SharedSceneManager()->GoShiJiePT();
+    SceneManager::SharedSceneManager()->Go(Screen::ShiJiePT);
 }
 
 void ShiJieEnter::ResultMessage(const GameReply& reply) {
@@ -196,14 +196,14 @@ void ShiJieEnter::initwordzt() {
     WorldRegion& region = currentRegion();
     slotStatesFromRegion(region);
     if (region.stage == 0) {
-        SceneManager::SharedSceneManager()->GoShiJiePT();
+        SceneManager::SharedSceneManager()->Go(Screen::ShiJiePT);
     } else {
-        SceneManager::SharedSceneManager()->GoShiJieRepeat();
+        SceneManager::SharedSceneManager()->Go(Screen::ShiJieRepeat);
     }
 }
 
 void ShiJieEnter::Callback(Ref*) {
-    SceneManager::SharedSceneManager()->GoMenu();
+    SceneManager::SharedSceneManager()->Go(Screen::Menu);
 }
 
 void ShiJieEnter::keyBackClicked() {

@@ -456,13 +456,13 @@ void ShiJiePT::refreshBought() {
 void ShiJiePT::callback(Ref*) {
     GameData* data = GameData::SharedGameData();
     data->world->regionCached[region_] = 1;
-    SceneManager::SharedSceneManager()->GoShiJieEnter();
+    SceneManager::SharedSceneManager()->Go(Screen::ShiJieEnter);
 }
 
 void ShiJiePT::wccallback(Ref*) {
     GameData* data = GameData::SharedGameData();
     data->world->regionCached[region_] = 0;
-    SceneManager::SharedSceneManager()->GoShiJieEnter();
+    SceneManager::SharedSceneManager()->Go(Screen::ShiJieEnter);
 }
 
 void ShuaXin() {

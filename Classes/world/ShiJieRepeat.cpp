@@ -35,13 +35,13 @@ void ShiJieRepeat::init_Data() {
 }
 
 void ShiJieRepeat::zikuCallback(Ref*) {
-    SceneManager::SharedSceneManager()->GoShiJieWords();
+    SceneManager::SharedSceneManager()->Go(Screen::ShiJieWords);
 }
 void ShiJieRepeat::repeatCallback(Ref*) {
-    SceneManager::SharedSceneManager()->GoShiJiePT();
+    SceneManager::SharedSceneManager()->Go(Screen::ShiJiePT);
 }
 void ShiJieRepeat::repeatbackCallback(Ref*) {
-    SceneManager::SharedSceneManager()->GoShiJieEnter();
+    SceneManager::SharedSceneManager()->Go(Screen::ShiJieEnter);
 }
 void ShiJieRepeat::keyBackClicked() {
     quitgame();

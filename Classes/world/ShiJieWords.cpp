@@ -140,7 +140,7 @@ void ShiJieWords::refreshBought() {
 }
 
 void ShiJieWords::Callback(Ref*) {
-    SceneManager::SharedSceneManager()->GoShiJieRepeat();
+    SceneManager::SharedSceneManager()->Go(Screen::ShiJieRepeat);
 }
 void ShiJieWords::keyBackClicked() {
     quitgame();

@@ -14,7 +14,7 @@ using namespace engine;
 class BigCheckPointsTest : public ScreenTestEnv {
   protected:
     BigCheckPoints* openMap() {
-        SceneManager::SharedSceneManager()->GoBigCheckPoints();
+        SceneManager::SharedSceneManager()->Go(Screen::BigCheckPoints);
         step();
         return dynamic_cast<BigCheckPoints*>(kitScreen());
     }

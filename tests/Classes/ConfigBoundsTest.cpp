@@ -128,10 +128,10 @@ TEST_F(ConfigBoundsTest, ExtremeStoredValuesAreComparedWithoutOverflow) {
 
     for (int id : {INT_MAX, INT_MIN}) {
         data->role->checkPointId = id;
-        SceneManager::SharedSceneManager()->GoSmallCheckPoints();
+        SceneManager::SharedSceneManager()->Go(Screen::SmallCheckPoints);
         step();
         EXPECT_EQ(screenName(), "SmallCheckPoints");
-        SceneManager::SharedSceneManager()->GoBigCheckPoints();
+        SceneManager::SharedSceneManager()->Go(Screen::BigCheckPoints);
         step();
         auto* chapters = dynamic_cast<BigCheckPoints*>(kit::shownScreen());
         ASSERT_NE(chapters, nullptr);

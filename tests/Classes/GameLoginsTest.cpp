@@ -56,7 +56,7 @@ class GameLoginsTest : public GameTestEnv {
         GameTestEnv::TearDown();
     }
     GameLogins* open() {
-        SceneManager::SharedSceneManager()->Go360Login();
+        SceneManager::SharedSceneManager()->Go(Screen::Login360);
         step();
         auto* screen = dynamic_cast<GameLogins*>(
             Director::getInstance()->getRunningScene()->getChildren().front());
@@ -224,7 +224,7 @@ TEST_F(GameLoginsTest, NoRoleOpensRoleCreation) {
 }
 
 TEST_F(GameLoginsTest, SetloginIsIgnoredOnAnotherScreen) {
-    SceneManager::SharedSceneManager()->GoLogo();
+    SceneManager::SharedSceneManager()->Go(Screen::Logo);
     step();
     EXPECT_FALSE(Setlogin("platform-text"));
     advance(1.1);

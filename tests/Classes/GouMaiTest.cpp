@@ -100,7 +100,7 @@ TEST_F(GouMaiTest, TenFruitRequestARefillThatFillsHappinessAndRefreshesTheBar) {
 }
 
 TEST_F(GouMaiTest, ARefillOverTheHubRefreshesItsStatusBar) {
-    SceneManager::SharedSceneManager()->GoMenu();
+    SceneManager::SharedSceneManager()->Go(Screen::Menu);
     step();
     Node* hub = scene()->getChildren().front();
     auto* bar = dynamic_cast<MainMenuScene*>(hub->getChildByTag(GouMai::kStatusBarTag));

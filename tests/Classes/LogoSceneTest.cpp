@@ -31,7 +31,7 @@ Node* runningScreen() {
 class LogoSceneTest : public GameTestEnv {};
 
 TEST_F(LogoSceneTest, ShowsLogoThenNoticeThenOpensSignIn) {
-    SceneManager::SharedSceneManager()->GoScene();
+    SceneManager::SharedSceneManager()->Go(Screen::Logo);
     EXPECT_EQ(screenName(), "LogoScene");
     EXPECT_EQ(GameData::SharedGameData()->sceneId, 1);
     Node* screen = runningScreen();
@@ -54,7 +54,7 @@ TEST_F(LogoSceneTest, ShowsLogoThenNoticeThenOpensSignIn) {
 TEST_F(LogoSceneTest, TouchesAreClaimedAndChangeNothing) {
     Listener below;
     Director::getInstance()->getTouchDispatcher()->addStandardDelegate(&below, 0);
-    SceneManager::SharedSceneManager()->GoScene();
+    SceneManager::SharedSceneManager()->Go(Screen::Logo);
     for (int i = 0; i < 20; ++i) {
         tap(160, 240);
         advance(0.1);

@@ -43,7 +43,7 @@ TEST_F(MenuBackTest, ACallbackThatLeavesTheScreenAndNoCallbackAtAll) {
     EXPECT_EQ(AudioEngine::getInstance()->requests().size(), 1u);
 
     // The chapter map's handler: back to the hub, which takes the bar away with the old screen.
-    bar->setSELData([] { SceneManager::SharedSceneManager()->GoMenu(); });
+    bar->setSELData([] { SceneManager::SharedSceneManager()->Go(Screen::Menu); });
     tapNode(bar->widget("back"));
     step();
     EXPECT_EQ(screenName(), "MenuScene");

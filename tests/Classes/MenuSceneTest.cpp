@@ -23,7 +23,7 @@ constexpr float kFreeY = 20;
 class MenuSceneTest : public ScreenTestEnv {
   protected:
     MenuScene* openHub() {
-        SceneManager::SharedSceneManager()->GoMenu();
+        SceneManager::SharedSceneManager()->Go(Screen::Menu);
         step();
         return dynamic_cast<MenuScene*>(scene()->getChildren().front());
     }

@@ -66,7 +66,7 @@ class DuelTest : public ScreenTestEnv {
         return nullptr;
     }
     QinZi_Scene1* openDuel() {
-        SceneManager::SharedSceneManager()->GoQinZi1();
+        SceneManager::SharedSceneManager()->Go(Screen::QinZi1);
         step();
         return shown<QinZi_Scene1>();
     }

@@ -28,7 +28,7 @@ std::string body2001(const std::string& nick, const std::string& sex) {
 class Role_Sele_SceneTest : public ScreenTestEnv {
   protected:
     Role_Sele_Scene* open() {
-        SceneManager::SharedSceneManager()->GoRoleSele();
+        SceneManager::SharedSceneManager()->Go(Screen::RoleSele);
         step();
         return dynamic_cast<Role_Sele_Scene*>(scene()->getChildren().front());
     }

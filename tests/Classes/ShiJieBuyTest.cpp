@@ -137,7 +137,7 @@ TEST_F(ShiJieBuyTest, APurchaseTakesTheFruitRefreshesTheLibraryAndCloses) {
     data->world->regionIndex = 0;
     data->regions[0].regionLoaded = 1;
     world::readRegionNames(0, data->regions[0]);
-    SceneManager::SharedSceneManager()->GoShiJieWords();
+    SceneManager::SharedSceneManager()->Go(Screen::ShiJieWords);
     advance(1.5);
     auto* library = dynamic_cast<ShiJieWords*>(kit::shownScreen());
     ASSERT_NE(library, nullptr);

@@ -16,7 +16,7 @@ class ShiJieEnterTest : public ScreenTestEnv {
         GameData* data = GameData::SharedGameData();
         data->role->level = level;
         data->role->checkPointId = checkPointId;
-        SceneManager::SharedSceneManager()->GoShiJieEnter();
+        SceneManager::SharedSceneManager()->Go(Screen::ShiJieEnter);
         advance(0.1);
         return dynamic_cast<ShiJieEnter*>(kit::shownScreen());
     }

@@ -24,7 +24,7 @@ class ShiJiePTTest : public ScreenTestEnv {
             copyFixed(region.slotPictures[i], world::characterPicture(region.charNames[i]));
             region.slotState[i] = i == unowned ? 0 : 1;
         }
-        SceneManager::SharedSceneManager()->GoShiJiePT();
+        SceneManager::SharedSceneManager()->Go(Screen::ShiJiePT);
         advance(1.5);
         return dynamic_cast<ShiJiePT*>(kit::shownScreen());
     }

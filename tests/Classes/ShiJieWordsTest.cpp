@@ -21,8 +21,8 @@ class ShiJieWordsTest : public ScreenTestEnv {
         world::readRegionNames(0, data->regions[0]);
     }
     template <typename T>
-    T* open(void (SceneManager::*go)()) {
-        (SceneManager::SharedSceneManager()->*go)();
+    T* open(Screen screen) {
+        SceneManager::SharedSceneManager()->Go(screen);
         advance(1.5);
         return dynamic_cast<T*>(kit::shownScreen());
     }
@@ -30,7 +30,7 @@ class ShiJieWordsTest : public ScreenTestEnv {
 };
 
 TEST_F(ShiJieWordsTest, ALibraryOfNothingOwnedIsAHundredQuestionMarks) {
-    auto* library = open<ShiJieWords>(&SceneManager::GoShiJieWords);
+    auto* library = open<ShiJieWords>(Screen::ShiJieWords);
     ASSERT_NE(library, nullptr);
     for (int i = 0; i < 100; ++i) {
         ASSERT_NE(library->item(i), nullptr) << i;
@@ -50,7 +50,7 @@ TEST_F(ShiJieWordsTest, ALibraryOfNothingOwnedIsAHundredQuestionMarks) {
 TEST_F(ShiJieWordsTest, OwnedCharactersSpeakAndOthersOpenThePurchaseBox) {
     region().charLearned[0] = 1;
     region().charLearned[1] = 2;
-    auto* library = open<ShiJieWords>(&SceneManager::GoShiJieWords);
+    auto* library = open<ShiJieWords>(Screen::ShiJieWords);
     EXPECT_EQ(library->item(0)->describePicture(), "ShiJiePT_1/pt_hanzilan.png");
     EXPECT_EQ(library->item(1)->describePicture(), "ShiJiePT_1/pt_hanzilan.png");
     tapNode(library->item(1));
@@ -68,7 +68,7 @@ TEST_F(ShiJieWordsTest, OwnedCharactersSpeakAndOthersOpenThePurchaseBox) {
 
 TEST_F(ShiJieWordsTest, ABoughtCharacterShowsAsOwnedOnTheNextVisit) {
     region().regionLoaded = 1;
-    auto* library = open<ShiJieWords>(&SceneManager::GoShiJieWords);
+    auto* library = open<ShiJieWords>(Screen::ShiJieWords);
     GameData::SharedGameData()->worldBuyTag = 12;
     ShuaXinWord();
     EXPECT_EQ(library->item(12)->describePicture(), "ShiJiePT_1/pt_hanzilan.png");
@@ -76,7 +76,7 @@ TEST_F(ShiJieWordsTest, ABoughtCharacterShowsAsOwnedOnTheNextVisit) {
     tapNode(library->widget("back"));
     advance(1.5);
     EXPECT_EQ(screenName(), "ShiJieRepeat");
-    library = open<ShiJieWords>(&SceneManager::GoShiJieWords);
+    library = open<ShiJieWords>(Screen::ShiJieWords);
     EXPECT_EQ(library->item(12)->describePicture(), "ShiJiePT_1/pt_hanzilan.png");
     EXPECT_EQ(library->item(13)->describePicture(), "ShiJiePT_1/pt_wenhao.png");
 }
@@ -90,14 +90,14 @@ TEST_F(ShiJieWordsTest, TheRepeatScreenLeadsToTheLibraryTheJigsawAndTheMap) {
     for (Case c : {Case{"ziku", "ShiJieWords"}, Case{"repeat", "ShiJiePT"},
                    Case{"repeatback", "ShiJieEnter"}}) {
         SCOPED_TRACE(c.button);
-        auto* repeat = open<ShiJieRepeat>(&SceneManager::GoShiJieRepeat);
+        auto* repeat = open<ShiJieRepeat>(Screen::ShiJieRepeat);
         ASSERT_NE(repeat, nullptr);
         EXPECT_EQ(repeat->widget("dao")->describePicture(), "ShiJiePT_1/pt_haidi_wcdh03.png");
         tapNode(repeat->widget(c.button));
         advance(1.5);
         EXPECT_EQ(screenName(), c.screen);
     }
-    auto* repeat = open<ShiJieRepeat>(&SceneManager::GoShiJieRepeat);
+    auto* repeat = open<ShiJieRepeat>(Screen::ShiJieRepeat);
     repeat->keyBackClicked();
     EXPECT_EQ(calls("quitGame"), 1);
 }

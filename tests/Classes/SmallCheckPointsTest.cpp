@@ -14,7 +14,7 @@ class SmallCheckPointsTest : public ScreenTestEnv {
   protected:
     SmallCheckPoints* openList(const char* chapter) {
         copyFixed(GameData::SharedGameData()->selection->chapterKey, chapter);
-        SceneManager::SharedSceneManager()->GoSmallCheckPoints();
+        SceneManager::SharedSceneManager()->Go(Screen::SmallCheckPoints);
         step();
         Scene* s = Director::getInstance()->getRunningScene();
         return dynamic_cast<SmallCheckPoints*>(s->getChildren().front());

@@ -29,17 +29,17 @@ class TouchTargetsTest : public ScreenTestEnv {
 TEST_F(TouchTargetsTest, EveryScreensPressablesReachFortyFourPoints) {
     SceneManager* r = SceneManager::SharedSceneManager();
     const std::vector<std::pair<const char*, std::function<void()>>> screens = {
-        {"GameLogins", [r] { r->Go360Login(); }},
-        {"Role_Sele_Scene", [r] { r->GoRoleSele(); }},
-        {"MenuScene", [r] { r->GoMenu(); }},
-        {"BigCheckPoints", [r] { r->GoBigCheckPoints(); }},
-        {"SmallCheckPoints", [r] { r->GoSmallCheckPoints(); }},
-        {"KuangChangList", [r] { r->GoKuangChanglist(); }},
-        {"KuangChangListjy", [r] { r->GoKuangChanglistjy(); }},
-        {"qinzilist", [r] { r->GoQinZiList(); }},
-        {"ShiJieEnter", [r] { r->GoShiJieEnter(); }},
-        {"GameScene7", [r] { r->GoGame7(); }},
-        {"GameScene8", [r] { r->GoGame8(); }},
+        {"GameLogins", [r] { r->Go(Screen::Login360); }},
+        {"Role_Sele_Scene", [r] { r->Go(Screen::RoleSele); }},
+        {"MenuScene", [r] { r->Go(Screen::Menu); }},
+        {"BigCheckPoints", [r] { r->Go(Screen::BigCheckPoints); }},
+        {"SmallCheckPoints", [r] { r->Go(Screen::SmallCheckPoints); }},
+        {"KuangChangList", [r] { r->Go(Screen::KuangChangList); }},
+        {"KuangChangListjy", [r] { r->Go(Screen::KuangChangListjy); }},
+        {"qinzilist", [r] { r->Go(Screen::QinZiList); }},
+        {"ShiJieEnter", [r] { r->Go(Screen::ShiJieEnter); }},
+        {"GameScene7", [r] { r->Go(Screen::Game7); }},
+        {"GameScene8", [r] { r->Go(Screen::Game8); }},
     };
     int walked = 0;
     for (const auto& [name, go] : screens) {

@@ -44,7 +44,7 @@ class qinzilistTest : public ScreenTestEnv {
     }
     RoleData* role() { return GameData::SharedGameData()->role; }
     qinzilist* openList() {
-        SceneManager::SharedSceneManager()->GoQinZiList();
+        SceneManager::SharedSceneManager()->Go(Screen::QinZiList);
         step();
         for (Node* c : scene()->getChildren())
             if (auto* l = dynamic_cast<qinzilist*>(c)) return l;

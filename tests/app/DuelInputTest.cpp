@@ -18,7 +18,7 @@ class DuelInputTest : public GameTestEnv {
         GameTestEnv::SetUp();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         input = std::make_unique<SdlInput>();
-        SceneManager::SharedSceneManager()->GoQinZi1();
+        SceneManager::SharedSceneManager()->Go(Screen::QinZi1);
         step();
         for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
             if (auto* d = dynamic_cast<QinZi_Scene1*>(c)) duel = d;

@@ -51,7 +51,7 @@ JNIEXPORT void JNICALL Java_JavaBridgeJvmTest_showSignInScreen(JNIEnv*, jclass) 
     FileUtils::getInstance()->setSearchPaths({"GameResHD"});
     char dir[] = "/tmp/sprout-jni-XXXXXX";
     if (mkdtemp(dir)) FileUtils::getInstance()->setWritablePath(dir);
-    SceneManager::SharedSceneManager()->Go360Login();
+    SceneManager::SharedSceneManager()->Go(Screen::Login360);
     frame();
     auto* screen = dynamic_cast<GameLogins*>(
         Director::getInstance()->getRunningScene()->getChildren().front());
