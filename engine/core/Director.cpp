@@ -192,10 +192,67 @@ void Director::mainLoop(float dt) {
     }
 }
 
+namespace {
+
+// The first picture drawn that covers the whole design area: the screen's backdrop.
+Node* backdropUnder(Node* node, const Rect& design) {
+    if (!node->isVisible()) return nullptr;
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        if (Node* found = backdropUnder(children[i], design)) return found;
+    if (!node->describePicture().empty() && node->getOpacity() == 255) {
+        const Size& s = node->getContentSize();
+        Rect r = node->nodeToWorldTransform().applyToRect(Rect(0, 0, s.width, s.height));
+        const float slack = 1;
+        if (r.minX() <= design.minX() + slack && r.minY() <= design.minY() + slack &&
+            r.maxX() >= design.maxX() - slack && r.maxY() >= design.maxY() - slack)
+            return node;
+    }
+    for (; i < children.size(); ++i)
+        if (Node* found = backdropUnder(children[i], design)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+void Director::drawBackdropInBars() {
+    // The bars beside the design area, in design points (a frame wider than the design).
+    float visibleW = frameSize_.width / scaleX_;
+    float bar = (visibleW - designSize_.width) / 2;
+    if (bar < 0.5f) return;
+    Rect design(0, 0, designSize_.width, designSize_.height);
+    Node* backdrop = backdropUnder(running_, design);
+    if (!backdrop) return;
+    // Each bar continues the backdrop's own edge: a thin strip at the design area's side,
+    // stretched across the bar, so sky meets sky and grass meets grass with no object copied.
+    // The backdrop alone is drawn, not what stands on it.
+    const float strip = std::max(1.0f, designSize_.width * 0.02f);
+    const float k = bar / strip;
+    AffineTransform toWorld = backdrop->nodeToWorldTransform();
+    float w = designSize_.width, h = designSize_.height;
+    struct Side {
+        Rect clip;
+        AffineTransform stretch;
+    };
+    AffineTransform left, right;
+    left.a = right.a = k;
+    left.tx = -bar;              // the strip [0, strip] onto [-bar, 0]
+    right.tx = w + bar - k * w;  // the strip [w - strip, w] onto [w, w + bar]
+    for (const Side& side : {Side{Rect(-bar, 0, bar, h), left}, Side{Rect(w, 0, bar, h), right}}) {
+        renderer_->pushClip(side.clip);
+        backdrop->draw(*renderer_, side.stretch.concat(toWorld), 1.0f);
+        // Shaded, so that the bars read as beyond the screen, where nothing is pressed.
+        renderer_->fillRect(side.clip, Color4B{0, 0, 0, 72});
+        renderer_->popClip();
+    }
+}
+
 void Director::drawScene() {
     if (!renderer_) return;
     renderer_->beginFrame(clearColor_);
     if (running_) {
+        drawBackdropInBars();
         // What lies beyond the design area (a wide map, a box flying in) stays off the bars.
         renderer_->pushClip(Rect(0, 0, designSize_.width, designSize_.height));
         running_->visit(*renderer_, AffineTransform::identity(), 1.0f);

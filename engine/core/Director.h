@@ -125,6 +125,8 @@ class Director {
     Director();
     void setNextScene();
     void updateViewport();
+    // A frame of another shape than the design area shows the screen's backdrop in its bars.
+    void drawBackdropInBars();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;

@@ -148,8 +148,9 @@ TEST(ReferenceScreenshot, A16By9PhoneShowsBarsAboveAndBelow) {
 }
 
 // Sign-in, role creation and the hub on every device row, reached through the real input
-// path. The landscape rows show the whole portrait design area between black bars, so no
-// button is cropped off, and their screens are the phone's, scaled.
+// path. The landscape rows show the whole portrait design area, so no button is cropped off,
+// their screens are the phone's, scaled, and the bars beside it continue the screen's own
+// backdrop (shaded) instead of black.
 struct Row {
     const char* name;
     const char* flags;
@@ -204,15 +205,15 @@ TEST(ReferenceScreenshot, EveryRowShowsTheFirstScreensWholeBetweenBars) {
             Image shot = shotAfter(row, script);
             ASSERT_EQ(shot.width(), row.width);
             ASSERT_EQ(shot.height(), row.height);
-            int barPixels = 0, blackInside = 0;
+            int blackBar = 0, blackInside = 0;
             for (int y = 0; y < row.height; y += 5) {
-                for (int x = 0; x < row.stageX0 - 1; x += 5) barPixels += !black(shot.pixel(x, y));
+                for (int x = 0; x < row.stageX0 - 1; x += 5) blackBar += black(shot.pixel(x, y));
                 for (int x = row.stageX1 + 1; x < row.width; x += 5)
-                    barPixels += !black(shot.pixel(x, y));
+                    blackBar += black(shot.pixel(x, y));
                 for (int x = row.stageX0 + 1; x < row.stageX1 - 1; x += 5)
                     blackInside += black(shot.pixel(x, y));
             }
-            EXPECT_EQ(barPixels, 0) << "drawing spills over the bars";
+            EXPECT_EQ(blackBar, 0) << "a black bar beside the screen";
             EXPECT_EQ(blackInside, 0) << "a hole in the design area";
             matchReference(shot, name, row.width / 8, row.height / 8);
         }
