@@ -13,5 +13,6 @@ fi
 find server protocol -name '*.cpp' -print0 |
     xargs -0 -n 4 -P "$(nproc)" "$CXX" -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic \
         -Wno-unused-parameter -Werror -I. -Iserver -I/usr/include/jsoncpp \
+        $(pkg-config --cflags-only-I libpq) \
         -idirafter "/usr/include/$(gcc -print-multiarch)" -DSPROUT_DEFAULT_RESOURCES='"Resources"'
 echo "cross-check-server: the server compiles for arm64"

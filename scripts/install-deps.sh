@@ -17,7 +17,10 @@ $SUDO apt-get install -y --no-install-recommends \
     espeak-ng sox libsox-fmt-all vorbis-tools xvfb \
     clang libclang-rt-14-dev clang-format clang-tidy \
     libcpp-httplib-dev libmicrohttpd-dev \
-    g++-aarch64-linux-gnu
+    g++-aarch64-linux-gnu \
+    libpq-dev postgresql
+# postgresql: the server's PostgreSQL store is tested against a private cluster
+# (scripts/with-postgres.sh); Debian's package also starts a cluster of its own, unused here.
 # Node and npm from Debian unless the machine has its own (the two packagings conflict).
 command -v npm >/dev/null || $SUDO apt-get install -y --no-install-recommends nodejs npm
 # The reference FSRS scheduler the server's is checked against (a test only, never shipped),

@@ -17,6 +17,7 @@
 #include "Listener.h"
 #include "Log.h"
 #include "db/Migrations.h"
+#include "db/PostgresDatabase.h"
 #include "db/SqliteDatabase.h"
 #include "protocol/PlatformToken.h"
 
@@ -91,9 +92,20 @@ bool HttpServer::start(const ServerOptions& options, std::string& error) {
     config_ = std::make_unique<Config>();
     if (!config_->load(options.resourcesDir, error)) return false;
 
-    const std::string dbPath = (fs::path(dataDir) / "sprout.db").string();
-    if (!SqliteDatabase::checkExisting(dbPath, options.newDatabase, error)) return false;
-    db_ = SqliteDatabase::open(dbPath, error);
+    if (options.database.empty()) {
+        const std::string dbPath = (fs::path(dataDir) / "sprout.db").string();
+        if (!SqliteDatabase::checkExisting(dbPath, options.newDatabase, error)) return false;
+        db_ = SqliteDatabase::open(dbPath, error);
+    } else if (PostgresDatabase::isUrl(options.database)) {
+        db_ =
+            PostgresDatabase::open(options.database,
+                                   options.databaseWriters > 0 ? options.databaseWriters
+                                                               : PostgresDatabase::kDefaultWriters,
+                                   error);
+    } else {
+        error = "--database takes a postgresql:// URL";
+        return false;
+    }
     if (!db_) return false;
     if (!migrate(*db_)) {
         error = "the database schema could not be brought up to date";

@@ -15,7 +15,7 @@
 namespace server {
 
 class Config;
-class SqliteDatabase;
+class Database;
 class Listener;
 
 // What a listener allows each client; docs/server.md says what a client sees at each.
@@ -37,6 +37,10 @@ struct ServerOptions {
     std::string dataDir;  // holds sprout.db; made when missing
     // An empty sprout.db is taken as new instead of refused (--new-database).
     bool newDatabase = false;
+    // A PostgreSQL URL (postgresql://...) to keep everything there instead of in sprout.db;
+    // any number of servers may share it. `databaseWriters` connections run its writes.
+    std::string database;
+    int databaseWriters = 0;
     std::string resourcesDir;        // the game's Resources folder, with GameResHD/*.xml
     std::string platformSecretPath;  // made with a fresh secret when missing
     int threads = 0;                 // event threads per listener; 0: one per core
@@ -67,7 +71,7 @@ class HttpServer {
     void watch();
 
     std::unique_ptr<Config> config_;
-    std::unique_ptr<SqliteDatabase> db_;
+    std::unique_ptr<Database> db_;
     std::unique_ptr<Service> service_;
     std::unique_ptr<Listener> login_;
     std::unique_ptr<Listener> game_;

@@ -24,6 +24,8 @@ const char* kUsage =
     "  --game-port N            game service port (28005; 0 picks one)\n"
     "  --data DIR               database folder (~/.local/share/sprout-server)\n"
     "  --new-database           take an empty sprout.db as a new database (else refused)\n"
+    "  --database URL           keep everything in PostgreSQL (postgresql://...) instead\n"
+    "  --database-writers N     PostgreSQL connections that run the writes (16)\n"
     "  --resources DIR          the game's Resources folder (" SPROUT_DEFAULT_RESOURCES
     ")\n"
     "  --platform-secret FILE   secret of the platform's sign-in text, made when missing\n"
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
                                              "--login-port",
                                              "--game-port",
                                              "--data",
+                                             "--database",
+                                             "--database-writers",
                                              "--resources",
                                              "--platform-secret",
                                              "--threads",
@@ -116,6 +120,10 @@ int main(int argc, char** argv) {
             good = parseInt(value, options.gamePort, 0, 65535);
         } else if (flag == "--data") {
             options.dataDir = value;
+        } else if (flag == "--database") {
+            options.database = value;
+        } else if (flag == "--database-writers") {
+            good = parseInt(value, options.databaseWriters, 1, 1000);
         } else if (flag == "--resources") {
             options.resourcesDir = value;
         } else if (flag == "--platform-secret") {

@@ -1,5 +1,7 @@
 // The store behind the server: a database hands out transactions, and every request works in
-// exactly one. The interface is small so that another engine (PostgreSQL) can stand behind it.
+// exactly one. Two engines stand behind it: SQLite (one file, the default) and PostgreSQL
+// (any number of server processes on one database). Statements are written once, in the SQL
+// both accept, with '?' or '?N' placeholders.
 #pragma once
 
 #include <cstdint>
@@ -79,14 +81,22 @@ struct WriteJob {
     std::function<void(bool durable)> done;
 };
 
+// Which SQL a store speaks, for the few places that differ (the schema's steps).
+enum class Dialect { Sqlite, Postgresql };
+
 class Database {
   public:
     virtual ~Database() = default;
+    virtual Dialect dialect() const { return Dialect::Sqlite; }
     // A write transaction (it takes the write lock at once, so two requests never interleave
     // their read-then-update steps). Nothing when the store cannot start one.
     virtual std::unique_ptr<Transaction> begin() = 0;
     // A read-only snapshot that never waits for a writer; a plain transaction by default.
     virtual std::unique_ptr<Transaction> beginRead() { return begin(); }
+    // A write transaction that also holds the store's schema lock, so that servers starting
+    // together bring the schema up to date one at a time. A plain begin() by default, where
+    // begin() already excludes every other writer.
+    virtual std::unique_ptr<Transaction> beginSchema() { return begin(); }
     // Runs the job's work and then its done, perhaps on another thread and together with other
     // jobs in one commit. By default at once, alone, in begin().
     virtual void write(WriteJob job);

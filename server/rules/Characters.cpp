@@ -22,7 +22,7 @@ int characterState(Transaction& tx, int64_t roleId, int charId) {
     std::optional<Row> row = tx.queryOne(
         "SELECT MAX(state) AS state FROM (SELECT state FROM role_characters "
         "WHERE role_id = ?1 AND char_id = ?2 UNION ALL SELECT 1 AS state FROM purchases "
-        "WHERE role_id = ?1 AND item = '1001' AND detail = ?2)",
+        "WHERE role_id = ?1 AND item = '1001' AND detail = ?2) AS owned",
         {roleId, int64_t{charId}});
     return row ? static_cast<int>(row->getInt("state")) : 0;
 }
@@ -35,7 +35,7 @@ std::string regionStates(Transaction& tx, int64_t roleId, int region) {
                                    "WHERE role_id = ?1 AND char_id BETWEEN ?2 AND ?3 "
                                    "UNION ALL SELECT detail AS char_id, 1 AS state FROM purchases "
                                    "WHERE role_id = ?1 AND item = '1001' "
-                                   "AND detail BETWEEN ?2 AND ?3) GROUP BY char_id",
+                                   "AND detail BETWEEN ?2 AND ?3) AS owned GROUP BY char_id",
                                    {roleId, first, first + kCharactersPerRegion - 1})) {
         int64_t state = row.getInt("state");
         if (state >= kOwned && state <= kLearned) {

@@ -168,7 +168,11 @@ TEST(SignIn, OnlyNewAccountsTakeANumberAndNumbersStopAtTheClientsRange) {
     EXPECT_EQ(h.queryInt("SELECT account_id FROM accounts WHERE name = 'desktop-b'"), 2);
 
     // The last number the client can hold still makes a role; past it nobody is signed in.
-    h.exec("UPDATE sqlite_sequence SET seq = 2147483646 WHERE name = 'accounts'");
+    if (h.db().dialect() == server::Dialect::Postgresql) {
+        h.queryInt("SELECT setval(pg_get_serial_sequence('accounts', 'account_id'), 2147483646)");
+    } else {
+        h.exec("UPDATE sqlite_sequence SET seq = 2147483646 WHERE name = 'accounts'");
+    }
     ServerHarness::Player last = h.newPlayer("desktop-last");
     EXPECT_EQ(last.roleId, 2147483647);
     EXPECT_EQ(h.queryInt("SELECT COUNT(*) FROM roles WHERE role_id = 2147483647"), 1);

@@ -7,7 +7,6 @@
 #include "Log.h"
 #include "ServerHarness.h"
 #include "db/Database.h"
-#include "db/Migrations.h"
 #include "db/SqliteDatabase.h"
 
 using namespace server;
@@ -54,89 +53,11 @@ TEST_F(DatabaseTest, BindsAndReadsEveryKindOfValue) {
     EXPECT_TRUE(tx->commit());
 }
 
-TEST_F(DatabaseTest, RollsBackUnlessCommitted) {
-    {
-        auto tx = db->begin();
-        tx->exec("CREATE TABLE t (a INTEGER)");
-        ASSERT_TRUE(tx->commit());
-    }
-    {
-        auto tx = db->begin();
-        tx->exec("INSERT INTO t VALUES (1)");
-    }
-    EXPECT_EQ(count("t"), 0);
-}
-
-TEST_F(DatabaseTest, AFailedStatementSpoilsTheTransaction) {
-    {
-        auto tx = db->begin();
-        tx->exec("CREATE TABLE t (a INTEGER CHECK (a >= 0))");
-        ASSERT_TRUE(tx->commit());
-    }
-    log::clear();
-    auto tx = db->begin();
-    EXPECT_EQ(tx->exec("INSERT INTO t VALUES (1)"), 1);
-    EXPECT_EQ(tx->exec("INSERT INTO t VALUES (-1)"), -1);
-    EXPECT_TRUE(log::contains("statement failed"));
-    EXPECT_TRUE(tx->failed());
-    // Later statements do nothing, and the commit refuses.
-    EXPECT_EQ(tx->exec("INSERT INTO t VALUES (2)"), -1);
-    EXPECT_TRUE(tx->query("SELECT a FROM t").empty());
-    EXPECT_FALSE(tx->commit());
-    tx.reset();
-    EXPECT_EQ(count("t"), 0);
-}
-
 TEST_F(DatabaseTest, ConnectionsUseTheWriteAheadLogAndFullSync) {
     auto tx = db->begin();
     EXPECT_EQ(tx->queryOne("PRAGMA journal_mode")->getText(size_t{0}), "wal");
     EXPECT_EQ(tx->queryOne("PRAGMA synchronous")->getInt(size_t{0}), 2);  // FULL
     EXPECT_EQ(tx->queryOne("PRAGMA foreign_keys")->getInt(size_t{0}), 1);
-}
-
-TEST_F(DatabaseTest, MigrationsRunOnceInOrder) {
-    std::vector<Migration> steps = {
-        {1, "one", "CREATE TABLE a (x); INSERT INTO a VALUES (1);"},
-        {2, "two", "CREATE TABLE b (x)"},
-    };
-    EXPECT_EQ(schemaVersion(*db), 0);
-    ASSERT_TRUE(migrate(*db, steps));
-    EXPECT_EQ(schemaVersion(*db), 2);
-    ASSERT_TRUE(migrate(*db, steps));  // nothing left to do
-    EXPECT_EQ(count("a"), 1);
-    EXPECT_EQ(count("schema_version"), 2);
-
-    // A failing step keeps the ones before it and records nothing of its own.
-    steps.push_back({3, "three", "CREATE TABLE c (x)"});
-    steps.push_back({4, "broken", "CREATE TABLE a (x)"});
-    EXPECT_FALSE(migrate(*db, steps));
-    EXPECT_EQ(schemaVersion(*db), 3);
-
-    // A step that comes in below the newest recorded one (a core step added after a rules
-    // step) still runs.
-    steps.back() = {100, "rules", "CREATE TABLE r (x)"};
-    ASSERT_TRUE(migrate(*db, steps));
-    steps.insert(steps.end() - 1, {4, "late core", "CREATE TABLE d (x)"});
-    ASSERT_TRUE(migrate(*db, steps));
-    EXPECT_EQ(count("d"), 0);
-    EXPECT_EQ(count("schema_version"), 5);
-    EXPECT_EQ(schemaVersion(*db), 100);
-
-    // A list out of order, older than the store or without a step it has, is refused.
-    EXPECT_FALSE(migrate(*db, {{2, "x", "SELECT 1"}, {1, "y", "SELECT 1"}}));
-    EXPECT_FALSE(migrate(*db, {{1, "one", "SELECT 1"}}));
-    EXPECT_TRUE(log::contains("newer than this server's"));
-    log::clear();
-    steps.erase(steps.begin() + 3);
-    EXPECT_FALSE(migrate(*db, steps));
-    EXPECT_TRUE(log::contains("the database has schema step 4, which this server does not know"));
-}
-
-TEST_F(DatabaseTest, TheServerSchemaApplies) {
-    ASSERT_TRUE(migrate(*db));
-    EXPECT_EQ(schemaVersion(*db), migrations().back().version);
-    EXPECT_EQ(count("roles"), 0);
-    EXPECT_EQ(count("purchases"), 0);
 }
 
 // While the disk syncs one commit, the writer runs the next jobs; nothing that a commit holds

@@ -16,6 +16,7 @@
 #include "Handlers.h"
 #include "Log.h"
 #include "Roles.h"
+#include "ServerHarness.h"
 #include "Service.h"
 #include "Sessions.h"
 #include "db/Database.h"
@@ -57,7 +58,11 @@ class RulesHarness : public ::testing::Test {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         std::string error;
-        db_ = SqliteDatabase::open((dir_ / "store.db").string(), error);
+        if (server_test::testingPostgres()) {
+            pg_ = std::make_unique<server_test::PostgresSchema>();
+            SKIP_WITHOUT_POSTGRES(*pg_);
+        }
+        db_ = server_test::openStore((dir_ / "store.db").string(), pg_.get(), error);
         ASSERT_TRUE(db_) << error;
         ASSERT_TRUE(migrate(*db_));
         ASSERT_TRUE(config_.load(SPROUT_RESOURCES, error)) << error;
@@ -72,6 +77,7 @@ class RulesHarness : public ::testing::Test {
     void TearDown() override {
         service_.reset();
         db_.reset();
+        pg_.reset();
         std::filesystem::remove_all(dir_);
     }
 
@@ -161,7 +167,8 @@ class RulesHarness : public ::testing::Test {
 
   private:
     std::filesystem::path dir_;
-    std::unique_ptr<SqliteDatabase> db_;
+    std::unique_ptr<server_test::PostgresSchema> pg_;
+    std::unique_ptr<Database> db_;
     Config config_;
     std::unique_ptr<Service> service_;
     int64_t now_ = 1'800'000'000;

@@ -8,10 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "Log.h"
+#include "db/PostgresDatabase.h"
 #include "protocol/Envelope.h"
 #include "protocol/PlatformToken.h"
 
@@ -31,6 +34,49 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+PostgresSchema::PostgresSchema() {
+    const char* url = std::getenv("SPROUT_TEST_POSTGRES");
+    if (!url || !*url) return;
+    admin_ = url;
+    static std::atomic<int> made{0};
+    name_ = "t" + std::to_string(getpid()) + "_" + std::to_string(made++) + "_" +
+            std::to_string(std::random_device{}() % 100000);
+    std::string error;
+    auto db = server::PostgresDatabase::open(admin_, 1, error);
+    if (!db) {
+        ADD_FAILURE() << error;
+        return;
+    }
+    auto tx = db->begin();
+    if (!tx || tx->exec("CREATE SCHEMA " + name_) < 0 || !tx->commit()) {
+        ADD_FAILURE() << "cannot make schema " << name_;
+        return;
+    }
+    url_ = admin_ + (admin_.find('?') == std::string::npos ? "?" : "&") +
+           "options=-csearch_path%3D" + name_;
+}
+
+PostgresSchema::~PostgresSchema() {
+    if (url_.empty()) return;
+    std::string error;
+    auto db = server::PostgresDatabase::open(admin_, 1, error);
+    if (!db) return;
+    auto tx = db->begin();
+    if (tx && tx->exec("DROP SCHEMA " + name_ + " CASCADE") >= 0) tx->commit();
+}
+
+bool testingPostgres() {
+    const char* store = std::getenv("SPROUT_TEST_STORE");
+    return store && std::string(store) == "postgresql";
+}
+
+std::unique_ptr<server::Database> openStore(const std::string& sqlitePath,
+                                            const PostgresSchema* schema, std::string& error) {
+    if (schema && schema->available())
+        return server::PostgresDatabase::open(schema->url(), 4, error);
+    return server::SqliteDatabase::open(sqlitePath, error);
 }
 
 Answer postTo(int port, const std::string& body) {
@@ -135,6 +181,10 @@ ServerHarness::ServerHarness(server::ServiceLimits limits) {
     options.loginPort = 0;
     options.gamePort = 0;
     options.dataDir = dataDir_;
+    if (testingPostgres()) {
+        if (!pg_.available()) return;
+        options.database = pg_.url();
+    }
     options.resourcesDir = SPROUT_RESOURCES;
     options.platformSecretPath = dir_.path() + "/platform-secret";
     options.threads = 8;
@@ -188,7 +238,7 @@ ServerHarness::Player ServerHarness::newPlayer(const std::string& account,
 server::Database& ServerHarness::db() {
     if (!db_) {
         std::string error;
-        db_ = server::SqliteDatabase::open(dataDir_ + "/sprout.db", error);
+        db_ = openStore(dataDir_ + "/sprout.db", testingPostgres() ? &pg_ : nullptr, error);
         EXPECT_TRUE(db_) << error;
     }
     return *db_;

@@ -17,6 +17,42 @@
 
 namespace server_test {
 
+// A schema of its own in the PostgreSQL database that SPROUT_TEST_POSTGRES names (set by
+// scripts/with-postgres.sh), dropped with the object. url() is empty when the variable is not
+// set; a test then skips, unless SPROUT_REQUIRE_POSTGRES is set (CI), when it fails.
+class PostgresSchema {
+  public:
+    PostgresSchema();
+    ~PostgresSchema();
+    PostgresSchema(const PostgresSchema&) = delete;
+    PostgresSchema& operator=(const PostgresSchema&) = delete;
+    bool available() const { return !url_.empty(); }
+    // Connects with the schema first on the search path.
+    const std::string& url() const { return url_; }
+
+  private:
+    std::string admin_;
+    std::string name_;
+    std::string url_;
+};
+
+// True when SPROUT_TEST_STORE=postgresql: the harnesses below then keep their store in a
+// PostgresSchema instead of an SQLite file, so the same tests try both stores.
+bool testingPostgres();
+// Skips (or in CI fails) the current test when PostgreSQL is wanted but not there.
+#define SKIP_WITHOUT_POSTGRES(schema)                                               \
+    do {                                                                            \
+        if (!(schema).available()) {                                                \
+            if (std::getenv("SPROUT_REQUIRE_POSTGRES")) {                           \
+                FAIL() << "SPROUT_TEST_POSTGRES is not set";                        \
+            }                                                                       \
+            GTEST_SKIP() << "no PostgreSQL (scripts/with-postgres.sh sets one up)"; \
+        }                                                                           \
+    } while (0)
+// The store a test works on: `schema` when it is given and available, else the SQLite file.
+std::unique_ptr<server::Database> openStore(const std::string& sqlitePath,
+                                            const PostgresSchema* schema, std::string& error);
+
 using Members = std::map<std::string, std::string>;
 
 struct Answer {
@@ -68,6 +104,8 @@ class ServerHarness {
     ~ServerHarness();
 
     bool started() const { return started_; }
+    // Whether the store is there at all (PostgreSQL may be wanted and missing).
+    bool storeAvailable() const { return !testingPostgres() || pg_.available(); }
     int loginPort() const { return server_.loginPort(); }
     int gamePort() const { return server_.gamePort(); }
     const std::string& secret() const { return secret_; }
@@ -100,12 +138,13 @@ class ServerHarness {
 
   private:
     TempDir dir_;
+    PostgresSchema pg_;  // used when testingPostgres()
     std::string dataDir_;
     std::string secret_;
     std::atomic<int64_t> clockMs_{kStartMs};
     server::HttpServer server_;
     bool started_ = false;
-    std::unique_ptr<server::SqliteDatabase> db_;
+    std::unique_ptr<server::Database> db_;
 };
 
 }  // namespace server_test

@@ -1,0 +1,545 @@
+#include "db/PostgresDatabase.h"
+
+#include <libpq-fe.h>
+#include <pthread.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string_view>
+#include <unordered_map>
+
+#include "Log.h"
+
+namespace server {
+
+struct PgConnection {
+    PGconn* conn = nullptr;
+    // Prepared once per connection, by the statement's text and its parameters' types.
+    struct Prepared {
+        std::string name;
+        std::shared_ptr<const std::vector<std::string>> names;  // made from the first result
+        bool readOnly = false;
+    };
+    std::unordered_map<std::string, Prepared> statements;
+    int nextName = 0;
+
+    ~PgConnection() {
+        if (conn) PQfinish(conn);
+    }
+};
+
+namespace {
+
+constexpr size_t kMostStatements = 256;
+// The lock servers take while they bring the schema up to date ("sprt" in ASCII).
+constexpr int64_t kSchemaLock = 0x73707274;
+
+// PostgreSQL's type numbers (pg_type.oid) of the results and parameters that matter here.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
+              kFloat8 = 701, kNumeric = 1700;
+
+// '?' and '?N' as '$N'; text in quotes is left alone.
+std::string translate(std::string_view sql) {
+    std::string out;
+    out.reserve(sql.size() + 8);
+    int next = 0;
+    char quote = 0;
+    for (size_t i = 0; i < sql.size(); ++i) {
+        char ch = sql[i];
+        if (quote) {
+            out += ch;
+            if (ch == quote) quote = 0;
+            continue;
+        }
+        if (ch == '\'' || ch == '"') {
+            quote = ch;
+            out += ch;
+            continue;
+        }
+        if (ch != '?') {
+            out += ch;
+            continue;
+        }
+        size_t digits = i + 1;
+        while (digits < sql.size() && sql[digits] >= '0' && sql[digits] <= '9') ++digits;
+        out += '$';
+        if (digits > i + 1) {
+            out.append(sql.substr(i + 1, digits - i - 1));
+            i = digits - 1;
+        } else {
+            out += std::to_string(++next);
+        }
+    }
+    return out;
+}
+
+bool startsWithWord(std::string_view sql, std::string_view word) {
+    size_t at = sql.find_first_not_of(" \t\r\n(");
+    if (at == std::string_view::npos || sql.size() - at < word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        char c = sql[at + i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != word[i]) return false;
+    }
+    return true;
+}
+
+bool readsOnly(std::string_view sql) {
+    return startsWithWord(sql, "SELECT") || startsWithWord(sql, "VALUES") ||
+           startsWithWord(sql, "SHOW");
+}
+
+bool isScript(std::string_view sql) {
+    size_t semi = sql.find(';');
+    return semi != std::string_view::npos &&
+           sql.find_first_not_of(" \t\r\n;", semi) != std::string_view::npos;
+}
+
+Value cellValue(const PGresult* res, int row, int col) {
+    if (PQgetisnull(res, row, col)) return nullptr;
+    const char* text = PQgetvalue(res, row, col);
+    size_t size = static_cast<size_t>(PQgetlength(res, row, col));
+    switch (PQftype(res, col)) {
+        case kBool:
+            return int64_t{text[0] == 't' ? 1 : 0};
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid: {
+            int64_t n = 0;
+            std::from_chars(text, text + size, n);
+            return n;
+        }
+        case kNumeric: {
+            // SUM of integers is a numeric; a whole one reads as an integer.
+            if (!std::memchr(text, '.', size)) {
+                int64_t n = 0;
+                if (std::from_chars(text, text + size, n).ec == std::errc()) return n;
+            }
+            return std::strtod(text, nullptr);
+        }
+        case kFloat4:
+        case kFloat8:
+            return std::strtod(text, nullptr);
+        default:
+            return std::string(text, size);
+    }
+}
+
+// Serialisation failure and deadlock: the transaction can be run again as it is.
+bool retryable(const PGresult* res) {
+    const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    return state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
+}
+
+std::string oneLine(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    for (char& ch : text) {
+        if (ch == '\n') ch = ' ';
+    }
+    return text;
+}
+
+// Runs a statement without parameters and result; true when it went through.
+bool simple(PGconn* conn, const char* sql) {
+    PGresult* res = PQexec(conn, sql);
+    bool ok = PQresultStatus(res) == PGRES_COMMAND_OK || PQresultStatus(res) == PGRES_TUPLES_OK;
+    PQclear(res);
+    return ok;
+}
+
+}  // namespace
+
+enum PgMode { kWrite, kRead, kSchema };
+
+class PgTransaction : public Transaction {
+  public:
+    PgTransaction(PostgresDatabase* owner, PgConnection* c, int mode)
+        : owner_(owner), c_(c), mode_(mode) {}
+
+    ~PgTransaction() override {
+        if (!done_) simple(c_->conn, "ROLLBACK");
+        if (owner_) owner_->release(c_);
+    }
+
+    int64_t exec(std::string_view sql, const Params& params) override {
+        int64_t changed = -1;
+        run(sql, params, nullptr, nullptr, &changed);
+        return failed_ ? -1 : changed;
+    }
+
+    std::vector<Row> query(std::string_view sql, const Params& params) override {
+        std::vector<Row> rows;
+        run(sql, params, &rows, nullptr, nullptr);
+        if (failed_) rows.clear();
+        return rows;
+    }
+
+    std::optional<Row> queryOne(std::string_view sql, const Params& params) override {
+        std::optional<Row> first;
+        run(sql, params, nullptr, &first, nullptr);
+        if (failed_) return std::nullopt;
+        return first;
+    }
+
+    int64_t lastInsertId() override {
+        std::optional<Row> row = queryOne("SELECT lastval()", {});
+        return row ? row->getInt(size_t{0}) : 0;
+    }
+
+    bool commit() override {
+        if (done_) return false;
+        done_ = true;
+        if (failed_) {
+            simple(c_->conn, "ROLLBACK");
+            return false;
+        }
+        PGresult* res = PQexec(c_->conn, "COMMIT");
+        // A transaction that had failed inside PostgreSQL ends with "ROLLBACK" instead.
+        bool committed =
+            PQresultStatus(res) == PGRES_COMMAND_OK && std::strcmp(PQcmdStatus(res), "COMMIT") == 0;
+        if (!committed) {
+            failed_ = true;
+            if (retryable(res)) {
+                retry_ = true;
+            } else {
+                log::line("commit failed: " + oneLine(PQerrorMessage(c_->conn)));
+            }
+        }
+        PQclear(res);
+        return committed;
+    }
+
+    bool failed() const override { return failed_; }
+    bool readOnly() const override { return mode_ == kRead; }
+    bool wantsWrite() const override { return wantsWrite_; }
+    // A serialisation failure or deadlock ended it: running the whole job again may succeed.
+    bool retry() const { return retry_; }
+
+  private:
+    void fail(const PGresult* res, std::string_view sql) {
+        failed_ = true;
+        if (retryable(res)) {
+            retry_ = true;
+            return;
+        }
+        std::string head(sql.substr(0, 80));
+        log::line("statement failed (" + oneLine(PQerrorMessage(c_->conn)) + "): " + oneLine(head));
+    }
+
+    const PgConnection::Prepared* prepared(std::string_view sql, const Params& params,
+                                           std::string& key, std::vector<Oid>& types) {
+        key.assign(sql);
+        key += '\x01';
+        types.clear();
+        for (const Value& v : params) {
+            Oid type = std::holds_alternative<int64_t>(v)  ? kInt8
+                       : std::holds_alternative<double>(v) ? kFloat8
+                                                           : 0;  // text and null: from context
+            types.push_back(type);
+            key += type == kInt8 ? 'i' : type == kFloat8 ? 'd' : '-';
+        }
+        auto found = c_->statements.find(key);
+        if (found != c_->statements.end()) return &found->second;
+        // A handler that writes values into its SQL would grow the cache without end.
+        if (c_->statements.size() >= kMostStatements) {
+            simple(c_->conn, "DEALLOCATE ALL");
+            c_->statements.clear();
+        }
+        std::string name = "s" + std::to_string(++c_->nextName);
+        std::string text = translate(sql);
+        PGresult* res = PQprepare(c_->conn, name.c_str(), text.c_str(),
+                                  static_cast<int>(types.size()), types.data());
+        bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+        if (!ok) fail(res, sql);
+        PQclear(res);
+        if (!ok) return nullptr;
+        PgConnection::Prepared kept{std::move(name), nullptr, readsOnly(sql)};
+        return &c_->statements.emplace(key, std::move(kept)).first->second;
+    }
+
+    void run(std::string_view sql, const Params& params, std::vector<Row>* rows,
+             std::optional<Row>* first, int64_t* changed) {
+        if (done_ || failed_) {
+            failed_ = true;
+            return;
+        }
+        if (mode_ == kRead && !readsOnly(sql)) {
+            // Not sent: the caller runs the whole request again as a write.
+            wantsWrite_ = true;
+            failed_ = true;
+            return;
+        }
+        PGresult* res = nullptr;
+        if (params.empty() && isScript(sql)) {
+            res = PQexec(c_->conn, std::string(sql).c_str());
+        } else {
+            thread_local std::string key;
+            thread_local std::vector<Oid> types;
+            const PgConnection::Prepared* statement = prepared(sql, params, key, types);
+            if (!statement) return;
+            thread_local std::vector<std::string> texts;
+            thread_local std::vector<const char*> values;
+            texts.resize(params.size());
+            values.resize(params.size());
+            for (size_t i = 0; i < params.size(); ++i) {
+                const Value& v = params[i];
+                if (std::holds_alternative<std::nullptr_t>(v)) {
+                    values[i] = nullptr;
+                    continue;
+                }
+                if (auto n = std::get_if<int64_t>(&v)) {
+                    texts[i] = std::to_string(*n);
+                } else if (auto d = std::get_if<double>(&v)) {
+                    char buf[32];
+                    std::snprintf(buf, sizeof buf, "%.17g", *d);
+                    texts[i] = buf;
+                } else {
+                    texts[i] = std::get<std::string>(v);
+                }
+                values[i] = texts[i].c_str();
+            }
+            res = PQexecPrepared(c_->conn, statement->name.c_str(), static_cast<int>(params.size()),
+                                 values.data(), nullptr, nullptr, 0);
+            if (PQresultStatus(res) == PGRES_TUPLES_OK && !statement->names) {
+                auto names = std::make_shared<std::vector<std::string>>();
+                for (int col = 0; col < PQnfields(res); ++col) names->push_back(PQfname(res, col));
+                const_cast<PgConnection::Prepared*>(statement)->names = std::move(names);
+            }
+            if (PQresultStatus(res) == PGRES_TUPLES_OK) {
+                collect(res, statement->names, rows, first);
+                PQclear(res);
+                return;
+            }
+        }
+        ExecStatusType status = PQresultStatus(res);
+        if (status == PGRES_TUPLES_OK) {
+            auto names = std::make_shared<std::vector<std::string>>();
+            for (int col = 0; col < PQnfields(res); ++col) names->push_back(PQfname(res, col));
+            collect(res, names, rows, first);
+        } else if (status == PGRES_COMMAND_OK) {
+            if (changed) {
+                const char* count = PQcmdTuples(res);
+                *changed = *count ? std::atoll(count) : 0;
+            }
+        } else {
+            fail(res, sql);
+        }
+        PQclear(res);
+    }
+
+    static void collect(const PGresult* res,
+                        const std::shared_ptr<const std::vector<std::string>>& names,
+                        std::vector<Row>* rows, std::optional<Row>* first) {
+        int count = PQntuples(res);
+        int columns = PQnfields(res);
+        for (int r = 0; r < count; ++r) {
+            std::vector<Value> values;
+            values.reserve(static_cast<size_t>(columns));
+            for (int col = 0; col < columns; ++col) values.push_back(cellValue(res, r, col));
+            if (first) {
+                *first = Row(names, std::move(values));
+                return;
+            }
+            if (rows) rows->emplace_back(names, std::move(values));
+        }
+    }
+
+    PostgresDatabase* owner_;
+    PgConnection* c_;
+    int mode_;
+    bool done_ = false;
+    bool failed_ = false;
+    bool retry_ = false;
+    bool wantsWrite_ = false;
+};
+
+bool PostgresDatabase::isUrl(const std::string& text) {
+    return text.rfind("postgresql://", 0) == 0 || text.rfind("postgres://", 0) == 0;
+}
+
+std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const std::string& url, int writers,
+                                                         std::string& error) {
+    std::unique_ptr<PostgresDatabase> db(new PostgresDatabase(url, writers > 0 ? writers : 1));
+    PgConnection* first = db->connect(error);
+    if (!first) return nullptr;
+    db->release(first);
+    return db;
+}
+
+PostgresDatabase::~PostgresDatabase() {
+    {
+        std::lock_guard<std::mutex> guard(queueLock_);
+        stopping_ = true;
+    }
+    queued_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    for (PgConnection* c : idle_) delete c;
+}
+
+PgConnection* PostgresDatabase::connect(std::string& error) {
+    auto c = std::make_unique<PgConnection>();
+    c->conn = PQconnectdb(url_.c_str());
+    if (!c->conn || PQstatus(c->conn) != CONNECTION_OK) {
+        // The message names the host and the user, never the password.
+        error = "cannot connect to PostgreSQL: " +
+                (c->conn ? oneLine(PQerrorMessage(c->conn)) : std::string("out of memory"));
+        return nullptr;
+    }
+    // Every commit is flushed to disk before it returns, whatever the server's default; the
+    // statements' own text is kept out of PostgreSQL's notices.
+    if (!simple(c->conn, "SET synchronous_commit = on") ||
+        !simple(c->conn, "SET client_min_messages = warning")) {
+        error = "cannot set up the PostgreSQL connection: " + oneLine(PQerrorMessage(c->conn));
+        return nullptr;
+    }
+    return c.release();
+}
+
+PgConnection* PostgresDatabase::acquire(std::string& error) {
+    {
+        std::lock_guard<std::mutex> guard(poolLock_);
+        while (!idle_.empty()) {
+            PgConnection* c = idle_.back();
+            idle_.pop_back();
+            if (PQstatus(c->conn) == CONNECTION_OK) return c;
+            delete c;  // lost (the database restarted): a new one takes its place
+        }
+    }
+    return connect(error);
+}
+
+void PostgresDatabase::release(PgConnection* c) {
+    // A connection left inside a transaction (it broke mid-way) is not handed out again.
+    if (PQstatus(c->conn) != CONNECTION_OK || PQtransactionStatus(c->conn) != PQTRANS_IDLE) {
+        delete c;
+        return;
+    }
+    std::lock_guard<std::mutex> guard(poolLock_);
+    idle_.push_back(c);
+}
+
+std::unique_ptr<Transaction> PostgresDatabase::start(PgConnection* c, int mode) {
+    const char* begin = mode == kRead ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"
+                                      : "BEGIN ISOLATION LEVEL SERIALIZABLE";
+    if (!simple(c->conn, begin) ||
+        (mode == kSchema &&
+         !simple(c->conn,
+                 ("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLock) + ")").c_str()))) {
+        log::line("cannot begin a transaction: " + oneLine(PQerrorMessage(c->conn)));
+        simple(c->conn, "ROLLBACK");
+        release(c);
+        return nullptr;
+    }
+    return std::make_unique<PgTransaction>(this, c, mode);
+}
+
+std::unique_ptr<Transaction> PostgresDatabase::begin() {
+    std::string error;
+    PgConnection* c = acquire(error);
+    if (!c) {
+        log::line("no database connection: " + error);
+        return nullptr;
+    }
+    return start(c, kWrite);
+}
+
+std::unique_ptr<Transaction> PostgresDatabase::beginRead() {
+    std::string error;
+    PgConnection* c = acquire(error);
+    if (!c) {
+        log::line("no database connection: " + error);
+        return nullptr;
+    }
+    return start(c, kRead);
+}
+
+std::unique_ptr<Transaction> PostgresDatabase::beginSchema() {
+    std::string error;
+    PgConnection* c = acquire(error);
+    if (!c) {
+        log::line("no database connection: " + error);
+        return nullptr;
+    }
+    return start(c, kSchema);
+}
+
+void PostgresDatabase::write(WriteJob job) {
+    std::lock_guard<std::mutex> guard(queueLock_);
+    if (threads_.empty()) {
+        for (int i = 0; i < writers_; ++i) {
+            threads_.emplace_back([this, i] { writerLoop(i); });
+            pthread_setname_np(threads_.back().native_handle(), "sprout-pgwrite");
+        }
+    }
+    queue_.push_back(std::move(job));
+    queued_.notify_one();
+}
+
+void PostgresDatabase::writerLoop(int index) {
+    PgConnection* c = nullptr;
+    for (;;) {
+        WriteJob job;
+        {
+            std::unique_lock<std::mutex> guard(queueLock_);
+            queued_.wait(guard, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) break;  // stopping, and everything is done
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        runJob(c, job);
+    }
+    delete c;
+    (void)index;
+}
+
+void PostgresDatabase::runJob(PgConnection*& c, WriteJob& job) {
+    thread_local std::minstd_rand jitter(std::random_device{}());
+    for (int attempt = 1;; ++attempt) {
+        if (c && PQstatus(c->conn) != CONNECTION_OK) {
+            delete c;
+            c = nullptr;
+        }
+        std::string error;
+        if (!c) c = connect(error);
+        if (!c) {
+            log::line("no database connection: " + error);
+            job.done(false);
+            return;
+        }
+        if (!simple(c->conn, "BEGIN ISOLATION LEVEL SERIALIZABLE")) {
+            log::line("cannot begin a transaction: " + oneLine(PQerrorMessage(c->conn)));
+            simple(c->conn, "ROLLBACK");
+            job.done(false);
+            return;
+        }
+        bool again = false;
+        {
+            PgTransaction tx(nullptr, c, kWrite);
+            try {
+                job.work(tx);
+            } catch (const std::exception& e) {
+                log::line(std::string("a write job failed: ") + e.what());
+            }
+            again = tx.retry();
+        }
+        if (!again) break;
+        if (attempt >= kMostAttempts) {
+            log::line("a write gave up after " + std::to_string(attempt) +
+                      " serialisation failures");
+            break;
+        }
+        // The transactions it met are finishing; a short, growing and uneven wait keeps the
+        // same ones from meeting again.
+        std::uniform_int_distribution<int> wait(0, 50 * std::min(attempt, 20));
+        std::this_thread::sleep_for(std::chrono::microseconds(wait(jitter)));
+    }
+    // The work committed (or refused) on its own; what it committed is on disk.
+    job.done(true);
+}
+
+}  // namespace server
