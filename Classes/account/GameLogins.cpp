@@ -9,9 +9,15 @@
 #include "GameScene/Requests.h"
 #include "SceneManager.h"
 #include "account/shuoming.h"
+#include "engine/core/ActionsComposite.h"
+#include "engine/core/ActionsInterval.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/net/Http.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
+#include "kit/ShownScreen.h"
 #include "kit/Tags.h"
 #include "protocol/Contract.h"
 
@@ -19,6 +25,7 @@ using namespace engine;
 
 namespace {
 constexpr float kStepDelay = 1.0f;
+constexpr float kSpinnerTurn = 1.0f;  // seconds a turn
 const char* const kLayout = "GameResHD/360Login_1/360Login_1.json";
 }  // namespace
 
@@ -40,8 +47,38 @@ bool GameLogins::init() {
 
 void GameLogins::Game_back(Ref*) {
     if (pressed_) return;
+    showWorking(true);
     go360Login();
     pressed_ = true;
+}
+
+void GameLogins::showWorking(bool working) {
+    auto* button = layout_.widgetAs<ui::Button>("go");
+    if (!button) return;
+    button->setHeldDown(working);
+    Node* spinner = button->getChildByName("spinner");
+    if (!working) {
+        if (spinner) spinner->removeFromParent();
+        return;
+    }
+    if (spinner) return;
+    // The loading picture, small, over the button's icon, turning until the reply (its sheet
+    // loaded here: the caches may have let it go since the screen opened).
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("loading.plist");
+    if (Sprite* s = AddSprite("", "load10001.png", button, 10, -1, Vec2())) {
+        s->setName("spinner");
+        const Size& b = button->getContentSize();
+        const Size& art = s->getContentSize();
+        if (art.height > 0) s->setScale(b.height * 0.7f / art.height);
+        s->setPosition(b.height * 0.55f, b.height / 2);
+        s->runAction(RepeatForever::create(RotateBy::create(kSpinnerTurn, 360)));
+    }
+}
+
+void GameLogins::hideBusyOverlay() {
+    if (Scene* shown = kit::shownScene())
+        if (Node* overlay = shown->getChildByTag(GameHttp::kBusyOverlayTag))
+            overlay->setVisible(false);
 }
 
 void GameLogins::gologin(const std::string& text) {
@@ -58,11 +95,13 @@ void GameLogins::goGame(float) {
         {.ok = [this](const GameReply& r) { ResultServerLogin(r); },
          .refused = [this](const GameReply&) { signInFailed("用户名或密码错误"); },
          .failed = [this](RequestFailure) { signInFailed(nullptr); }});
+    hideBusyOverlay();
 }
 
 void GameLogins::signInFailed(const char* message) {
     // The sign-in is over: the button starts a new one.
     pressed_ = false;
+    showWorking(false);
     if (message) SetAlert("提示", message, 0);
 }
 
@@ -99,6 +138,7 @@ void GameLogins::Game_goGame(float) {
                                   : "游戏服务器连接失败");
              },
          .failed = [this](RequestFailure) { signInFailed(nullptr); }});
+    hideBusyOverlay();
 }
 
 void GameLogins::ResultGameLogin(const GameReply& reply) {

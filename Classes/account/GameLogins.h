@@ -33,6 +33,10 @@ class GameLogins : public GameScene, public PlatformLoginReceiver {
   private:
     // A refusal (with its message) or a failed exchange (none): the button works again.
     void signInFailed(const char* message);
+    // From the press to the last reply the button stays down with a spinner on it; the
+    // request's own busy overlay is hidden so that nothing flashes between the steps.
+    void showWorking(bool working);
+    void hideBusyOverlay();
 
     kit::ScreenLayout layout_;
     bool pressed_ = false;

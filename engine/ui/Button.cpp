@@ -68,8 +68,14 @@ void Button::onSizeChanged() {
 
 const Button::Picture& Button::shownPicture() const {
     if ((!enabled_ || !bright_) && disabled_.node) return disabled_;
-    if (enabled_ && bright_ && highlighted_ && pressed_.node) return pressed_;
+    if (enabled_ && bright_ && (highlighted_ || heldDown_) && pressed_.node) return pressed_;
     return normal_;
+}
+
+void Button::setHeldDown(bool held) {
+    if (heldDown_ == held) return;
+    heldDown_ = held;
+    onLookChanged();
 }
 
 std::string Button::describePicture() const {

@@ -36,6 +36,11 @@ class Button : public Widget {
 
     void ignoreContentAdaptWithSize(bool ignore) override;
 
+    // Shows the pressed look while set, finger or not: a chosen option, or a press whose work
+    // is still under way.
+    void setHeldDown(bool held);
+    bool isHeldDown() const { return heldDown_; }
+
     Button() = default;
 
   protected:
@@ -53,6 +58,7 @@ class Button : public Widget {
     std::string titleFont_;
     float titleSize_ = 14;
     Color3B titleColor_;
+    bool heldDown_ = false;
 };
 
 }  // namespace engine::ui

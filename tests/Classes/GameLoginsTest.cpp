@@ -16,6 +16,7 @@
 #include "engine/net/Http.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/UIHelper.h"
 #include "support/GameTestEnv.h"
@@ -249,6 +250,34 @@ TEST_F(GameLoginsTest, AnOldAccountFileNamedByLoginDatIsRead) {
     EXPECT_STREQ(data->account->gameServerHost, "game.example");
     EXPECT_EQ(data->account->chapterTipShown[0], 1);
     EXPECT_EQ(data->account->chapterTipShown[2], 1);
+}
+
+TEST_F(GameLoginsTest, TheButtonStaysDownWithASpinnerFromTheTapToTheReply) {
+    GameLogins* screen = open();
+    ASSERT_NE(screen, nullptr);
+    auto* go = dynamic_cast<ui::Button*>(ui::helper::seekWidgetByName(screen, "go"));
+    ASSERT_NE(go, nullptr);
+    EXPECT_FALSE(go->isHeldDown());
+    tapGo();
+    auto working = [&] {
+        Node* spinner = go->getChildByName("spinner");
+        Node* overlay = Director::getInstance()->getRunningScene()->getChildByTag(3000);
+        // No second, flashing sign of work: the overlay still guards touches, unseen.
+        return go->isHeldDown() && spinner && spinner->isVisible() &&
+               (!overlay || !overlay->isVisible());
+    };
+    EXPECT_TRUE(working());
+    Setlogin("platform-text");
+    // Through both exchanges and the pauses between them, frame by frame.
+    for (int i = 0; i < 63; ++i, step()) ASSERT_TRUE(working()) << "frame " << i;
+    ASSERT_TRUE(overlayUp());
+    answer(R"({"id":"1004","p1":"1","p3":"127.0.0.1","p4":"28005","p5":"KEY123","p6":"acct"})");
+    for (int i = 0; i < 63; ++i, step()) ASSERT_TRUE(working()) << "frame " << i;
+    ASSERT_TRUE(overlayUp());
+    ASSERT_TRUE(net->failOldest());
+    step();
+    EXPECT_FALSE(go->isHeldDown());
+    EXPECT_EQ(go->getChildByName("spinner"), nullptr);
 }
 
 TEST_F(GameLoginsTest, AfterAFailedSignInTheButtonStartsANewOne) {
