@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
 #include "kit/Speech.h"
 
 using namespace engine;
@@ -34,6 +35,26 @@ void GamePause::Game_jixu(Ref*) {
     RefPtr<GamePause> keep(this);
     removeFromParent();
     Director::getInstance()->resume();
+}
+
+void GamePause::offerHowToPlay(std::function<void()> show) {
+    ui::Widget* card = layout_.widget("bj");
+    if (!card || card->getChildByName("howto")) return;
+    auto* button = ui::Button::create("howto/howto.png", "howto/howto_on.png");
+    if (!button) return;
+    button->setName("howto");
+    const float side = GameData::CountDevicePos(44.0f);
+    button->ignoreContentAdaptWithSize(false);
+    button->setSize({side, side});
+    button->setPosition(GameData::CountDevicePos(Vec2(205, 185)));
+    button->addTouchEventListener([this, show](Ref*, ui::TouchEventType type) {
+        if (type != ui::TouchEventType::Ended) return;
+        RefPtr<GamePause> keep(this);
+        removeFromParent();
+        Director::getInstance()->resume();
+        if (show) show();
+    });
+    card->addChild(button, 5);
 }
 
 void GamePause::Game_tuichu(Ref*) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "GameScene.h"
 #include "kit/ScreenLayout.h"
 
@@ -15,6 +17,9 @@ class GamePause : public GameScene {
     void Game_jixu(engine::Ref* sender);
     void Game_tuichu(engine::Ref* sender);
     void ResultMessage(const GameReply& reply);
+    // A button ("howto") that closes the box, lets the game run again and calls `show`, which
+    // shows how the game is played.
+    void offerHowToPlay(std::function<void()> show);
 
     const kit::ScreenLayout& layout() const { return layout_; }
 

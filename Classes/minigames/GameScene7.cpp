@@ -4,6 +4,7 @@
 #include "engine/core/Touch.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "minigames/GridHowTo.h"
 
 using namespace engine;
 
@@ -12,6 +13,9 @@ const char* const kSheet = "game1.plist";
 const char* const kNormal[] = {"button1.png", "button2.png", "button3.png"};
 const char* const kPressed[] = {"button11.png", "button22.png", "button33.png"};
 const int kTags[] = {FallingGrid::kRed, FallingGrid::kYellow, FallingGrid::kBlue};
+// The first checkpoint of all: before it the grid shows how it is played.
+const char* const kFirstCheckPoint = "1001";
+constexpr int kHowToZ = 900;
 
 }  // namespace
 
@@ -83,4 +87,31 @@ void GameScene7::press(int tag) {
         return;
     }
     wrongPress();
+}
+
+void GameScene7::showPressed(int index, bool pressed) {
+    if (index < 0 || index > 2) return;
+    showFrame(buttons_[index], kSheet, pressed ? kPressed[index] : kNormal[index]);
+}
+
+void GameScene7::showHowToPlay(std::function<void()> done) {
+    if (GridHowTo* howTo = GridHowTo::create(this, std::move(done))) addChild(howTo, kHowToZ);
+}
+
+bool GameScene7::holdStart() {
+    const std::string key = GameData::SharedGameData()->selection->checkPointKey;
+    const int role = GameData::SharedGameData()->role->roleId;
+    const bool first = key.size() >= 4 && key.compare(key.size() - 4, 4, kFirstCheckPoint) == 0;
+    if (!first || GridHowTo::seenBy(role)) return false;
+    showHowToPlay([this, role] {
+        GridHowTo::markSeen(role);
+        GameTime(0);
+    });
+    return true;
+}
+
+void GameScene7::teachHowToPlay() {
+    // Over a play under way: the grid and its clock wait until GO.
+    pause();
+    showHowToPlay([this] { resume(); });
 }

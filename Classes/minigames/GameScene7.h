@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 
 #include "minigames/FallingGrid.h"
 
@@ -19,11 +20,18 @@ class GameScene7 : public FallingGrid {
     void touchesEnded(const std::vector<engine::Touch*>& touches) override;
 
     engine::Sprite* button(int index) const { return buttons_[index]; }
+    // The look of button `index` (0 red, 1 yellow, 2 blue) while a finger is on it, or not.
+    void showPressed(int index, bool pressed);
+    // Shows how to play over the grid; `done` runs when the child presses GO.
+    void showHowToPlay(std::function<void()> done);
 
   protected:
     void GameInit() override;
     void startSpawning() override;
     int shopItem() const override { return 2001; }
+    bool holdStart() override;
+    bool teachesHowToPlay() const override { return true; }
+    void teachHowToPlay() override;
     float controlsHeight() const override;
     std::string splashSheet() const override { return level_.objectSet + ".plist"; }
     float splashDelay() const override { return 0.05f; }

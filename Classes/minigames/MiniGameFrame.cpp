@@ -137,6 +137,7 @@ void MiniGameFrame::GameInit() {
 }
 
 void MiniGameFrame::GameTime(float) {
+    if (holdStart()) return;
     ensureSheets();
     Sprite* count = AddSprite("", "1.png", this, kMenuZ + 1, kCountdownTag,
                               Vec2(winSize.width / 2, winSize.height / 2));
@@ -343,6 +344,7 @@ void MiniGameFrame::ResultMessage(const GameReply& reply) {
 
 void MiniGameFrame::Button_Break(Ref*) {
     if (GamePause* box = GamePause::create()) {
+        if (teachesHowToPlay()) box->offerHowToPlay([this] { teachHowToPlay(); });
         addChild(box, kPauseZ);
         Director::getInstance()->pause();
     }

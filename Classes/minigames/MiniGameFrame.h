@@ -53,12 +53,17 @@ class MiniGameFrame : public GameScene {
     int cleared() const { return cleared_; }
     bool inputOpen() const { return inputOpen_; }
     const std::vector<std::string>& shownWords() const { return shownWords_; }
+    // Whether the game can show how it is played again (from the pause box), and doing so.
+    virtual bool teachesHowToPlay() const { return false; }
+    virtual void teachHowToPlay() {}
 
   protected:
     // The screen as both games build it, then the grid and controls of the game.
     virtual void GameInit();
     // The sheet of the game's own controls (cannons), loaded with the frame's sheets.
     virtual void loadGameSheets() {}
+    // True when something comes before the countdown (how to play); it calls GameTime later.
+    virtual bool holdStart() { return false; }
     // Starts the spawn timer at the end of the countdown.
     virtual void startSpawning() = 0;
     virtual bool gridHasObjects() const = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "minigames/GameScene7.h"
+#include "minigames/GridHowTo.h"
 #include "purchase/GouMai.h"
 #include "support/ScreenTestEnv.h"
 
@@ -32,9 +35,35 @@ std::string settlement(const char* key, bool won, const std::string& seconds,
 
 class GameScene7Test : public ScreenTestEnv {
   protected:
+    void SetUp() override {
+        ScreenTestEnv::SetUp();
+        writable_ =
+            std::filesystem::temp_directory_path() / ("sprout-grid7-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(writable_);
+        FileUtils::getInstance()->setWritablePath(writable_.string());
+    }
+    void TearDown() override {
+        FileUtils::getInstance()->setWritablePath("");
+        std::filesystem::remove_all(writable_);
+        ScreenTestEnv::TearDown();
+    }
+    // Checkpoint `id` of chapter 1 as its screen opens.
+    GameScene7* open(int id) {
+        GameData* data = GameData::SharedGameData();
+        copyFixed(data->selection->chapterKey, "DGK1001");
+        copyFixed(data->selection->checkPointKey, "ZGK" + std::to_string(id));
+        copyFixed(data->selection->battleKey, "ZDS" + std::to_string(id));
+        data->selection->gameKind = 1;
+        data->role->fruit = 5;
+        GameScene7* game = GameScene7::create();
+        SceneManager::SharedSceneManager()->GoLayer(game, 0);
+        step();
+        return game;
+    }
     // Checkpoint `id` of chapter 1 after its countdown, with the spawn timer stopped so that the
-    // grid holds only what a test puts there.
+    // grid holds only what a test puts there; a role that has seen how it is played.
     GameScene7* play(int id = 1001) {
+        GridHowTo::markSeen(57);
         GameData* data = GameData::SharedGameData();
         copyFixed(data->selection->chapterKey, "DGK1001");
         copyFixed(data->selection->checkPointKey, "ZGK" + std::to_string(id));
@@ -73,6 +102,8 @@ class GameScene7Test : public ScreenTestEnv {
             n += r.kind == "effect" && r.name == file;
         return n;
     }
+    std::filesystem::path writable_;
+
     template <typename Box>
     Box* box(Node* game) {
         for (Node* c : game->getChildren())
@@ -347,4 +378,70 @@ TEST_F(GameScene7Test, PauseHoldsTheClockContinueResumesItAndQuitReportsALoss) {
     EXPECT_EQ(role->checkPointId, 1000);
     advance(0.1);
     EXPECT_EQ(screenName(), "SmallCheckPoints");
+}
+
+TEST_F(GameScene7Test, TheFirstCheckpointShowsANewRoleHowToPlayOnceBeforeItsCountdown) {
+    GameScene7* game = open(1001);
+    auto* howTo = dynamic_cast<GridHowTo*>(game->getChildByName("howto"));
+    ASSERT_NE(howTo, nullptr);
+    // The line is spoken, and the hand goes on showing presses until GO: no countdown, no clock.
+    bool said = false;
+    for (const auto& r : AudioEngine::getInstance()->requests())
+        said |= r.kind == "voice" && r.name == "voice/how_to_play.line.ogg";
+    EXPECT_TRUE(said);
+    const int left = game->remaining();
+    advance(10);
+    EXPECT_FALSE(game->inputOpen());
+    EXPECT_EQ(game->remaining(), left);
+    EXPECT_EQ(game->getChildByTag(MiniGameFrame::kCountdownTag), nullptr);
+    press(kRedButton);  // the lesson takes every touch
+    EXPECT_EQ(game->remaining(), left);
+
+    tapNode(howTo->getChildByName(GridHowTo::kGoName));
+    EXPECT_EQ(game->getChildByName("howto"), nullptr);
+    advance(3.3);
+    EXPECT_TRUE(game->inputOpen());
+    EXPECT_TRUE(GridHowTo::seenBy(57));
+    EXPECT_FALSE(GridHowTo::seenBy(58));
+
+    // The same role does not see it again; another checkpoint never shows it.
+    GameScene7* again = open(1001);
+    EXPECT_EQ(again->getChildByName("howto"), nullptr);
+    GameData::SharedGameData()->role->roleId = 58;
+    GameScene7* other = open(1002);
+    EXPECT_EQ(other->getChildByName("howto"), nullptr);
+}
+
+TEST_F(GameScene7Test, TheHandPressesTheButtonOfTheLowestObject) {
+    GameScene7* game = open(1001);
+    Node* howTo = game->getChildByName("howto");
+    ASSERT_NE(howTo, nullptr);
+    Node* hand = howTo->getChildByName("hand");
+    ASSERT_NE(hand, nullptr);
+    // The first pair is red below blue: the hand goes to the red button, then the blue one.
+    advance(0.65f);
+    EXPECT_TRUE(game->button(0)->boundingBox().contains(hand->getPosition()));
+    advance(1.3f);
+    EXPECT_TRUE(game->button(2)->boundingBox().contains(hand->getPosition()));
+}
+
+TEST_F(GameScene7Test, ThePauseBoxShowsHowToPlayAgainWithTheClockHeld) {
+    GameScene7* game = play();
+    tapNode(game->getChildByTag(MiniGameFrame::kMenuTag)->getChildByName("pause"));
+    GamePause* pause = box<GamePause>(game);
+    ASSERT_NE(pause, nullptr);
+    ui::Widget* howToButton = pause->layout().widget("howto");
+    ASSERT_NE(howToButton, nullptr);
+    EXPECT_GE(howToButton->getSize().width, 44.0f);
+    const int left = game->remaining();
+    tapNode(howToButton);
+    EXPECT_EQ(box<GamePause>(game), nullptr);
+    Node* howTo = game->getChildByName("howto");
+    ASSERT_NE(howTo, nullptr);
+    advance(5);
+    EXPECT_EQ(game->remaining(), left);
+    tapNode(howTo->getChildByName(GridHowTo::kGoName));
+    advance(1);
+    EXPECT_EQ(game->remaining(), left - 1);
+    EXPECT_TRUE(game->inputOpen());
 }

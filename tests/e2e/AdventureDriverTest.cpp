@@ -38,7 +38,9 @@ const char* const kToList[] = {
 class AdventureDriver : public ::testing::Test {
   protected:
     void SetUp() override {
-        game_ = std::make_unique<LiveGame>("--fake-net --manual-platform");
+        // A writable directory of its own: what the game keeps (how to play seen) starts empty.
+        game_ = std::make_unique<LiveGame>("--fake-net --manual-platform --writable " +
+                                           makeTempDir("sprout-adventure"));
         ASSERT_TRUE(game_->up());
         for (const char* line : kToList) run(line);
     }
@@ -58,6 +60,8 @@ class AdventureDriver : public ::testing::Test {
         run("reply {\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"9\"}");
         run("advance 1.5");
         run("expect-screen GameScene7");
+        // A new role is first shown how to play; GO starts the countdown.
+        run("tap howto_go");
         run("advance 3.3");
         for (int round = 0; round < 300 && !settling(); ++round) {
             Json::Value tree = run("tree")["tree"];
@@ -122,4 +126,57 @@ TEST_F(AdventureDriver, AWinTheServerCountsLostOpensTheDefeatBoxAndARefusedRetry
     run("expect-state RoleData.kaixinzhi 8");
     run("advance 1.5");
     run("expect-screen GameScene7");
+}
+
+TEST_F(AdventureDriver, ANewRoleIsShownHowToPlayOnceAndAgainFromThePauseBox) {
+    auto voiceCount = [this] {
+        int n = 0;
+        Json::Value sounds = run("sounds")["sounds"];
+        for (const auto& s : sounds)
+            n += s["kind"].asString() == "voice" &&
+                 s["file"].asString() == "voice/how_to_play.line.ogg" &&
+                 !s["played"].asString().empty();
+        return n;
+    };
+    run("tap ZGK1001");
+    run("reply {\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"9\"}");
+    run("advance 1.5");
+    run("expect-screen GameScene7");
+    EXPECT_EQ(voiceCount(), 1);
+    const std::string full = textOf(run("tree")["tree"], "remaining");
+    run("tap speaker");
+    EXPECT_EQ(voiceCount(), 2);
+    // The hand goes on showing until GO; the clock waits.
+    run("advance 8");
+    Json::Value tree = run("tree")["tree"];
+    ASSERT_NE(findNamed(tree, "hand"), nullptr);
+    EXPECT_EQ(findNamed(tree, "countdown"), nullptr);
+    EXPECT_EQ(textOf(tree, "remaining"), full);
+    run("tap howto_go");
+    run("advance 3.3");
+    tree = run("tree")["tree"];
+    EXPECT_EQ(findNamed(tree, "howto"), nullptr);
+
+    // From the pause box, with the clock held while it shows.
+    run("tap pause");
+    run("tap howto");
+    EXPECT_EQ(voiceCount(), 3);
+    const std::string left = textOf(run("tree")["tree"], "remaining");
+    run("advance 4");
+    EXPECT_EQ(textOf(run("tree")["tree"], "remaining"), left);
+    run("tap howto_go");
+    run("advance 1");
+    EXPECT_NE(textOf(run("tree")["tree"], "remaining"), left);
+
+    // Back on the list and into the first checkpoint again: the role has seen it.
+    run("tap pause");
+    run("tap tuichu_btn");
+    run("reply {\"id\":\"2101\",\"p1\":\"1\",\"p3\":\"0\",\"p4\":\"1,0,30,9,10,20,0\"}");
+    run("advance 1.5");
+    run("expect-screen SmallCheckPoints");
+    run("tap ZGK1001");
+    run("reply {\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"8\"}");
+    run("advance 1.5");
+    run("expect-screen GameScene7");
+    EXPECT_EQ(findNamed(run("tree")["tree"], "howto"), nullptr);
 }

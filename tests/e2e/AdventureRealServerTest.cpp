@@ -42,6 +42,8 @@ class AdventureRealServer : public RealServerFixture {
         // The game's clock runs faster than the server's here: the start moves back, so the
         // server's least time since the start holds.
         EXPECT_TRUE(execSql(db_, "UPDATE plays SET started_at = started_at - 600 WHERE state = 0"));
+        // The first checkpoint first shows a new role how to play, until GO.
+        if (id == 1001) run("tap howto_go");
         run("advance 3.3");  // the countdown
     }
     // True once the settlement request is out.

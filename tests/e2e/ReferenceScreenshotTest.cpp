@@ -230,7 +230,7 @@ TEST(ReferenceScreenshot, TheChapterMapAndAGameMidPlay) {
     const std::string game = map +
                              "tap bigmap1\nadvance 5.5\nexpect-screen SmallCheckPoints\nseed 7\n"
                              "tap ZGK1001\nreply {\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"7\"}\n"
-                             "advance 1.5\nexpect-screen GameScene7\nadvance 10.1\n";
+                             "advance 1.5\nexpect-screen GameScene7\ntap howto_go\nadvance 10.1\n";
     matchReference(shotAfter(kRows[0], map), "phone_chapter_map", 160, 240);
     matchReference(shotAfter(kRows[0], game), "phone_game_mid_play", 160, 240);
 }
@@ -243,7 +243,7 @@ TEST(ReferenceScreenshot, TheLowTimeWarningReddensTheScreensEdgesOnEveryRow) {
                              "tap-at 160 240\nadvance 2\nexpect-screen MenuScene\n"
                              "tap chuzheng\nadvance 4\ntap bigmap1\nadvance 5.5\nseed 7\n"
                              "tap ZGK1001\nreply {\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"7\"}\n"
-                             "advance 1.5\nexpect-screen GameScene7\nadvance 10\n";
+                             "advance 1.5\nexpect-screen GameScene7\ntap howto_go\nadvance 10\n";
     auto red = [](uint32_t p) {
         int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
         return r > g + 50 && r > b + 50;
@@ -265,6 +265,19 @@ TEST(ReferenceScreenshot, TheLowTimeWarningReddensTheScreensEdgesOnEveryRow) {
         matchReference(warned, std::string(row.name) + "_time_warning", row.width / 8,
                        row.height / 8);
     }
+}
+
+// The first checkpoint of a new role on the phone and the large tablet: the hand showing how
+// to play, pressing the button of the lowest object, before the countdown.
+TEST(ReferenceScreenshot, TheFirstGridShowsANewRoleHowToPlay) {
+    const std::string game = std::string(kToSignIn) + kSignedIn + kWithRole +
+                             "advance 1\ntap-at 160 240\nadvance 1\ntap-at 160 240\nadvance 1\n"
+                             "tap-at 160 240\nadvance 2\nexpect-screen MenuScene\n"
+                             "tap chuzheng\nadvance 4\ntap bigmap1\nadvance 5.5\nseed 7\n"
+                             "tap ZGK1001\nreply {\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"7\"}\n"
+                             "advance 1.5\nexpect-screen GameScene7\nadvance 0.7\n";
+    matchReference(shotAfter(kRows[0], game), "phone_how_to_play", 160, 240);
+    matchReference(shotAfter(kRows[3], game), "large_tablet_how_to_play", 320, 200);
 }
 
 // The parent-child games on the phone: the list for a role of level 16, and the duel a few
