@@ -1,26 +1,36 @@
 // The cost of one headless frame for a busy scene: 2,000 sprites, each running a repeated
 // action. Prints the median time per frame and the peak resident memory.
 //
+// The screen table at the end sets each real screen's headless frame (hub, chapter map,
+// checkpoint list, both grids mid-play, a drill, the Schulte table, the duel's busiest wave,
+// the jigsaw, the library, and the 2,000 moving sprites) against its own floor: the sprites of
+// that very frame, recorded and replayed through plain SDL, interleaved frame by frame.
+// SCREEN=NAME runs one row; --benchmark_filter=NONE skips the rest.
+//
 // The parent-child duel keeps every picture it launched until the duel ends (unclaimed ones
 // rest hidden off the screen), and every touch tests them all. DuelFrame and DuelTouch run the
 // duel screen in the last wave of the longest duel the waves allow (every wave at its most
 // pictures): a frame (the update, and the walk of the scene that hands every picture to a
-// renderer that keeps nothing, as a GPU would take it) and a touch that tests every picture;
-// they are set against the 2,000-sprite frame. DuelDraw draws that frame through SDL's software
+// renderer) and a touch that tests every picture;
+// they are set against the 2,000-sprite frame. The frame's renderer keeps every vertex, as a GPU
+// backend takes them into its buffer. DuelDraw draws that frame through SDL's software
 // renderer, against the same screen before any picture.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "AnimatedScene.h"
+#include "GameScene/FixedText.h"
 #include "GameScene/GameData.h"
 #include "GameScene/GameXml.h"
 #include "PlainSdlFloor.h"
 #include "SceneManager.h"
+#include "ScreenFloor.h"
 #include "duel/QinZiTables.h"
 #include "duel/QinZi_Scene1.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -32,9 +42,13 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "kit/ShownScreen.h"
 #include "minigames/GameScene8.h"
+#include "world/WorldRules.h"
 
 using namespace engine;
 
@@ -109,7 +123,7 @@ void DuelFrame(benchmark::State& state) {
         return;
     }
     state.counters["pictures"] = static_cast<double>(duel->pictures().size());
-    NullRenderer renderer;
+    bench::RecordingRenderer renderer;
     Director* d = Director::getInstance();
     d->setRenderer(&renderer);
     for (auto _ : state) d->mainLoop(1.0f / 60);
@@ -196,7 +210,7 @@ void GridFrame(benchmark::State& state) {
         state.SkipWithError("no grid");
         return;
     }
-    NullRenderer renderer;
+    bench::RecordingRenderer renderer;
     Director* d = Director::getInstance();
     d->setRenderer(&renderer);
     int frame = 0;
@@ -281,6 +295,156 @@ class MedianReporter : public benchmark::ConsoleReporter {
 };
 }  // namespace
 
+namespace {
+// A fresh game on the phone's frame, as a screen test sets it up.
+void freshGame() {
+    buildScene(0);
+    Device::setKind(DeviceKind::Android);
+    AudioEngine::getInstance()->reset();
+    GameXml::purgeSharedGameXml();
+    GameData::SharedGameData()->resetForTests();
+    srand48(1);
+}
+
+void runFrames(int frames) {
+    for (int f = 0; f < frames; ++f) Director::getInstance()->mainLoop(1.0f / 60);
+}
+
+// The checkpoint the cannon grid plays, chosen as the chapter map would.
+void selectCheckpoint(int gameKind) {
+    CheckPointSel* sel = GameData::SharedGameData()->selection;
+    std::snprintf(sel->chapterKey, sizeof sel->chapterKey, "DGK1005");
+    std::snprintf(sel->checkPointKey, sizeof sel->checkPointKey, "ZGK1050");
+    std::snprintf(sel->battleKey, sizeof sel->battleKey, "ZDS1050");
+    sel->gameKind = gameKind;
+}
+
+// Region 0's first word set, every character owned, as the jigsaw and the library show them.
+void ownRegionZero() {
+    GameData* data = GameData::SharedGameData();
+    data->world->regionIndex = 0;
+    WorldRegion& region = data->regions[0];
+    world::readRegionNames(0, region);
+    for (int i = 0; i < 10; ++i) {
+        region.slotCharId[i] = 1 + i;
+        copyFixed(region.slotPictures[i], world::characterPicture(region.charNames[i]));
+        region.slotState[i] = 1;
+    }
+}
+
+// One case of the screen table: how to reach it, and what to do between two drawn frames.
+struct ScreenCase {
+    const char* name;
+    std::function<bool()> open;
+    std::function<void()> between;
+};
+
+std::vector<ScreenCase> screenCases() {
+    SceneManager* r = SceneManager::SharedSceneManager();
+    auto go = [](std::function<void()> f, int settle) {
+        return [f, settle] {
+            freshGame();
+            f();
+            runFrames(settle);
+            return kit::shownScreen() != nullptr;
+        };
+    };
+    auto step = [] { Director::getInstance()->mainLoop(1.0f / 60); };
+    BusyGrid* grid = nullptr;
+    int* gridFrame = new int(0);  // lives as long as the table, the whole run
+    return {
+        {"hub", go([r] { r->Go(Screen::Menu); }, 120), step},
+        {"chapter map", go([r] { r->Go(Screen::BigCheckPoints); }, 120), step},
+        {"checkpoint list", go([r] { selectCheckpoint(2), r->Go(Screen::SmallCheckPoints); }, 120),
+         step},
+        {"falling grid", go([r] { selectCheckpoint(1), r->Go(Screen::Game7); }, 600), step},
+        {"cannon grid",
+         [grid]() mutable {
+             grid = buildBusyGrid();
+             return grid != nullptr;
+         },
+         [gridFrame, step] {
+             if (++*gridFrame % kRenewFrames == 0)
+                 if (auto* g = dynamic_cast<BusyGrid*>(kit::shownScreen())) g->renew();
+             step();
+         }},
+        {"reaction drill", go([r] { r->Go(Screen::KuangChang); }, 300), step},
+        {"Schulte table", go([r] { r->Go(Screen::ShuErTe); }, 300), step},
+        {"duel, busiest wave", [] { return buildLongestDuel() != nullptr; }, step},
+        {"jigsaw", go([r] { ownRegionZero(), r->Go(Screen::ShiJiePT); }, 90), step},
+        {"library", go([r] { ownRegionZero(), r->Go(Screen::ShiJieWords); }, 90), step},
+        {"2000 moving sprites",
+         [] {
+             buildScene(2000);
+             return true;
+         },
+         step},
+    };
+}
+
+// Each screen's headless frame (SoftwareRenderer drawing the screen) against its floor (the
+// very sprites of that frame, recorded and replayed through plain SDL), interleaved: every
+// step records the frame, draws it headless, then replays it, `frames` times a run. Prints
+// min and median over the runs of each run's mean, and the ratio of the medians.
+void screenFloors(int runs, int frames) {
+    std::printf("\n%-22s %7s %19s %19s %13s\n", "screen (sprites)", "", "headless min/med ms",
+                "SDL floor min/med ms", "ratio min/med");
+    bench::SdlTarget target;
+    if (!target.renderer) {
+        std::printf("no SDL software renderer: %s\n", SDL_GetError());
+        return;
+    }
+    const char* only = std::getenv("SCREEN");
+    for (ScreenCase& c : screenCases()) {
+        if (only && std::string(only) != c.name) continue;
+        Log::setEcho(false);
+        if (!c.open()) {
+            std::printf("%-22s could not be opened\n", c.name);
+            continue;
+        }
+        Director* d = Director::getInstance();
+        SoftwareRenderer headless;
+        bench::RecordingRenderer recorder;
+        std::vector<double> mine, floor;
+        size_t sprites = 0;
+        {
+            bench::SdlReplay replay(target.renderer);
+            for (int run = 0; run < runs + 1; ++run) {
+                double a = 0, b = 0;
+                for (int f = 0; f < frames; ++f) {
+                    d->setRenderer(nullptr);
+                    c.between();
+                    d->setRenderer(&recorder);
+                    d->drawScene();
+                    replay.prepare(recorder);
+                    sprites = recorder.sprites();
+                    d->setRenderer(&headless);
+                    auto t0 = std::chrono::steady_clock::now();
+                    d->drawScene();
+                    a += bench::msSince(t0);
+                    t0 = std::chrono::steady_clock::now();
+                    replay.draw();
+                    b += bench::msSince(t0);
+                }
+                if (run == 0) continue;  // the first run warms the caches
+                mine.push_back(a / frames);
+                floor.push_back(b / frames);
+            }
+            d->setRenderer(nullptr);
+        }
+        // SCREEN_PNG_DIR=DIR saves each screen's last headless frame, to see what was drawn.
+        if (const char* dir = std::getenv("SCREEN_PNG_DIR"))
+            headless.saveScreenshot(std::string(dir) + "/" + c.name + ".png");
+        const bench::Spread m = bench::spread(mine), f = bench::spread(floor);
+        char label[64];
+        std::snprintf(label, sizeof label, "%s (%zu)", c.name, sprites);
+        std::printf("%-30s %8.3f /%8.3f %8.3f /%8.3f %6.2f /%5.2f\n", label, m.min, m.median, f.min,
+                    f.median, m.min / f.min, m.median / f.median);
+        d->reset();
+    }
+}
+}  // namespace
+
 BENCHMARK(FrameStep)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
@@ -335,14 +499,20 @@ int main(int argc, char** argv) {
             "duel frame drawn: %.2f ms with the last wave, %.2f ms before any picture: "
             "%.2f times\n",
             m["DuelDraw/1"] * 1e3, m["DuelDraw/0"] * 1e3, m["DuelDraw/1"] / m["DuelDraw/0"]);
-    if (m.count("GridFrame") && m.count("GridDraw") && m.count("PlainSdlFloor")) {
+    if (m.count("GridFrame") && m.count("GridDraw")) {
         std::printf("full grid, every effect: update %.1f us a frame (goal: under 1000 us)\n",
                     m["GridFrame"] * 1e6);
         std::printf(
-            "full grid, every effect: drawing %.2f ms, %.2f of the plain SDL floor of "
-            "%.2f ms (goal: under 1.5)\n",
-            m["GridDraw"] * 1e3, m["GridDraw"] / m["PlainSdlFloor"], m["PlainSdlFloor"] * 1e3);
+            "full grid, every effect: drawn through the window's renderer %.2f ms (its "
+            "own floor: the screen table below)\n",
+            m["GridDraw"] * 1e3);
     }
+    if (m.count("PlainSdlFloor"))
+        std::printf(
+            "synthetic 2000 sprites, a third turned, plain SDL: %.2f ms (one case; SDL's "
+            "turned copies dominate it)\n",
+            m["PlainSdlFloor"] * 1e3);
+    screenFloors(7, 10);
     benchmark::Shutdown();
     return 0;
 }

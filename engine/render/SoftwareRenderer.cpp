@@ -86,11 +86,69 @@ inline void blendTexel(uint8_t* d, const uint8_t* t, uint32_t mr, uint32_t mg, u
     }
 }
 
-// A row of texels onto a row of pixels, texel for pixel: the loop the compiler vectorises.
+// Four pixels at a time in 16-bit lanes, two pixels to a vector (the compiler's generic vectors:
+// SSE2 on x86-64, NEON on arm64). blendTexel's sums, lane for lane: the alpha lane is blended as
+// a colour of 255, which gives a + div255(d * (255 - a)) exactly, and likewise min(255, d + a)
+// when adding.
+using U8x16 = uint8_t __attribute__((vector_size(16)));
+using U8x8 = uint8_t __attribute__((vector_size(8)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+
+inline U16x8 div255v(U16x8 x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+template <bool kAdditive, bool kWhite>
+inline U16x8 blendTwo(U16x8 d, U16x8 s, U16x8 m) {
+    if constexpr (!kWhite) s = div255v(s * m);
+    const U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    const U16x8 opaqueAlpha = {0, 0, 0, 255, 0, 0, 0, 255};
+    const U16x8 c = s | opaqueAlpha;
+    if constexpr (kAdditive) {
+        const U16x8 sum = d + div255v(c * a);
+        const U16x8 top = {255, 255, 255, 255, 255, 255, 255, 255};
+        return sum > top ? top : sum;
+    } else {
+        return div255v(c * a + d * (255 - a));
+    }
+}
+
+// A row of texels onto a row of pixels, texel for pixel.
 template <bool kAdditive, bool kWhite>
 void blendRow(uint8_t* __restrict d, const uint8_t* __restrict t, int n, const uint32_t m[4]) {
-    const uint32_t mr = m[0], mg = m[1], mb = m[2], ma = m[3];
-    for (int i = 0; i < n * 4; i += 4) blendTexel<kAdditive, kWhite>(d + i, t + i, mr, mg, mb, ma);
+    const U16x8 mv = {static_cast<uint16_t>(m[0]), static_cast<uint16_t>(m[1]),
+                      static_cast<uint16_t>(m[2]), static_cast<uint16_t>(m[3]),
+                      static_cast<uint16_t>(m[0]), static_cast<uint16_t>(m[1]),
+                      static_cast<uint16_t>(m[2]), static_cast<uint16_t>(m[3])};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        U8x16 dv, tv;
+        std::memcpy(&dv, d + i * 4, 16);
+        std::memcpy(&tv, t + i * 4, 16);
+        if constexpr (kWhite && !kAdditive) {
+            // Solid texels are the result as they stand and clear ones leave the pixels: the
+            // blend would give the same, byte for byte.
+            const uint8_t a0 = tv[3], a1 = tv[7], a2 = tv[11], a3 = tv[15];
+            if ((a0 & a1 & a2 & a3) == 255) {
+                std::memcpy(d + i * 4, &tv, 16);
+                continue;
+            }
+            if ((a0 | a1 | a2 | a3) == 0) continue;
+        }
+        const U8x8 dlo = __builtin_shufflevector(dv, dv, 0, 1, 2, 3, 4, 5, 6, 7);
+        const U8x8 dhi = __builtin_shufflevector(dv, dv, 8, 9, 10, 11, 12, 13, 14, 15);
+        const U8x8 tlo = __builtin_shufflevector(tv, tv, 0, 1, 2, 3, 4, 5, 6, 7);
+        const U8x8 thi = __builtin_shufflevector(tv, tv, 8, 9, 10, 11, 12, 13, 14, 15);
+        const U16x8 lo = blendTwo<kAdditive, kWhite>(__builtin_convertvector(dlo, U16x8),
+                                                     __builtin_convertvector(tlo, U16x8), mv);
+        const U16x8 hi = blendTwo<kAdditive, kWhite>(__builtin_convertvector(dhi, U16x8),
+                                                     __builtin_convertvector(thi, U16x8), mv);
+        const U8x8 olo = __builtin_convertvector(lo, U8x8), ohi = __builtin_convertvector(hi, U8x8);
+        const U8x16 out =
+            __builtin_shufflevector(olo, ohi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        std::memcpy(d + i * 4, &out, 16);
+    }
+    for (; i < n; ++i) blendTexel<kAdditive, kWhite>(d + i * 4, t + i * 4, m[0], m[1], m[2], m[3]);
 }
 
 // One texel onto n pixels: the clamped ends of a span that runs past the texture.
