@@ -190,13 +190,31 @@ void blendSpan(uint8_t* d, int n, const uint8_t* tex, int tw, int th, int32_t u,
         const int x0 = x >> 16;
         const uint32_t fx = static_cast<uint32_t>(x >> 8) & 0xFF;
         const int c0 = std::clamp(x0, 0, tw - 1) * 4, c1 = std::clamp(x0 + 1, 0, tw - 1) * 4;
-        const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy);
-        const uint32_t w01 = (256 - fx) * fy, w11 = fx * fy;
+        // Four clear texels filter to clear, which leaves the pixel; four alike filter to
+        // themselves, since the weights sum to 65,536.
+        const uint8_t *p00 = r0 + c0, *p10 = r0 + c1, *p01 = r1 + c0, *p11 = r1 + c1;
+        if ((p00[3] | p10[3] | p01[3] | p11[3]) == 0) continue;
+        uint32_t q00, q10, q01, q11;
+        std::memcpy(&q00, p00, 4);
+        std::memcpy(&q10, p10, 4);
+        std::memcpy(&q01, p01, 4);
+        std::memcpy(&q11, p11, 4);
         uint8_t t[4];
-        for (int k = 0; k < 4; ++k)
-            t[k] = static_cast<uint8_t>((r0[c0 + k] * w00 + r0[c1 + k] * w10 + r1[c0 + k] * w01 +
-                                         r1[c1 + k] * w11 + 32768) >>
-                                        16);
+        if (q00 == q10 && q00 == q01 && q00 == q11) {
+            std::memcpy(t, p00, 4);
+        } else {
+            const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy);
+            const uint32_t w01 = (256 - fx) * fy, w11 = fx * fy;
+            for (int k = 0; k < 4; ++k)
+                t[k] = static_cast<uint8_t>(
+                    (p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11 + 32768) >> 16);
+        }
+        if constexpr (kWhite && !kAdditive) {
+            if (t[3] == 255) {
+                std::memcpy(d, t, 4);
+                continue;
+            }
+        }
         blendTexel<kAdditive, kWhite>(d, t, m[0], m[1], m[2], m[3]);
     }
 }
