@@ -153,7 +153,7 @@ const FieldDesc kPlayFields[] = {
     FIELD(PlayState, cishu),      FIELD(PlayState, chengji),    FIELD(PlayState, zuigao),
     FIELD(PlayState, reward3),    FIELD(PlayState, reward5),    FIELD(PlayState, attrType),
     FIELD(PlayState, attrBefore), FIELD(PlayState, attrRaised), FIELD(PlayState, buffPrice),
-    FIELD(PlayState, buffBought),
+    FIELD(PlayState, buffBought), FIELD(PlayState, price),
 };
 const FieldDesc kWorldFields[] = {
     FIELD(WorldState, regionCached),    FIELD(WorldState, regionIndex),

@@ -95,6 +95,7 @@ struct PlayState {
     uint8_t attrRaised;
     int32_t buffPrice;
     uint8_t buffBought;
+    int32_t price;  // the happiness a start of gameId costs, for a replay from its result
 };
 
 struct WorldState {

@@ -6,8 +6,14 @@
 #include "GameScene/GameHttp.h"
 #include "GameScene/Replies.h"
 #include "GameScene/Requests.h"
+#include "GameScene/SettlementPost.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/MessageBox.h"
+#include "hub/RoleDataView.h"
+#include "kit/Tags.h"
+#include "purchase/GouMai.h"
 
 using namespace engine;
 
@@ -18,16 +24,48 @@ void quieten(Node* screen) {
 }
 }  // namespace
 
-void sendPlayStart(Node* screen, std::function<void(const GameReply&)> onOk) {
-    quieten(screen);
-    std::string body = Request2110(GameData::SharedGameData()->play->gameId);
-    GameHttp::sharedGameHttp()->PostGame(screen, body, {.ok = std::move(onOk)});
+void refreshStatusBar(Node* screen) {
+    if (!screen) return;
+    if (auto* bar = dynamic_cast<RoleDataView*>(screen->getChildByTag(kit::tag::kStatusBar)))
+        bar->setRoleData();
 }
 
-void sendPlayResult(Node* screen, int score, std::function<void(const GameReply&)> onOk) {
+void sendPlayStart(Node* screen, std::function<void(const GameReply&)> onOk) {
+    GameData* data = GameData::SharedGameData();
+    RoleData* role = data->role;
+    if (role->kaixinzhi < data->play->price) {
+        role->purchaseKind = GouMai::kHappiness;
+        if (GouMai* box = GouMai::create()) screen->addChild(box, kit::z::kBox);
+        return;
+    }
+    quieten(screen);
+    std::string body = Request2110(data->play->gameId);
+    GameHttp::sharedGameHttp()->PostGame(
+        screen, body,
+        {.ok =
+             [screen, onOk = std::move(onOk)](const GameReply& r) {
+                 RoleData* role = GameData::SharedGameData()->role;
+                 if (!r.text("p2").empty()) setHappiness(*role, r.number("p2"));
+                 refreshStatusBar(screen);
+                 if (onOk) onOk(r);
+             },
+         .refused =
+             [](const GameReply&) {
+                 Log::line("play start refused by the server");
+                 MessageBox::show(kPlayStartTitle, kPlayStartRefusedText);
+             },
+         .failed =
+             [](RequestFailure why) {
+                 Log::line("play start not delivered (%s)", failureName(why));
+                 MessageBox::show(kPlayStartTitle, kPlayStartFailedText);
+             }});
+}
+
+void sendPlayResult(Node* screen, int score, std::function<void(const GameReply&)> onOk,
+                    std::function<void()> back) {
     quieten(screen);
     std::string body = Request2111(GameData::SharedGameData()->play->gameId, score);
-    GameHttp::sharedGameHttp()->PostGame(screen, body, {.ok = std::move(onOk)});
+    postSettlement(screen, body, {.ok = std::move(onOk), .back = std::move(back)});
 }
 
 void readPlayResult(const GameReply& reply) {

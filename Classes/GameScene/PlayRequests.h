@@ -8,15 +8,29 @@ class Node;
 
 // The start and the result of an arena drill, a Schulte table or a duel (requests 2110 and
 // 2111 for PlayState.gameId), shared by the lists, the games and the result boxes that send
-// them. `onOk` gets an accepted reply; a refused or failed one leaves the screen as it is.
+// them.
 
 // Both stop `screen`'s own timers and pause every sound effect first, so nothing of the screen
 // runs on while the reply is awaited.
 
-// Starts the play.
+// Starts the play at PlayState.price happiness. With too little happiness the refill dialog
+// opens over `screen` instead and nothing is sent. An accepted start sets the happiness the
+// server left (and the status bar of `screen`, if it has one) before `onOk`; a refusal or a
+// failure says so in a message box and leaves the screen as it was.
 void sendPlayStart(engine::Node* screen, std::function<void(const GameReply&)> onOk);
-// Sends the result of the running play ("1,score").
-void sendPlayResult(engine::Node* screen, int score, std::function<void(const GameReply&)> onOk);
+// Sends the result of the running play ("1,score") as a settlement (see SettlementPost.h): kept
+// until the server has it; `back` is the way to the list when the child gives up or the server
+// refuses.
+void sendPlayResult(engine::Node* screen, int score, std::function<void(const GameReply&)> onOk,
+                    std::function<void()> back);
 // Reads an accepted result reply into PlayState and RoleData: the reward pairs, the happiness
 // and the attribute.
 void readPlayResult(const GameReply& reply);
+
+// Refreshes the status bar of `screen` (tag kit::tag::kStatusBar), if it has one.
+void refreshStatusBar(engine::Node* screen);
+
+// What a start that did not go through says.
+constexpr const char* kPlayStartTitle = "提示";
+constexpr const char* kPlayStartRefusedText = "现在不能开始，先去玩别的吧！";
+constexpr const char* kPlayStartFailedText = "网络不太好，再试一次";

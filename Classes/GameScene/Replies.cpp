@@ -1,5 +1,7 @@
 #include "Replies.h"
 
+#include <algorithm>
+
 #include "CommaList.h"
 #include "FixedText.h"
 #include "protocol/RoleList.h"
@@ -92,6 +94,7 @@ int readRoleList(std::string_view text, RoleData& role, bool alsoPreviousLevel) 
     role.checkPointId = list.checkPointId;
     copyFixed(role.puzzleProgress, list.puzzleProgress);
     if (alsoPreviousLevel && n > protocol::kRoleItemLevel) role.previousLevel = role.level;
+    clampRoleValues(role);
     return n;
 }
 
@@ -106,6 +109,19 @@ void readRoleUpdate(std::string_view text, RoleData& role) {
         *field = textToInt(item);
     }
     readLastItem(text, role.checkPointId);
+    clampRoleValues(role);
+}
+
+void clampRoleValues(RoleData& role) {
+    role.kaixinzhiMax = std::clamp(role.kaixinzhiMax, int32_t{0}, kMostHappiness);
+    int32_t most = role.kaixinzhiMax > 0 ? role.kaixinzhiMax : kMostHappiness;
+    role.kaixinzhi = std::clamp(role.kaixinzhi, int32_t{0}, most);
+    role.fruit = std::clamp(role.fruit, int32_t{0}, kMostFruit);
+}
+
+void setHappiness(RoleData& role, int32_t value) {
+    role.kaixinzhi = value;
+    clampRoleValues(role);
 }
 
 int readRewardPairs(std::string_view text, PlayState& play) {
@@ -127,7 +143,7 @@ int readRewardPairs(std::string_view text, PlayState& play) {
 bool readHappiness(std::string_view text, RoleData& role) {
     std::string_view item;
     if (!nextItem(text, item)) return false;
-    role.kaixinzhi = textToInt(item);
+    setHappiness(role, textToInt(item));
     return true;
 }
 

@@ -30,6 +30,14 @@ void readRoleUpdate(std::string_view text, RoleData& role);
 // 5 reward5; other kinds are ignored. Returns the number of pairs read.
 int readRewardPairs(std::string_view text, PlayState& play);
 
+// The most happiness and fruit a role can hold; a reply's values are kept within 0 and these.
+constexpr int32_t kMostHappiness = 30;
+constexpr int32_t kMostFruit = 999999;
+// Keeps the role's happiness, its maximum and fruit within sense (0 .. their maximum).
+void clampRoleValues(RoleData& role);
+// A happiness count of a reply ("p2" of 2100 and 2110) within 0 and the role's maximum.
+void setHappiness(RoleData& role, int32_t value);
+
 // The first comma-terminated item of 2111 "p5" becomes kaixinzhi; false (role unchanged) when
 // there is none.
 bool readHappiness(std::string_view text, RoleData& role);

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "kit/Speech.h"
+#include "minigames/MiniGameFrame.h"
 
 using namespace engine;
 
@@ -65,6 +66,14 @@ void GamePause::Game_tuichu(Ref*) {
         GameData::SharedGameData()->GameStopMusic();
         SceneManager::SharedSceneManager()->Go(Screen::SmallCheckPoints);
     };
+    // The play's own settlement is out (or could not be sent): it is the report, not a loss.
+    if (auto* frame = dynamic_cast<MiniGameFrame*>(getParent());
+        frame && frame->settlementPending()) {
+        Log::line("GamePause: the play's settlement is still unanswered; nothing more reported");
+        Director::getInstance()->resume();
+        leave();
+        return;
+    }
     GameHttp::sharedGameHttp()->PostGame(
         this, Request2101(data->selection->checkPointKey, false, std::nullopt, {}),
         {.ok = [this](const GameReply& r) { ResultMessage(r); },

@@ -155,10 +155,9 @@ void ArenaList::StartScene(Ref* sender) {
         if (GouMai* dialog = GouMai::create()) addChild(dialog, kBoxZ);
         return;
     }
-    role->kaixinzhi -= p;
-    if (auto* bar = dynamic_cast<RoleDataView*>(getChildByTag(MainMenuScene::kTag)))
-        bar->setRoleData();
+    // The server takes the happiness; its reply sets the count shown.
     data->play->gameId = gameId;
+    data->play->price = p;
     gotozhunbei();
 }
 

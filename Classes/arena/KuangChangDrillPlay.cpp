@@ -173,7 +173,9 @@ void KuangChangDrill::extraTime() {
 }
 
 void KuangChangDrill::jiesuan() {
-    sendPlayResult(this, score_, [this](const GameReply& r) { ResultMessage(r); });
+    sendPlayResult(
+        this, score_, [this](const GameReply& r) { ResultMessage(r); },
+        [] { goArenaList(GameData::SharedGameData()->play->gameId); });
 }
 
 void KuangChangDrill::ResultMessage(const GameReply& reply) {

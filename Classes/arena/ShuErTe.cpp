@@ -322,7 +322,9 @@ void ShuErTe::extraTime() {
 void ShuErTe::jiesuan() {
     finished_ = true;
     GameData::SharedGameData()->bestCombo = best_;
-    sendPlayResult(this, score_, [this](const GameReply& r) { ResultMessage(r); });
+    sendPlayResult(
+        this, score_, [this](const GameReply& r) { ResultMessage(r); },
+        [] { goArenaList(GameData::SharedGameData()->play->gameId); });
 }
 
 void ShuErTe::ResultMessage(const GameReply& reply) {

@@ -8,6 +8,7 @@
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/PlayRequests.h"
+#include "SceneManager.h"
 #include "duel/QinZiTables.h"
 #include "duel/qinzijs.h"
 #include "duel/qinzizt.h"
@@ -348,7 +349,9 @@ void QinZi_Scene1::jiesuan() {
     GameData* data = GameData::SharedGameData();
     data->play->duelScore1 = redScore_;
     data->play->duelScore2 = blueScore_;
-    sendPlayResult(this, redScore_ + blueScore_, [this](const GameReply& r) { ResultMessage(r); });
+    sendPlayResult(
+        this, redScore_ + blueScore_, [this](const GameReply& r) { ResultMessage(r); },
+        [] { SceneManager::SharedSceneManager()->GoQinZiList(); });
 }
 
 void QinZi_Scene1::ResultMessage(const GameReply& reply) {

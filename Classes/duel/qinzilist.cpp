@@ -115,7 +115,8 @@ void qinzilist::StartScene(Ref* sender) {
         if (GouMai* box = GouMai::create()) addChild(box, kPurchaseZ);
         return;
     }
-    data->role->kaixinzhi -= game->price;
+    // The server takes the happiness; its reply sets the count shown.
+    data->play->price = game->price;
     gotozhunbei();
 }
 

@@ -9,6 +9,8 @@
 #include "GameScene/GameHttp.h"
 #include "GameScene/Replies.h"
 #include "GameScene/Requests.h"
+#include "GameScene/SettlementPost.h"
+#include "SceneManager.h"
 #include "adventure/GamePause.h"
 #include "adventure/jiesuanScene.h"
 #include "adventure/shibaiScene.h"
@@ -212,8 +214,14 @@ void MiniGameFrame::endPlay(bool won) {
     }
     std::string body =
         Request2101(data->selection->checkPointKey, won, level_.seconds - remaining_, ids);
-    GameHttp::sharedGameHttp()->PostGame(this, body,
-                                         {.ok = [this](const GameReply& r) { ResultMessage(r); }});
+    won_ = won;
+    postSettlement(this, body,
+                   {.ok = [this](const GameReply& r) { ResultMessage(r); },
+                    .back =
+                        [] {
+                            GameData::SharedGameData()->GameStopMusic();
+                            SceneManager::SharedSceneManager()->GoSmallCheckPoints();
+                        }});
 }
 
 void MiniGameFrame::setfontsprite(float x, float y) {
@@ -315,6 +323,7 @@ void MiniGameFrame::jiesuan(float) {
 }
 
 void MiniGameFrame::ResultMessage(const GameReply& reply) {
+    settled_ = true;
     GameData* data = GameData::SharedGameData();
     if (reply.text("p3") != "1") {
         // A lost play spent its happiness too: the server's role values keep the status bar

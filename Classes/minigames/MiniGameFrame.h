@@ -52,6 +52,10 @@ class MiniGameFrame : public GameScene {
     int remaining() const { return remaining_; }
     int cleared() const { return cleared_; }
     bool inputOpen() const { return inputOpen_; }
+    // A settlement went out and the server has not answered it yet: a quit then reports
+    // nothing, so a win that could not be sent is never turned into a loss.
+    bool settlementPending() const { return settling_ && !settled_; }
+    bool wonPlay() const { return won_; }
     const std::vector<std::string>& shownWords() const { return shownWords_; }
     // Whether the game can show how it is played again (from the pause box), and doing so.
     virtual bool teachesHowToPlay() const { return false; }
@@ -100,6 +104,8 @@ class MiniGameFrame : public GameScene {
     bool warned_ = false;
     bool showing_ = false;
     bool settling_ = false;
+    bool settled_ = false;
+    bool won_ = false;
     unsigned warningSound_ = 0;
     engine::Label* fruitLabel_ = nullptr;
     engine::Label* clockLabel_ = nullptr;

@@ -5,6 +5,7 @@
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/Requests.h"
+#include "GameScene/SettlementPost.h"
 #include "SceneManager.h"
 #include "adventure/ShuXingUp.h"
 #include "engine/core/Actions.h"
@@ -346,11 +347,10 @@ void ShiJiePT::finish() {
         }
     }
     world::holdForRequest(this);
-    // The count is read whatever "p1" says; without a reply the child still gets back.
-    auto done = [this](const GameReply& reply) { ResultMessage(reply); };
-    GameHttp::sharedGameHttp()->PostGame(
-        this, Request2121(role->roleId, region_, world::now(), world::sessionKey()),
-        {.ok = done, .refused = done, .failed = [this](RequestFailure) { showWayBack(); }});
+    finished_ = true;
+    postSettlement(this, Request2121(role->roleId, region_, world::now(), world::sessionKey()),
+                   {.ok = [this](const GameReply& reply) { ResultMessage(reply); },
+                    .back = [this] { wccallback(nullptr); }});
 }
 
 void ShiJiePT::ResultMessage(const GameReply& reply) {
@@ -374,7 +374,7 @@ void ShiJiePT::showWayBack() {
     back->setName("wcback");
     back->setPosition(GameData::CountDevicePos(Vec2(35, 35)));
     onRelease(back, [this](Ref* s) { wccallback(s); });
-    layout_.root()->addChild(back, 10);
+    layout_.root()->addChild(back, kWayBackZ);
 }
 
 void ShiJiePT::showCompletion() {
@@ -383,16 +383,18 @@ void ShiJiePT::showCompletion() {
     if (stem.empty()) stem = world::kRegionNames[region_].finishStem;
     std::string pictures = "ShiJiePT_1/" + stem;
     // The region's picture is gone; the celebration gets a sky of its own.
+    // In the layout's root, under its way back (z 10), so the button stays above the sky.
+    Node* holder = layout_.root();
     if (Sprite* sky = Sprite::create("ShiJiePT_1/pt_wancheng_bj.png")) {
         sky->setAnchorPoint({0, 0});
         sky->setScale(winSize.width / sky->getContentSize().width);
-        addChild(sky, 1);
+        holder->addChild(sky, kSkyZ);
     }
     if (Sprite* done = world::numberedPicture(pictures, 1)) {
         done->setAnchorPoint({0, 0});
         done->setPosition(GameData::CountDevicePos(Vec2(25, 30)));
         done->setName("wancheng_dh");
-        addChild(done, 2);
+        holder->addChild(done, kSkyZ + 1);
         std::vector<FiniteTimeAction*> steps;
         if (FiniteTimeAction* frames = world::pictureAnimation(pictures, 1, 3, kFinishFrameTime))
             steps.push_back(frames);
@@ -411,7 +413,7 @@ void ShiJiePT::showCompletion() {
         s->setPosition(GameData::CountDevicePos(Vec2(xs[i], 440)));
         s->setOpacity(0);
         s->runAction(FadeIn::create(kFadeInTime));
-        addChild(s, 3);
+        holder->addChild(s, kSkyZ + 2);
     }
     showWayBack();
 }
@@ -457,6 +459,12 @@ void ShiJiePT::callback(Ref*) {
     GameData* data = GameData::SharedGameData();
     data->world->regionCached[region_] = 1;
     SceneManager::SharedSceneManager()->Go(Screen::ShiJieEnter);
+}
+
+void ShiJiePT::keyBackClicked() {
+    // During the play the back button on the board is the way out; once the jigsaw is done
+    // the key takes the completion's way back.
+    if (finished_) wccallback(nullptr);
 }
 
 void ShiJiePT::wccallback(Ref*) {

@@ -68,7 +68,8 @@ class ShiJiePT : public GameScene {
     void callback(engine::Ref* sender);
     void wccallback(engine::Ref* sender);
     void removeact(engine::Node* node);
-    void keyBackClicked() override {}
+    // Back to the map once the jigsaw is done, as the completion's way back.
+    void keyBackClicked() override;
     // After a purchase: the bought question-mark tile becomes a character tile.
     void refreshBought();
 
@@ -108,6 +109,10 @@ class ShiJiePT : public GameScene {
     bool dragging_ = false;
     bool movePending_ = false;
     bool charsRose_ = false;
+    bool finished_ = false;
+    // The completion's sky and pictures lie in the layout's root under its way back.
+    static constexpr int kSkyZ = 7;
+    static constexpr int kWayBackZ = 10;
 };
 
 // The purchase box's refresh of the jigsaw on screen; nothing when another screen is shown.

@@ -22,21 +22,24 @@ std::vector<MessageBox::Entry>& entries() {
 }
 }  // namespace
 
-void MessageBox::show(const std::string& title, const std::string& text) {
+void MessageBox::show(const std::string& title, const std::string& text,
+                      std::function<void()> onClose) {
     entries().push_back({title, text});
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) {
         Log::line("MessageBox: no running scene to show \"%s\" on", text.c_str());
+        if (onClose) onClose();
         return;
     }
-    if (MessageBoxLayer* box = MessageBoxLayer::create(title, text)) {
+    if (MessageBoxLayer* box = MessageBoxLayer::create(title, text, std::move(onClose))) {
         scene->addChild(box, kZOrder);
         Voices::sayText(text);
     }
 }
 
 void MessageBox::ask(const std::string& title, const std::string& text, const std::string& yes,
-                     const std::string& no, std::function<void()> onYes) {
+                     const std::string& no, std::function<void()> onYes,
+                     std::function<void()> onNo) {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (scene && scene->getChildByName("messagebox_question")) return;
     entries().push_back({title, text});
@@ -44,7 +47,8 @@ void MessageBox::ask(const std::string& title, const std::string& text, const st
         Log::line("MessageBox: no running scene to ask \"%s\" on", text.c_str());
         return;
     }
-    if (MessageBoxLayer* box = MessageBoxLayer::createQuestion(title, text, yes, no, onYes)) {
+    if (MessageBoxLayer* box = MessageBoxLayer::createQuestion(title, text, yes, no,
+                                                               std::move(onYes), std::move(onNo))) {
         scene->addChild(box, kZOrder);
         Voices::sayText(text);
     }
@@ -58,9 +62,11 @@ void MessageBox::clearShown() {
     entries().clear();
 }
 
-MessageBoxLayer* MessageBoxLayer::create(const std::string& title, const std::string& text) {
+MessageBoxLayer* MessageBoxLayer::create(const std::string& title, const std::string& text,
+                                         std::function<void()> onClose) {
     auto* box = new MessageBoxLayer();
-    if (box->initWithMessage(title, text, {{"messagebox_ok", "确定", {120, 180, 90}, nullptr}})) {
+    if (box->initWithMessage(title, text,
+                             {{"messagebox_ok", "确定", {120, 180, 90}, std::move(onClose)}})) {
         box->autorelease();
         return box;
     }
@@ -70,12 +76,13 @@ MessageBoxLayer* MessageBoxLayer::create(const std::string& title, const std::st
 
 MessageBoxLayer* MessageBoxLayer::createQuestion(const std::string& title, const std::string& text,
                                                  const std::string& yes, const std::string& no,
-                                                 std::function<void()> onYes) {
+                                                 std::function<void()> onYes,
+                                                 std::function<void()> onNo) {
     auto* box = new MessageBoxLayer();
     // The answer that keeps playing is the bright one.
     if (box->initWithMessage(title, text,
                              {{"messagebox_yes", yes, {170, 170, 170}, std::move(onYes)},
-                              {"messagebox_no", no, {120, 180, 90}, nullptr}})) {
+                              {"messagebox_no", no, {120, 180, 90}, std::move(onNo)}})) {
         box->setName("messagebox_question");
         box->autorelease();
         return box;

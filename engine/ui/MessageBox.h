@@ -24,13 +24,16 @@ class MessageBox {
     static constexpr int kTouchPriority = -200;
     static constexpr int kZOrder = 1000000;
 
-    // Records the message; shows the box when a scene is running.
-    static void show(const std::string& title, const std::string& text);
+    // Records the message; shows the box when a scene is running. `onClose` runs when its OK
+    // button closes it (at once when no scene runs, so the way on is never lost).
+    static void show(const std::string& title, const std::string& text,
+                     std::function<void()> onClose = nullptr);
     // A question with two buttons: `yes` (named "messagebox_yes") closes the box and runs
-    // `onYes`, `no` ("messagebox_no") only closes it. Recorded like a message. While one
-    // question is open, asking again shows nothing more.
+    // `onYes`, `no` ("messagebox_no") closes it and runs `onNo`. Recorded like a message. While
+    // one question is open, asking again shows nothing more.
     static void ask(const std::string& title, const std::string& text, const std::string& yes,
-                    const std::string& no, std::function<void()> onYes);
+                    const std::string& no, std::function<void()> onYes,
+                    std::function<void()> onNo = nullptr);
     static const std::vector<Entry>& shown();
     static void clearShown();
 };
@@ -39,11 +42,13 @@ class MessageBox {
 // own widgets.
 class MessageBoxLayer : public Layer {
   public:
-    static MessageBoxLayer* create(const std::string& title, const std::string& text);
+    static MessageBoxLayer* create(const std::string& title, const std::string& text,
+                                   std::function<void()> onClose = nullptr);
     // With two buttons; see MessageBox::ask.
     static MessageBoxLayer* createQuestion(const std::string& title, const std::string& text,
                                            const std::string& yes, const std::string& no,
-                                           std::function<void()> onYes);
+                                           std::function<void()> onYes,
+                                           std::function<void()> onNo = nullptr);
     std::string typeName() const override { return "MessageBox"; }
     std::string describeText() const override { return text_; }
     const std::string& getTitle() const { return title_; }

@@ -261,6 +261,29 @@ CREATE TABLE character_memory (
 );
 CREATE INDEX character_memory_by_due ON character_memory(role_id, due);
 )sql"},
+        {103, "settlement answers kept for repeats",
+         R"sql(
+CREATE TABLE settlements (
+    role_id INTEGER NOT NULL REFERENCES roles(role_id),
+    code TEXT NOT NULL,
+    content TEXT NOT NULL,
+    state TEXT NOT NULL,
+    reply TEXT NOT NULL,
+    PRIMARY KEY (role_id, code)
+);
+CREATE INDEX settlements_by_code ON settlements(code);
+)sql",
+         R"sql(
+CREATE TABLE settlements (
+    role_id BIGINT NOT NULL REFERENCES roles(role_id),
+    code TEXT NOT NULL,
+    content TEXT NOT NULL,
+    state TEXT NOT NULL,
+    reply TEXT NOT NULL,
+    PRIMARY KEY (role_id, code)
+);
+CREATE INDEX settlements_by_code ON settlements(code);
+)sql"},
     };
     return steps;
 }

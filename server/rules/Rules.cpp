@@ -5,18 +5,19 @@
 #include "Handlers.h"
 #include "protocol/Catalogue.h"
 #include "rules/RulesConfig.h"
+#include "rules/Settlements.h"
 
 namespace server::rules {
 
 void registerRulesHandlers(Router& router) {
     namespace request = protocol::request;
     router.add(request::kStartCheckPoint, startCheckpoint);
-    router.add(request::kEndCheckPoint, settleCheckpoint);
+    router.add(request::kEndCheckPoint, answeredOnce(settleCheckpoint, Settles::Play));
     router.add(request::kStartGame, startGame);
-    router.add(request::kEndGame, settleGame);
+    router.add(request::kEndGame, answeredOnce(settleGame, Settles::Play));
     router.add(request::kEnterRegion, enterRegion);
     router.add(request::kRegionCharacters, regionCharacters);
-    router.add(request::kFinishJigsaw, finishJigsaw);
+    router.add(request::kFinishJigsaw, answeredOnce(finishJigsaw, Settles::Jigsaw));
     router.add(request::kDueCharacters, dueCharacters);
     router.add(request::kMemoryReport, memoryReport);
 }

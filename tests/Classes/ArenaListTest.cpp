@@ -81,15 +81,22 @@ TEST_F(ArenaListTest, HappinessEqualToThePriceStartsTheDrillAndOneLessOpensTheRe
             EXPECT_EQ(role()->kaixinzhi, 1);
             continue;
         }
-        EXPECT_EQ(role()->kaixinzhi, 0);
+        // The server takes the happiness: the count is its answer's.
+        EXPECT_EQ(role()->kaixinzhi, 2);
         ASSERT_EQ(net->sent().size(), 1u);
         EXPECT_EQ(sentBody(0),
                   "[{\"id\":\"2110\",\"key\":\"SESSIONKEY\",\"p1\":\"57\",\"p2\":\"1001\",\"tt\":"
                   "\"T\"}]\n");
-        // A refusal leaves the list, and the happiness taken, as they are.
+        // A refusal says so and leaves the list, and the happiness, as they were.
         answer(R"({"id":"2110","p1":"0"})");
         advance(0.1);
         EXPECT_EQ(screenName(), "KuangChangList");
+        EXPECT_EQ(role()->kaixinzhi, 2);
+        EXPECT_EQ(lastMessage(), "现在不能开始，先去玩别的吧！");
+        // An accepted start sets the count the server left.
+        tapNode(named("messagebox_ok"));
+        tapNode(button(list, 1001));
+        answer(R"({"id":"2110","p1":"1","p2":"0"})");
         EXPECT_EQ(role()->kaixinzhi, 0);
     }
 }

@@ -292,6 +292,72 @@ TEST_F(GameScene7Test, AWinReplyFillsTheRecordsAndOpensTheVictoryBox) {
     EXPECT_NE(box<jiesuanScene>(game), nullptr);
 }
 
+TEST_F(GameScene7Test, AWinWhoseSettlementFailsIsOfferedAgainWithTheSameBody) {
+    GameScene7* game = play();
+    for (int i = 0; i < 8; ++i) put(game, i, FallingGrid::kYellow);
+    for (int k = 0; k < 8; ++k) press(kYellowButton);
+    advance(1.1);
+    ASSERT_EQ(net->sent().size(), 1u);
+    const std::string body = net->sent()[0].body;
+    // A transport failure, then a time-out: each time the offer, and the same bytes again.
+    for (bool timeout : {false, true}) {
+        SCOPED_TRACE(timeout ? "timed out" : "transport");
+        ASSERT_TRUE(timeout ? net->timeOutOldest() : net->failOldest());
+        step();
+        EXPECT_EQ(lastMessage(), "网络不太好，再试一次");
+        size_t sent = net->sent().size();
+        tapNode(named("messagebox_yes"));
+        ASSERT_EQ(net->sent().size(), sent + 1);
+        EXPECT_EQ(net->sent().back().body, body);
+    }
+    answer(
+        "{\"id\":\"2101\",\"p1\":\"1\",\"p3\":\"1\",\"p4\":\"2,15,40,11,11,28,1001\","
+        "\"p5\":\"25,8,3,1\",\"p6\":\"ZGK1001,1,25,60,8,2,3,0,ZDS1001,3\",\"p7\":\"x;\"}");
+    EXPECT_NE(box<jiesuanScene>(game), nullptr);
+    EXPECT_EQ(GameData::SharedGameData()->role->fruit, 28);
+}
+
+TEST_F(GameScene7Test, ARefusedSettlementSaysSoAndLeadsBackToTheList) {
+    GameScene7* game = play();
+    for (int i = 0; i < 8; ++i) put(game, i, FallingGrid::kRed);
+    for (int k = 0; k < 8; ++k) press(kRedButton);
+    advance(1.1);
+    answer("{\"id\":\"2101\",\"p1\":\"0\"}");
+    EXPECT_EQ(lastMessage(), "这一局没有记上，回到列表再玩一次吧！");
+    EXPECT_EQ(box<shibaiScene>(game), nullptr);
+    tapNode(named("messagebox_ok"));
+    advance(0.1);
+    EXPECT_EQ(screenName(), "SmallCheckPoints");
+}
+
+TEST_F(GameScene7Test, AQuitAfterAWinThatCouldNotBeSentReportsNoLoss) {
+    GameScene7* game = play();
+    for (int i = 0; i < 8; ++i) put(game, i, FallingGrid::kBlue);
+    for (int k = 0; k < 8; ++k) press(kBlueButton);
+    advance(1.1);
+    ASSERT_TRUE(net->failOldest());
+    step();
+    // Declining the offer goes back without a word to the server.
+    tapNode(named("messagebox_no"));
+    advance(0.1);
+    EXPECT_EQ(screenName(), "SmallCheckPoints");
+    EXPECT_EQ(net->sent().size(), 1u);
+
+    // The pause box's quit while the win is unanswered reports no loss either.
+    game = play();
+    for (int i = 0; i < 8; ++i) put(game, i, FallingGrid::kBlue);
+    for (int k = 0; k < 8; ++k) press(kBlueButton);
+    advance(1.1);
+    ASSERT_EQ(net->sent().size(), 2u);
+    game->Button_Break(nullptr);
+    GamePause* pause = box<GamePause>(game);
+    ASSERT_NE(pause, nullptr);
+    tapNode(pause->layout().widget("tuichu_btn"));
+    advance(0.1);
+    EXPECT_EQ(screenName(), "SmallCheckPoints");
+    EXPECT_EQ(net->sent().size(), 2u);
+}
+
 TEST_F(GameScene7Test, TheClearAllItemNeedsObjectsAndFruit) {
     GameScene7* game = play();
     RoleData* role = GameData::SharedGameData()->role;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GameScene/SettlementPost.h"
 #include "adventure/AddBuff.h"
 #include "adventure/ShuXingUp.h"
 #include "arena/ArenaPlay.h"
@@ -288,7 +289,7 @@ TEST_F(KuangChangDrillTest, PausingStopsTheDrillAndTheListButtonSendsNothing) {
     EXPECT_TRUE(net->sent().empty());
 }
 
-TEST_F(KuangChangDrillTest, ClosingTheOfferEndsTheDrillAndARefusedResultLeavesItFrozen) {
+TEST_F(KuangChangDrillTest, ClosingTheOfferEndsTheDrillAndARefusedResultLeadsBackToTheList) {
     GameData* data = GameData::SharedGameData();
     KuangChang* d = play<KuangChang>(2001);
     ASSERT_NE(d, nullptr);
@@ -298,9 +299,9 @@ TEST_F(KuangChangDrillTest, ClosingTheOfferEndsTheDrillAndARefusedResultLeavesIt
     EXPECT_NE(sentBody(0).find("\"p2\":\"2001\",\"p3\":\"1,0\""), std::string::npos);
     ScreenTestEnv::answer(R"({"id":"2111","p1":"0"})");
     EXPECT_EQ(box<KuangChangjiesuan>(d), nullptr);
-    // The pause button still leads back to the list.
-    tapNode(named(d, "pause"));
-    tapNode(box<KuangChangPause>(d)->widget("liebiao"));
+    // The refusal says so, and its OK leads back to the list.
+    EXPECT_EQ(MessageBox::shown().back().text, kSettlementRefusedText);
+    tapNode(named(scene(), "messagebox_ok"));
     advance(0.1);
     EXPECT_EQ(screenName(), "KuangChangListjy");
     EXPECT_EQ(data->play->attrRaised, 0);

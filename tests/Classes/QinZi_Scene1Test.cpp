@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "GameScene/GameXml.h"
+#include "GameScene/PlayRequests.h"
 #include "adventure/ShuXingUp.h"
 #include "duel/QinZiTables.h"
 #include "duel/QinZi_Scene1.h"
@@ -296,10 +297,14 @@ TEST_F(DuelTest, TheServersAnswerFillsTheResultBox) {
     answer("{\"id\":\"2110\",\"p1\":\"0\"}");
     EXPECT_EQ(screenName(), "QinZi_Scene1");
     EXPECT_EQ(shown<QinZi_Scene1>(), duel);
+    // The refusal says so; its box closes and the result box stays.
+    EXPECT_EQ(MessageBox::shown().back().text, kPlayStartRefusedText);
+    tapNode(findNamed(scene(), "messagebox_ok"));
     tapNode(box->widget("chongxin"));
     answer("{\"id\":\"2110\",\"p1\":\"1\",\"p2\":\"5\"}");
     step();
-    EXPECT_EQ(role->kaixinzhi, 7);
+    // The hearts are the server's count after the start.
+    EXPECT_EQ(role->kaixinzhi, 5);
     QinZi_Scene1* again = shown<QinZi_Scene1>();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, duel);

@@ -141,10 +141,13 @@ TEST(RepliesTest, RewardPairs) {
 }
 
 TEST(RepliesTest, Happiness) {
+    // Kept within 0 and the role's maximum, whatever the reply says.
     const std::tuple<const char*, bool, int32_t> cases[] = {
-        {"37,100,", true, 37}, {"37,", true, 37}, {"37", false, 8}, {"", false, 8}};
+        {"17,100,", true, 17}, {"17,", true, 17}, {"17", false, 8},          {"", false, 8},
+        {"37,", true, 20},     {"-5,", true, 0},  {"99999999999,", true, 20}};
     for (auto [list, read, value] : cases) {
         RoleData role = startRole();
+        role.kaixinzhiMax = 20;
         role.kaixinzhi = 8;
         EXPECT_EQ(readHappiness(list, role), read) << list;
         EXPECT_EQ(role.kaixinzhi, value) << list;

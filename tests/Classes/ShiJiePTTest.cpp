@@ -4,6 +4,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 #include "kit/ShownScreen.h"
+#include "support/ExitWalker.h"
 #include "support/ScreenTestEnv.h"
 #include "world/ShiJieBuy.h"
 #include "world/ShiJiePT.h"
@@ -224,7 +225,7 @@ TEST_F(ShiJiePTTest, ARiseInLearnedCharactersIsCelebratedAndEqualOneIsNot) {
         EXPECT_EQ(GameData::SharedGameData()->play->attrBefore, 3);
         EXPECT_EQ(role()->shiziliang, count);
         EXPECT_EQ(GameData::SharedGameData()->play->attrType, count > 3 ? 5 : 0);
-        Node* done = pt->getChildByName("wancheng_dh");
+        Node* done = pt->widget("ShiJiePT_root")->getChildByName("wancheng_dh");
         ASSERT_NE(done, nullptr);
         EXPECT_EQ(done->describePicture(), "pt_huoshan_wcdh01.png");
         bool growth = false;
@@ -249,17 +250,40 @@ TEST_F(ShiJiePTTest, ARiseInLearnedCharactersIsCelebratedAndEqualOneIsNot) {
     }
 }
 
-TEST_F(ShiJiePTTest, AFailedReportStillLeavesAWayBackToTheMap) {
+TEST_F(ShiJiePTTest, AFailedReportIsOfferedAgainAndStillLeavesAWayBackToTheMap) {
     ShiJiePT* pt = openJigsaw();
     for (int k = 0; k < 10; ++k) dragToSpot(pt, k);
+    const std::string body = net->sent().back().body;
     ASSERT_TRUE(net->failOldest());
     step();
-    EXPECT_EQ(pt->getChildByName("wancheng_dh"), nullptr);
-    Node* back = pt->widget("ShiJiePT_root")->getChildByName("wcback");
-    ASSERT_NE(back, nullptr);
-    tapNode(back);
+    EXPECT_EQ(named("wancheng_dh"), nullptr);
+    EXPECT_EQ(lastMessage(), "网络不太好，再试一次");
+    tapNode(named("messagebox_yes"));
+    EXPECT_EQ(net->sent().back().body, body);
+    ASSERT_TRUE(net->timeOutOldest());
+    step();
+    tapNode(named("messagebox_no"));
     advance(1.5);
     EXPECT_EQ(screenName(), "ShiJieEnter");
+}
+
+TEST_F(ShiJiePTTest, TheCompletionsWayBackIsDrawnAboveItsSkyAndTheBackKeyTakesIt) {
+    for (bool key : {false, true}) {
+        SCOPED_TRACE(key ? "back key" : "button");
+        ShiJiePT* pt = openJigsaw();
+        for (int k = 0; k < 10; ++k) dragToSpot(pt, k);
+        answer("{\"id\":\"2121\",\"p1\":\"1\",\"p5\":\"0\"}");
+        advance(1.6);
+        Node* back = named("wcback");
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(exitwalk::drawnOnTop(back));
+        if (key)
+            Director::getInstance()->getKeyDispatcher()->dispatchBack();
+        else
+            tapNode(back);
+        advance(1.5);
+        EXPECT_EQ(screenName(), "ShiJieEnter");
+    }
 }
 
 TEST_F(ShiJiePTTest, AQuestionMarkOpensThePurchaseBoxAndABoughtOneCanBeDragged) {

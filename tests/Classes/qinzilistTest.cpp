@@ -92,10 +92,10 @@ TEST_F(qinzilistTest, GatesOpenAtTheRolesLevelAndCharactersAndAnEmptyPositionEnd
     }
 }
 
-TEST_F(qinzilistTest, ExactlyThePriceStartsTheGameAndARefusalKeepsTheHappinessSpent) {
+TEST_F(qinzilistTest, ExactlyThePriceStartsTheGameAndARefusalGivesTheHappinessBack) {
     qinzilist* list = openList();
     tapNode(list->gameButton(4001));
-    EXPECT_EQ(role()->kaixinzhi, 0);
+    EXPECT_EQ(role()->kaixinzhi, 3);
     EXPECT_EQ(GameData::SharedGameData()->play->gameId, 4001);
     ASSERT_EQ(net->sent().size(), 1u);
     EXPECT_EQ(sentBody(0), kStart4001);
@@ -103,10 +103,16 @@ TEST_F(qinzilistTest, ExactlyThePriceStartsTheGameAndARefusalKeepsTheHappinessSp
     answer("{\"id\":\"2110\",\"p1\":\"0\"}");
     EXPECT_FALSE(overlayUp());
     EXPECT_EQ(childOf<qinzizb>(list), nullptr);
-    EXPECT_EQ(role()->kaixinzhi, 0);
-    // Now short of happiness: the refill dialog, and no request.
+    EXPECT_EQ(role()->kaixinzhi, 3);
+    EXPECT_EQ(lastMessage(), "现在不能开始，先去玩别的吧！");
+    tapNode(named("messagebox_ok"));
+    // The server's count after a start: short of happiness now, the refill dialog, no request.
     tapNode(list->gameButton(4001));
-    EXPECT_EQ(net->sent().size(), 1u);
+    answer("{\"id\":\"2110\",\"p1\":\"1\",\"p2\":\"0\"}");
+    EXPECT_EQ(role()->kaixinzhi, 0);
+    childOf<qinzizb>(list)->removeFromParent();
+    tapNode(list->gameButton(4001));
+    EXPECT_EQ(net->sent().size(), 2u);
     EXPECT_NE(childOf<GouMai>(list), nullptr);
     EXPECT_EQ(role()->purchaseKind, GouMai::kHappiness);
 }
@@ -128,6 +134,7 @@ TEST_F(qinzilistTest, AfterARefillTheListStaysAndItsGamesStartAgain) {
     tapNode(list->gameButton(4001));
     ASSERT_EQ(net->sent().size(), 2u);
     EXPECT_EQ(sentBody(1), kStart4001);
+    answer("{\"id\":\"2110\",\"p1\":\"1\",\"p2\":\"7\"}");
     EXPECT_EQ(role()->kaixinzhi, 7);
 }
 

@@ -167,8 +167,9 @@ TEST_F(ArenaRealServer, TheReactionDrillsAndTheSchulteTableFromTheHub) {
     checkResultAndLeave(1003, "shuli", "KuangChangList");
     EXPECT_EQ(server("fruit"), 15);
 
-    // Once more from the result box: the server charges the new start, the game takes nothing
-    // itself; leaving through the pause box reports nothing and the happiness stays spent.
+    // Once more from the result box: the server charges the new start and the game shows the
+    // count it answered; leaving through the pause box reports nothing and the happiness stays
+    // spent.
     start("fy_game3", "ShuErTe");
     grid(3);
     for (int i = 0; i < 30 && topOverlay() != "AddBuff"; ++i) run("advance 5");
@@ -178,13 +179,12 @@ TEST_F(ArenaRealServer, TheReactionDrillsAndTheSchulteTableFromTheHub) {
     ASSERT_TRUE(hasOverlay("KuangChangjiesuan"));
     if (topOverlay() == "ShuXingUp") run("tap guanbi");
     long long happiness = server("kaixinzhi");
-    int shown = run("state")["RoleData"]["kaixinzhi"].asInt();
     run("tap game_chongxin");
     run("wait-net 10");
     run("advance 1.5");
     run("expect-screen ShuErTe");
     EXPECT_EQ(server("kaixinzhi"), happiness - 3);
-    EXPECT_EQ(run("state")["RoleData"]["kaixinzhi"].asInt(), shown);
+    EXPECT_EQ(run("state")["RoleData"]["kaixinzhi"].asInt(), happiness - 3);
     long long settled = queryInt(db_, "SELECT COUNT(*) FROM plays WHERE state = 1");
     run("tap pause");
     EXPECT_EQ(topOverlay(), "KuangChangPause");

@@ -138,9 +138,19 @@ TEST_F(RulesAdventure, SettlementNeedsAStartedUnsettledPlayOfThatCheckpoint) {
     start("ZGK1001");
     advance(30);
     EXPECT_EQ(win("ZGK1002", "25", ""), refused("2101"));
-    EXPECT_EQ(win("ZGK1001", "25", "")["p1"], "1");
-    EXPECT_EQ(win("ZGK1001", "25", ""), refused("2101"));
+    Members first = win("ZGK1001", "25", "");
+    EXPECT_EQ(first["p1"], "1");
+    // A settlement whose answer was lost comes again: the first answer, nothing applied twice.
+    advance(5);
+    EXPECT_EQ(win("ZGK1001", "25", ""), first);
+    EXPECT_EQ(win("ZGK1001", "24", ""), refused("2101"));
     EXPECT_EQ(lose("ZGK1001", ""), refused("2101"));
+    EXPECT_EQ(role().fruit, 28);
+    // Once another play has started, the old settlement is no repeat any more.
+    start("ZGK1001");
+    start("ZGK1002");
+    advance(30);
+    EXPECT_EQ(win("ZGK1001", "25", ""), refused("2101"));
     EXPECT_EQ(role().fruit, 28);
 }
 
@@ -149,8 +159,9 @@ TEST_F(RulesAdventure, ANewStartClosesTheOpenPlay) {
     start("ZGK1001");
     start("ZGK1001");
     advance(30);
-    EXPECT_EQ(win("ZGK1001", "25", "")["p1"], "1");
-    EXPECT_EQ(win("ZGK1001", "25", ""), refused("2101"));
+    Members first = win("ZGK1001", "25", "");
+    EXPECT_EQ(first["p1"], "1");
+    EXPECT_EQ(win("ZGK1001", "25", ""), first);
     EXPECT_EQ(count("SELECT COUNT(*) FROM plays WHERE state = 2"), 1);
 }
 

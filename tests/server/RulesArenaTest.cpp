@@ -101,8 +101,11 @@ TEST_F(RulesArena, AResultNeedsAStartedUnsettledPlayOfThatGame) {
     start("1001");
     advance(120);
     EXPECT_EQ(result("1002", "1,10"), refused("2111"));
-    EXPECT_EQ(result("1001", "1,10")["p1"], "1");
-    EXPECT_EQ(result("1001", "1,10"), refused("2111"));
+    Members first = result("1001", "1,10");
+    EXPECT_EQ(first["p1"], "1");
+    // The same result again (its answer was lost) gets the same answer; another is refused.
+    EXPECT_EQ(result("1001", "1,10"), first);
+    EXPECT_EQ(result("1001", "1,11"), refused("2111"));
     // Starting a checkpoint closes the drill that was still open.
     start("1001");
     call("2100", {{"p2", "ZGK1001"}});

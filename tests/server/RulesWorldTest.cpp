@@ -64,9 +64,12 @@ TEST_F(RulesWorld, AJigsawIsFinishedOncePerEntry) {
     createExplorer();
     EXPECT_EQ(finish(), refused("2121"));
     enter();
-    EXPECT_EQ(finish()["p1"], "1");
-    EXPECT_EQ(finish(), refused("2121"));
+    Members first = finish();
+    EXPECT_EQ(first["p1"], "1");
+    // A repeat of the finish (its answer was lost) is answered alike and counts nothing more.
+    EXPECT_EQ(finish(), first);
     EXPECT_EQ(role().shiziliang, 10);
+    EXPECT_EQ(count("SELECT sets_done FROM world_regions WHERE region = 0"), 1);
 }
 
 TEST_F(RulesWorld, AFinishedRegionReviewsItsSetsAndNeedsTheirCharactersOwned) {

@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/net/Http.h"
+#include "engine/ui/MessageBox.h"
 #include "support/GameTestEnv.h"
 
 // A screen for boxes to open over: one invisible button that covers the window and counts its
@@ -72,6 +73,21 @@ class ScreenTestEnv : public GameTestEnv {
         const engine::Size& s = node->getContentSize();
         engine::Vec2 p = node->convertToWorldSpace({s.width / 2, s.height / 2});
         tap(p.x, p.y);
+    }
+    // The first visible node called `name` under `root` (the running scene by default), depth
+    // first, or nothing.
+    engine::Node* named(const std::string& name, engine::Node* root = nullptr) const {
+        if (!root) root = scene();
+        if (!root || !root->isVisible()) return nullptr;
+        if (root->getName() == name) return root;
+        for (engine::Node* c : root->getChildren())
+            if (engine::Node* n = named(name, c)) return n;
+        return nullptr;
+    }
+    // The text of the last message box shown, "" for none.
+    static std::string lastMessage() {
+        const auto& shown = engine::MessageBox::shown();
+        return shown.empty() ? "" : shown.back().text;
     }
     bool overlayUp() const { return scene()->getChildByTag(GameHttp::kBusyOverlayTag) != nullptr; }
     // The body of request `i` with its time stamp replaced by T.
