@@ -122,12 +122,12 @@ TEST_F(DuelRealServer, HubReminderListReadyBothPlayersFlickResultPlayAgainAndLea
         run("tap guanbi");
     }
 
-    // Play again: the server charges the start again; the game takes nothing itself.
+    // Play again: the server charges the start again, and the game shows the count it answered.
     run("tap chongxin");
     run("wait-net 10");
     run("advance 0.1");
     run("expect-screen QinZi_Scene1");
-    run("expect-state RoleData.kaixinzhi 8");
+    run("expect-state RoleData.kaixinzhi 6");
     EXPECT_EQ(queryInt(db_, "SELECT kaixinzhi FROM roles"), 6);
     EXPECT_EQ(queryInt(db_, "SELECT COUNT(*) FROM plays"), 2);
 
