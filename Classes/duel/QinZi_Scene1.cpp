@@ -351,7 +351,7 @@ void QinZi_Scene1::jiesuan() {
     data->play->duelScore2 = blueScore_;
     sendPlayResult(
         this, redScore_ + blueScore_, [this](const GameReply& r) { ResultMessage(r); },
-        [] { SceneManager::SharedSceneManager()->GoQinZiList(); });
+        [] { SceneManager::SharedSceneManager()->Go(Screen::QinZiList); });
 }
 
 void QinZi_Scene1::ResultMessage(const GameReply& reply) {

@@ -220,7 +220,7 @@ void MiniGameFrame::endPlay(bool won) {
                     .back =
                         [] {
                             GameData::SharedGameData()->GameStopMusic();
-                            SceneManager::SharedSceneManager()->GoSmallCheckPoints();
+                            SceneManager::SharedSceneManager()->Go(Screen::SmallCheckPoints);
                         }});
 }
 
