@@ -10,6 +10,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/ImageView.h"
+#include "kit/Speech.h"
 #include "purchase/GouMai.h"
 #include "world/ShiJiePT.h"
 #include "world/ShiJieWords.h"
@@ -59,6 +60,7 @@ void ShiJieBuy::init_Data() {
     show("shanming", world::kRegionNames[r].buyWord);
     show("shuzi", world::checkPointNumberPicture(checkPointKey_));
     if (ui::Widget* confirm = widget("gmtishi")) confirm->setVisible(false);
+    kit::speech::sayInCorner(layout_.root(), {"world.buy_title", "world.buy_line"});
 }
 
 int ShiJieBuy::characterId() const {

@@ -71,6 +71,7 @@ TEST(VoiceDriver, EveryBoxSaysItsTextWhenItOpensAndAgainFromItsSpeaker) {
         {"qinzizt", "duel.pause_title"},
         {"qinzijs", "duel.result_title"},
         {"ShuXingUp 1", "attribute_up.title"},
+        {"ShiJieBuy 1", "world.buy_title"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
