@@ -2,10 +2,11 @@
 # Drives sprout-server with wrk on loopback beside nginx answering a fixed small JSON on the
 # same machine, in one run: reads (game sign-in, 2000), committed writes (sign-in 1004 and a
 # purchase 3000) and the game mix, at 1, 16, 64 and 256 connections. Not a test: it prints
-# requests per second, p50 and p99, and each run's ratio to nginx at the same connections.
+# requests per second, p50 and p99, and each run's ratio to an nginx run made right beside it
+# (order alternating, REPEATS pairs, default 3), with the disk's sync time before and after.
 #
 #   bench/server_wrk.sh [BUILD_DIR]        (default: build; needs wrk, nginx and python3)
-#   DURATION=5s CONNECTIONS="1 16 64 256" ROLES=256 SERVER_THREADS=... bench/server_wrk.sh
+#   DURATION=5s CONNECTIONS="1 16 64 256" ROLES=256 SERVER_THREADS=... REPEATS=3 bench/server_wrk.sh
 #   MODES="buy login" bench/server_wrk.sh     (only these runs beside nginx: read login buy game
 #                                              jigsaw jigsaw10)
 #
@@ -117,33 +118,69 @@ run() {  # PORT MODE FILE CONNECTIONS -> the RESULT line
 }
 field() { sed -n "s/.*$2=\([0-9.]*\).*/\1/p" <<<"$1"; }
 
-printf '%-30s %5s %9s %8s %8s %7s %s\n' "run ($duration each)" conns "req/s" "p50 ms" "p99 ms" \
-    "ratio" "answers"
+# The disk's sync time now, in ms: 4 KiB written beside the database and fsynced. On a shared
+# disk it swings by orders of magnitude, and with it every committed write.
+sync_ms() {
+    python3 -c "
+import os, sys, time
+path = sys.argv[1] + '/.sync-probe'
+t0 = time.perf_counter()
+with open(path, 'wb') as f:
+    f.write(os.urandom(4096)); f.flush(); os.fsync(f.fileno())
+print('%.2f' % ((time.perf_counter() - t0) * 1000))
+os.remove(path)" "$work/data"
+}
+
+# Every mode runs right beside its own nginx run, the two in alternating order, REPEATS times;
+# each pair's ratio is printed with the disk's sync time before and after it, then the min and
+# median of the pairs' ratios.
+repeats="${REPEATS:-3}"
+printf '%-30s %5s %3s %9s %9s %8s %8s %7s %s\n' "run ($duration each)" conns rep "req/s" \
+    "nginx" "p50 ms" "p99 ms" "ratio" "sync ms before/after, answers"
 for conns in $connection_counts; do
-    reference="$(run "$nginx_port" fixed "" "$conns")"
-    nginx_rps="$(field "$reference" rps)"
-    for run_line in "nginx, fixed JSON|$nginx_port|fixed|" \
-                "reads: game sign-in 2000|$game_port|read|$work/roles.txt" \
+    for run_line in "reads: game sign-in 2000|$game_port|read|$work/roles.txt" \
                 "writes: sign-in 1004|$login_port|login|$work/tokens.txt" \
                 "writes: purchase 3000|$game_port|buy|$work/roles.txt" \
                 "game mix|$game_port|game|$work/roles.txt" \
                 "world settlement 2120+2121|$game_port|jigsaw|$work/roles.txt" \
                 "  the same, 10 reviews|$game_port|jigsaw10|$work/roles.txt"; do
         IFS='|' read -r name port mode file <<<"$run_line"
-        [ "$mode" = fixed ] || [[ " $modes " == *" $mode "* ]] || continue
-        if [ "$mode" = fixed ]; then r="$reference"; else r="$(run "$port" "$mode" "$file" "$conns")"; fi
-        rps="$(field "$r" rps)"
-        ratio="$(python3 -c "print('%.3f' % (float('$rps') / float('$nginx_rps') if float('$nginx_rps') else 0))")"
-        printf '%-30s %5s %9s %8s %8s %7s ok=%s other=%s errors=%s\n' "$name" "$conns" "$rps" \
-            "$(field "$r" p50_ms)" "$(field "$r" p99_ms)" "$ratio" "$(field "$r" ok)" \
-            "$(field "$r" other)" "$(field "$r" errors)"
-        [ "$mode" = jigsaw ] && jigsaw_line="$r"
-        if [ "$mode" = jigsaw10 ] && [ -n "${jigsaw_line:-}" ]; then
+        [[ " $modes " == *" $mode "* ]] || continue
+        ratios=""
+        p50s=""
+        for rep in $(seq "$repeats"); do
+            before="$(sync_ms)"
+            if [ $((rep % 2)) -eq 1 ]; then
+                reference="$(run "$nginx_port" fixed "" "$conns")"
+                r="$(run "$port" "$mode" "$file" "$conns")"
+            else
+                r="$(run "$port" "$mode" "$file" "$conns")"
+                reference="$(run "$nginx_port" fixed "" "$conns")"
+            fi
+            after="$(sync_ms)"
+            rps="$(field "$r" rps)"
+            nginx_rps="$(field "$reference" rps)"
+            ratio="$(python3 -c "print('%.3f' % (float('$rps') / float('$nginx_rps') if float('$nginx_rps') else 0))")"
+            ratios="$ratios $ratio"
+            p50s="$p50s $(field "$r" p50_ms)"
+            printf '%-30s %5s %3s %9s %9s %8s %8s %7s %s/%s ok=%s other=%s errors=%s\n' "$name" \
+                "$conns" "$rep" "$rps" "$nginx_rps" "$(field "$r" p50_ms)" "$(field "$r" p99_ms)" \
+                "$ratio" "$before" "$after" "$(field "$r" ok)" "$(field "$r" other)" \
+                "$(field "$r" errors)"
+        done
+        python3 -c "
+import statistics, sys
+v = sorted(float(x) for x in sys.argv[1].split())
+print('%-30s %5s  ratio to nginx: min %.3f median %.3f over %d pairs' % (sys.argv[2], sys.argv[3], v[0], statistics.median(v), len(v)))" \
+            "$ratios" "$name" "$conns"
+        [ "$mode" = jigsaw ] && jigsaw_p50s="$p50s" && jigsaw_ratios="$ratios"
+        if [ "$mode" = jigsaw10 ] && [ -n "${jigsaw_p50s:-}" ]; then
             python3 -c "
-p0, p1 = float('$(field "$jigsaw_line" p50_ms)'), float('$(field "$r" p50_ms)')
-r0, r1 = float('$(field "$jigsaw_line" rps)'), float('$(field "$r" rps)')
-print('  10 reviews cost: p50 x%.3f, req/s x%.3f of the settlement without (goal: within 1.2)'
-      % (p1 / p0 if p0 else 0, r0 / r1 if r1 else 0))"
+import statistics, sys
+m = lambda s: statistics.median(float(x) for x in s.split())
+p0, p1, r0, r1 = m(sys.argv[1]), m(sys.argv[2]), m(sys.argv[3]), m(sys.argv[4])
+print('  10 reviews cost (medians): p50 x%.3f, req/s x%.3f of the settlement without (goal: within 1.2)'
+      % (p1 / p0 if p0 else 0, r0 / r1 if r1 else 0))" "$jigsaw_p50s" "$p50s" "$jigsaw_ratios" "$ratios"
         fi
     done
 done
