@@ -124,7 +124,7 @@ bool HttpServer::start(const ServerOptions& options, std::string& error) {
     registerAllHandlers(
         router,
         SignInSettings{secret, options.publicHost.empty() ? options.host : options.publicHost,
-                       gamePort_});
+                       options.publicGamePort > 0 ? options.publicGamePort : gamePort_});
     service_ = std::make_unique<Service>(*db_, *config_, std::move(router), options.limits);
     std::function<int64_t()> clock = options.clockMs ? options.clockMs : wallClockMs;
     game_ = std::make_unique<Listener>(*service_, Port::Game, options.http,

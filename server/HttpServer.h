@@ -32,6 +32,8 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     // The game-server host handed out at sign-in; the listening host when empty.
     std::string publicHost;
+    // The game port handed out at sign-in (a front such as nginx); the listening one when 0.
+    int publicGamePort = 0;
     int loginPort = 28004;  // 0 picks a free port
     int gamePort = 28005;
     std::string dataDir;  // holds sprout.db; made when missing

@@ -20,6 +20,7 @@ const char* kUsage =
     "usage: sprout-server [options]\n"
     "  --host ADDR              address to listen on (127.0.0.1)\n"
     "  --public-host HOST       game-server host handed out at sign-in (the listening address)\n"
+    "  --public-game-port N     game port handed out at sign-in (the listening one)\n"
     "  --login-port N           login service port (28004; 0 picks one)\n"
     "  --game-port N            game service port (28005; 0 picks one)\n"
     "  --data DIR               database folder (~/.local/share/sprout-server)\n"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
         }
         static const char* const kFlags[] = {"--host",
                                              "--public-host",
+                                             "--public-game-port",
                                              "--login-port",
                                              "--game-port",
                                              "--data",
@@ -114,6 +116,8 @@ int main(int argc, char** argv) {
             options.host = value;
         } else if (flag == "--public-host") {
             options.publicHost = value;
+        } else if (flag == "--public-game-port") {
+            good = parseInt(value, options.publicGamePort, 1, 65535);
         } else if (flag == "--login-port") {
             good = parseInt(value, options.loginPort, 0, 65535);
         } else if (flag == "--game-port") {

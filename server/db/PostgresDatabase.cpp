@@ -472,7 +472,7 @@ void PostgresDatabase::write(WriteJob job) {
     std::lock_guard<std::mutex> guard(queueLock_);
     if (threads_.empty()) {
         for (int i = 0; i < writers_; ++i) {
-            threads_.emplace_back([this, i] { writerLoop(i); });
+            threads_.emplace_back([this] { writerLoop(); });
             pthread_setname_np(threads_.back().native_handle(), "sprout-pgwrite");
         }
     }
@@ -480,7 +480,7 @@ void PostgresDatabase::write(WriteJob job) {
     queued_.notify_one();
 }
 
-void PostgresDatabase::writerLoop(int index) {
+void PostgresDatabase::writerLoop() {
     PgConnection* c = nullptr;
     for (;;) {
         WriteJob job;
@@ -494,7 +494,6 @@ void PostgresDatabase::writerLoop(int index) {
         runJob(c, job);
     }
     delete c;
-    (void)index;
 }
 
 void PostgresDatabase::runJob(PgConnection*& c, WriteJob& job) {

@@ -54,7 +54,7 @@ class PostgresDatabase : public Database {
     void release(PgConnection* c);
     PgConnection* connect(std::string& error);
     std::unique_ptr<Transaction> start(PgConnection* c, int mode);
-    void writerLoop(int index);
+    void writerLoop();
     void runJob(PgConnection*& c, WriteJob& job);
 
     std::string url_;
