@@ -65,6 +65,8 @@ class CopyStore : public ::testing::Test {
             "INSERT INTO character_memory (role_id, char_id, stability, difficulty, last_review, "
             "due, reps, lapses, due_reviewed_day) VALUES (1, 1, 2.3065, 6.4133, 1700000000, "
             "1700200000, 1, 0, 0), (1, 2, 0.1, 10.0, 1700000000, 1700000001, 4, 2, 19675)",
+            "INSERT INTO settlements (role_id, code, content, state, reply) VALUES "
+            "(1, '2101', '1,40,1;2', '1:1', '{\"id\":\"2101\",\"p1\":\"1\"}')",
         };
         for (const std::string& sql : rows) exec(*from, sql);
         // Every table holds a row, so that a table added later without one fails here.
@@ -92,7 +94,7 @@ TEST_F(CopyStore, EveryRowArrivesAsItWasAndTheNumbersGoOnAfterIt) {
     EXPECT_EQ(copied.tables.front().table, "accounts");  // parents first
     int64_t rows = 0;
     for (const TableCopy& t : copied.tables) rows += t.rows;
-    EXPECT_EQ(rows, 2 + 2 + 1 + 2 + 3 + 3 + 2 + 1 + 2);
+    EXPECT_EQ(rows, 2 + 2 + 1 + 2 + 3 + 3 + 2 + 1 + 2 + 1);
     EXPECT_EQ(heard.size(), copied.tables.size() + 1);
 
     auto tx = to->begin();
