@@ -11,6 +11,7 @@
 #include "db/Database.h"
 #include "protocol/Contract.h"
 #include "protocol/PlatformToken.h"
+#include "rules/Memory.h"
 
 namespace server {
 
@@ -62,12 +63,15 @@ Json::Value gameSignIn(RequestContext& ctx) {
                           {{"p2", std::to_string(protocol::kVersionTooOld)}});
     }
     std::string list = "0";
+    std::string due = "0";
     if (std::optional<int64_t> roleId = roleOfAccount(ctx.tx, ctx.accountId)) {
         std::optional<RoleRecord> role = loadRole(ctx.tx, ctx.config, *roleId, ctx.now);
         if (!role) return ctx.refuse("the role cannot be read");
         list = roleList(*role);
+        // The reviews waiting today, for the hub's badge.
+        due = std::to_string(rules::dueTodayCount(ctx.tx, ctx.config, *roleId, ctx.now));
     }
-    return ok(ctx.code(), {{"p2", std::to_string(ctx.accountId)}, {"p3", list}});
+    return ok(ctx.code(), {{"p2", std::to_string(ctx.accountId)}, {"p3", list}, {"p4", due}});
 }
 
 // Starting values of a new role, from server.xml.

@@ -149,11 +149,12 @@ const FieldDesc kResultFields[] = {
     FIELD(PlayResult, learnedChars),
 };
 const FieldDesc kPlayFields[] = {
-    FIELD(PlayState, gameId),     FIELD(PlayState, duelScore1), FIELD(PlayState, duelScore2),
-    FIELD(PlayState, cishu),      FIELD(PlayState, chengji),    FIELD(PlayState, zuigao),
-    FIELD(PlayState, reward3),    FIELD(PlayState, reward5),    FIELD(PlayState, attrType),
-    FIELD(PlayState, attrBefore), FIELD(PlayState, attrRaised), FIELD(PlayState, buffPrice),
-    FIELD(PlayState, buffBought), FIELD(PlayState, price),
+    FIELD(PlayState, gameId),       FIELD(PlayState, duelScore1), FIELD(PlayState, duelScore2),
+    FIELD(PlayState, cishu),        FIELD(PlayState, chengji),    FIELD(PlayState, zuigao),
+    FIELD(PlayState, reward3),      FIELD(PlayState, reward5),    FIELD(PlayState, attrType),
+    FIELD(PlayState, attrBefore),   FIELD(PlayState, attrRaised), FIELD(PlayState, buffPrice),
+    FIELD(PlayState, buffBought),   FIELD(PlayState, price),      FIELD(PlayState, dueChars),
+    FIELD(PlayState, dueCharCount),
 };
 const FieldDesc kWorldFields[] = {
     FIELD(WorldState, regionCached),    FIELD(WorldState, regionIndex),
@@ -176,7 +177,7 @@ const FieldDesc kGateFields[] = {
 const FieldDesc kPlainFields[] = {
     FIELD(GameData, sceneId),      FIELD(GameData, soundOn),       FIELD(GameData, overlayOrigin),
     FIELD(GameData, bestCombo),    FIELD(GameData, worldBuyValue), FIELD(GameData, worldBuyTag),
-    FIELD(GameData, lastUserName), FIELD(GameData, appVersion),
+    FIELD(GameData, lastUserName), FIELD(GameData, appVersion),    FIELD(GameData, dueReviews),
 };
 #undef FIELD
 

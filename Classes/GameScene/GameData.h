@@ -96,6 +96,10 @@ struct PlayState {
     int32_t buffPrice;
     uint8_t buffBought;
     int32_t price;  // the happiness a start of gameId costs, for a replay from its result
+    // The characters due for review that the play's start reply named: a checkpoint prefers
+    // them as its rewards, a picture and character drill as its pairs.
+    int32_t dueChars[20];
+    int32_t dueCharCount;
 };
 
 struct WorldState {
@@ -153,6 +157,8 @@ class GameData {
     int32_t bestCombo = 0;
     int32_t worldBuyValue = 0;
     int32_t worldBuyTag = 0;
+    // The reviews waiting today (the hub's badge), as the sign-in and the settlements report.
+    int32_t dueReviews = 0;
     char lastUserName[64] = {};
     LevelGates* const gates;
     std::string appVersion;

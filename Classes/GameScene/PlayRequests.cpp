@@ -39,6 +39,7 @@ void sendPlayStart(Node* screen, std::function<void(const GameReply&)> onOk) {
         return;
     }
     quieten(screen);
+    data->play->dueCharCount = 0;
     std::string body = Request2110(data->play->gameId);
     GameHttp::sharedGameHttp()->PostGame(
         screen, body,
@@ -46,6 +47,7 @@ void sendPlayStart(Node* screen, std::function<void(const GameReply&)> onOk) {
              [screen, onOk = std::move(onOk)](const GameReply& r) {
                  RoleData* role = GameData::SharedGameData()->role;
                  if (!r.text("p2").empty()) setHappiness(*role, r.number("p2"));
+                 readDueCharacters(r.text("p3"), *GameData::SharedGameData()->play);
                  refreshStatusBar(screen);
                  if (onOk) onOk(r);
              },
@@ -62,9 +64,10 @@ void sendPlayStart(Node* screen, std::function<void(const GameReply&)> onOk) {
 }
 
 void sendPlayResult(Node* screen, int score, std::function<void(const GameReply&)> onOk,
-                    std::function<void()> back) {
+                    std::function<void()> back,
+                    const std::vector<protocol::CharacterAnswer>& answers) {
     quieten(screen);
-    std::string body = Request2111(GameData::SharedGameData()->play->gameId, score);
+    std::string body = Request2111(GameData::SharedGameData()->play->gameId, score, answers);
     postSettlement(screen, body, {.ok = std::move(onOk), .back = std::move(back)});
 }
 
@@ -73,4 +76,5 @@ void readPlayResult(const GameReply& reply) {
     readRewardPairs(reply.text("p4"), *data->play);
     readHappiness(reply.text("p5"), *data->role);
     readAttributeUpdate(reply.text("p6"), *data->role, *data->play);
+    readDueCount(reply.text("p7"), data->dueReviews);
 }

@@ -1,5 +1,8 @@
 #pragma once
 #include <functional>
+#include <vector>
+
+#include "protocol/Answers.h"
 
 class GameReply;
 namespace engine {
@@ -15,14 +18,16 @@ class Node;
 
 // Starts the play at PlayState.price happiness. With too little happiness the refill dialog
 // opens over `screen` instead and nothing is sent. An accepted start sets the happiness the
-// server left (and the status bar of `screen`, if it has one) before `onOk`; a refusal or a
-// failure says so in a message box and leaves the screen as it was.
+// server left (and the status bar of `screen`, if it has one) and the due characters it named
+// (PlayState.dueChars) before `onOk`; a refusal or a failure says so in a message box and leaves
+// the screen as it was.
 void sendPlayStart(engine::Node* screen, std::function<void(const GameReply&)> onOk);
 // Sends the result of the running play ("1,score") as a settlement (see SettlementPost.h): kept
 // until the server has it; `back` is the way to the list when the child gives up or the server
-// refuses.
+// refuses. A picture and character drill sends its answers about characters with it.
 void sendPlayResult(engine::Node* screen, int score, std::function<void(const GameReply&)> onOk,
-                    std::function<void()> back);
+                    std::function<void()> back,
+                    const std::vector<protocol::CharacterAnswer>& answers = {});
 // Reads an accepted result reply into PlayState and RoleData: the reward pairs, the happiness
 // and the attribute.
 void readPlayResult(const GameReply& reply);

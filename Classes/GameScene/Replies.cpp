@@ -1,6 +1,7 @@
 #include "Replies.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "CommaList.h"
 #include "FixedText.h"
@@ -231,4 +232,24 @@ int readRegionStates(std::string_view text, WorldRegion& region) {
         ++set;
     }
     return set;
+}
+
+void readDueCharacters(std::string_view text, PlayState& play) {
+    play.dueCharCount = 0;
+    std::string_view item;
+    const int most = static_cast<int>(std::size(play.dueChars));
+    while (play.dueCharCount < most && nextItem(text, item)) {
+        int id = textToInt(item);
+        if (id >= 1) play.dueChars[play.dueCharCount++] = id;
+    }
+}
+
+bool isDueCharacter(const PlayState& play, int id) {
+    int count = std::clamp(play.dueCharCount, 0, static_cast<int>(std::size(play.dueChars)));
+    return std::find(play.dueChars, play.dueChars + count, id) != play.dueChars + count;
+}
+
+void readDueCount(std::string_view text, int32_t& dueReviews) {
+    if (text.empty()) return;
+    dueReviews = std::clamp(textToInt(text), 0, 20);
 }

@@ -52,6 +52,15 @@ int32_t* attributeOfType(RoleData& role, int type);
 // first takes the attribute's old value; attrRaised is set when the new value exceeds it.
 bool readAttributeUpdate(std::string_view text, RoleData& role, PlayState& play);
 
+// The characters due for review of a play's start reply (2100 or 2110 "p3": ids each followed
+// by a comma) into dueChars, at most as many as it holds; ids below 1 are skipped.
+void readDueCharacters(std::string_view text, PlayState& play);
+// True when `id` is among them.
+bool isDueCharacter(const PlayState& play, int id);
+// The reviews waiting today from a reply member ("p4" of 2000, "p8" of 2101, "p7" of 2111, "p6"
+// of 2121) into `dueReviews`: unchanged when the member is absent, at most 20.
+void readDueCount(std::string_view text, int32_t& dueReviews);
+
 // The four reward integers of a won checkpoint (2101 "p5"): the first three items and the text
 // after the last comma.
 void readRewards(std::string_view text, PlayReward& reward);

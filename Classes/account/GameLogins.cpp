@@ -146,6 +146,7 @@ void GameLogins::ResultGameLogin(const GameReply& reply) {
     int id = reply.number("p2");
     data->role->roleId = id;
     data->account->accountId = id;
+    readDueCount(reply.text("p4"), data->dueReviews);
     std::string roles = reply.text("p3");
     if (textToInt(roles) > 0) {
         readRoleList(roles, *data->role, true);

@@ -9,6 +9,7 @@
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/JavaBridge.h"
+#include "GameScene/Replies.h"
 #include "GameScene/Requests.h"
 #include "SceneManager.h"
 #include "engine/platform/Audio.h"
@@ -207,6 +208,7 @@ void SmallCheckPoints::StartScene(Ref* sender) {
 void SmallCheckPoints::ResultMessage(const GameReply& reply) {
     // The happiness the start left, so the screens after it show what the server holds.
     if (!reply.text("p2").empty()) GameData::SharedGameData()->role->kaixinzhi = reply.number("p2");
+    readDueCharacters(reply.text("p3"), *GameData::SharedGameData()->play);
     CheckPointSel* sel = GameData::SharedGameData()->selection;
     std::vector<std::string> items = row(sel->checkPointKey);
     sel->gameKind = item(items, 11);

@@ -2,6 +2,7 @@
 
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
+#include "GameScene/Replies.h"
 #include "GameScene/Requests.h"
 #include "SceneManager.h"
 #include "engine/render/Sprite.h"
@@ -52,5 +53,6 @@ void shibaiScene::ResultMessage(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
     // The happiness the start left, so the screens after it show what the server holds.
     if (!reply.text("p2").empty()) data->role->kaixinzhi = reply.number("p2");
+    readDueCharacters(reply.text("p3"), *data->play);
     SceneManager::SharedSceneManager()->GoMiniGame(data->selection->gameKind);
 }

@@ -2,10 +2,13 @@
 // the time and the result are in KuangChangDrillPlay.cpp.
 #include "arena/KuangChangDrill.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "GameScene/CommaList.h"
 #include "GameScene/GameData.h"
 #include "GameScene/GameXml.h"
+#include "GameScene/Replies.h"
 #include "arena/ArenaPlay.h"
 #include "engine/core/Actions.h"
 #include "engine/platform/Log.h"
@@ -54,6 +57,9 @@ bool KuangChangDrill::init() {
     best_ = 0;
     running_ = true;
     GameData::SharedGameData()->play->buffBought = 0;
+    answers_.clear();
+    answeredRight_ = {};
+    turnMissed_ = false;
     readxml("kuangchang.xml", member_->key);
     if (configUsable_) {
         // A picture the sheet lacks would leave a place empty: the drill could not be answered.
@@ -86,6 +92,11 @@ void KuangChangDrill::readxml(const std::string& file, const std::string& key) {
     std::string value = GameXml::sharedGameXml()->getStringForKey(key, "");
     std::optional<DrillConfig> c = readDrillConfig(*member_, value, &problem_);
     configUsable_ = c.has_value();
+    pairIds_ = {};
+    if (member_->paired) {
+        std::vector<int> ids = commaInts(GameXml::sharedGameXml()->getStringForKey("PairIds", ""));
+        for (size_t k = 0; k < pairIds_.size() && k < ids.size(); ++k) pairIds_[k] = ids[k];
+    }
     if (!c) return;
     config_ = *c;
     GameData::SharedGameData()->play->buffPrice = config_.buffPrice;
@@ -151,6 +162,7 @@ Vec2 KuangChangDrill::centreOfPlay() const {
 void KuangChangDrill::addclocks() {
     turnSpent_ = false;
     std::vector<int> picked = fourDistinct([this](int a, int b) { return random(a, b); });
+    bringInDuePairs(picked);
     for (int k = 0; k < 4; ++k) {
         shown_[k] = picked[k];
         SwipePlace place = static_cast<SwipePlace>(k + 1);
@@ -189,8 +201,36 @@ void KuangChangDrill::action2() {
     }
 }
 
+bool KuangChangDrill::stillDue(int index) const {
+    if (!member_->paired || index < 0 || index >= kDrillPictures) return false;
+    size_t i = static_cast<size_t>(index);
+    return pairIds_[i] > 0 && !answeredRight_[i] &&
+           isDueCharacter(*GameData::SharedGameData()->play, pairIds_[i]);
+}
+
+void KuangChangDrill::bringInDuePairs(std::vector<int>& picked) {
+    // Due pairs missing from the four take the places of pairs that are not due.
+    for (int index = 0; index < kDrillPictures; ++index) {
+        if (!stillDue(index) || std::find(picked.begin(), picked.end(), index) != picked.end())
+            continue;
+        for (auto it = picked.rbegin(); it != picked.rend(); ++it) {
+            if (!stillDue(*it)) {
+                *it = index;
+                break;
+            }
+        }
+    }
+}
+
 void KuangChangDrill::addother() {
     int k = random(1, 4);
+    // A due pair among the four is asked first.
+    std::vector<int> due;
+    for (int place = 1; place <= 4; ++place)
+        if (stillDue(shown_[place - 1])) due.push_back(place);
+    if (!due.empty() && !stillDue(shown_[k - 1]))
+        k = due[static_cast<size_t>(random(1, static_cast<int>(due.size())) - 1)];
+    turnMissed_ = false;
     int index = shown_[k - 1];
     const std::string& name = member_->paired ? config_.setB[index] : config_.setA[index];
     Sprite* picture = arenaSprite(name);

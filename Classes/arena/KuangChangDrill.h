@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "GameScene.h"
 #include "arena/DrillConfig.h"
 #include "arena/DrillRules.h"
+#include "protocol/Answers.h"
 
 class GameReply;
 namespace engine {
@@ -80,6 +82,11 @@ class KuangChangDrill : public GameScene {
     // The set A index shown at place 1..4.
     int shownAt(SwipePlace place) const { return shown_[static_cast<int>(place) - 1]; }
     engine::Node* centrePicture() const { return waiting_.empty() ? nullptr : waiting_.front(); }
+    // The picture and character drills' answers so far, one per turn: right at the first
+    // swipe, right after a wrong one, or wrong when the time ran out after a wrong one.
+    const std::vector<protocol::CharacterAnswer>& answers() const { return answers_; }
+    // The character id of pair `index` (kuangchang.xml "PairIds"); 0 unknown.
+    int pairId(int index) const { return pairIds_[static_cast<size_t>(index)]; }
 
   protected:
     explicit KuangChangDrill(int gameId);
@@ -90,6 +97,9 @@ class KuangChangDrill : public GameScene {
     engine::Vec2 centreOfPlay() const;
     void hidePopupLater();
     void clearTurn();
+    // Pair `index` is due for review and not yet answered right in this drill.
+    bool stillDue(int index) const;
+    void bringInDuePairs(std::vector<int>& picked);
 
     const DrillMember* member_;
     DrillConfig config_;
@@ -110,6 +120,10 @@ class KuangChangDrill : public GameScene {
     // A correct picture whose fly-off ended after the time ran out: not scored, and the turn
     // it belonged to is over.
     bool turnSpent_ = false;
+    std::array<int, kDrillPictures> pairIds_ = {};
+    std::array<bool, kDrillPictures> answeredRight_ = {};
+    std::vector<protocol::CharacterAnswer> answers_;
+    bool turnMissed_ = false;
     std::vector<engine::RefPtr<engine::SpriteFrame>> frames_;
     engine::Sprite* instruction_ = nullptr;
     engine::ProgressTimer* bar_ = nullptr;

@@ -66,6 +66,7 @@ void KuangChangDrill::moveto(float dx, float dy, int tag, Node* picture) {
         GameData::SharedGameData()->GamePlayEffect("xiaoyouxi_right.mp3", false);
         return;
     }
+    turnMissed_ = true;
     float t = config_.bounceCs / 100.0f;
     picture->runAction(Sequence::create(MoveTo::create(t, placePoint(place)),
                                         MoveTo::create(t, centreOfPlay()),
@@ -86,6 +87,15 @@ void KuangChangDrill::callback(Node* picture) {
         return;
     }
     int64_t t = currentTimeNow() - appearTime_;
+    int index = shown_[std::clamp(picture->getTag() - kCentreTag, 1, 4) - 1];
+    if (member_->paired && pairIds_[static_cast<size_t>(index)] > 0) {
+        answers_.push_back(
+            {pairIds_[static_cast<size_t>(index)],
+             turnMissed_ ? protocol::AnswerKind::AfterMiss : protocol::AnswerKind::FirstTry,
+             static_cast<int>(std::clamp<int64_t>(t, 0, protocol::kMostAnswerMillis))});
+        answeredRight_[static_cast<size_t>(index)] = true;
+    }
+    turnMissed_ = false;
     Answer a = scoreAnswer({config_.goodPts, config_.goodMs, config_.perfectPts, config_.perfectMs,
                             config_.comboPts, config_.comboMs},
                            t);
@@ -173,9 +183,16 @@ void KuangChangDrill::extraTime() {
 }
 
 void KuangChangDrill::jiesuan() {
+    // A turn still open after a wrong swipe was answered wrong.
+    if (member_->paired && turnMissed_ && !waiting_.empty()) {
+        int place = std::clamp(waiting_.front()->getTag() - kCentreTag, 1, 4);
+        int id = pairIds_[static_cast<size_t>(shown_[place - 1])];
+        if (id > 0) answers_.push_back({id, protocol::AnswerKind::Wrong, 0});
+        turnMissed_ = false;
+    }
     sendPlayResult(
         this, score_, [this](const GameReply& r) { ResultMessage(r); },
-        [] { goArenaList(GameData::SharedGameData()->play->gameId); });
+        [] { goArenaList(GameData::SharedGameData()->play->gameId); }, answers_);
 }
 
 void KuangChangDrill::ResultMessage(const GameReply& reply) {

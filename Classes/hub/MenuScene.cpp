@@ -1,6 +1,7 @@
 #include "hub/MenuScene.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "GameMenu.h"
@@ -10,9 +11,11 @@
 #include "account/yanbaoScene.h"
 #include "engine/core/Actions.h"
 #include "engine/platform/Audio.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "hub/MainMenuScene.h"
+#include "kit/Speech.h"
 
 using namespace engine;
 
@@ -35,6 +38,8 @@ constexpr float kRiseTime = 1.5f;
 constexpr float kFlyTime = 2;
 constexpr float kFlyScale = 1.4f;
 const Vec2 kFlyBy{100, -120};
+// The review badge's centre on the map, on the grass below the status bar.
+const Vec2 kBadgeAt{52, 400};
 
 // A mode button: its pictures, where it sits on the map, and the gate that opens it.
 struct ModeButton {
@@ -97,6 +102,7 @@ bool MenuScene::init() {
 
     statusBar_ = MainMenuScene::create();
     if (statusBar_) addChild(statusBar_, kStatusBarZ, kStatusBarTag);
+    addReviewBadge();
 
     GameData::SharedGameData()->GamePlayMusic("bg.mp3", true);
     return true;
@@ -174,6 +180,36 @@ void MenuScene::addButtons() {
         nameAfter(
             menu_->SetMenuItemSprite(lock, lockPressed, GameData::CountDevicePos(at), kCentre, -1),
             "suo.png");
+    }
+}
+
+void MenuScene::addReviewBadge() {
+    int due = std::min(GameData::SharedGameData()->dueReviews, kMostReviews);
+    if (due <= 0) return;
+    Sprite* badge = picture("fuxi.png");
+    Sprite* pressed = picture("fuxi.png");
+    if (!badge || !pressed) return;
+    // On the map's free grass at its start, beside the first view's buttons, so that it
+    // covers none of them wherever the map is.
+    if (!menu_) return;
+    Size size = badge->getContentSize();
+    reviewBadge_ = menu_->SetMenuItemSprite(
+        badge, pressed,
+        [](Ref*) {
+            touchSound();
+            kit::speech::say({"hub.review", "hub.review_line"});
+        },
+        GameData::CountDevicePos(kBadgeAt), kCentre, -1);
+    if (!reviewBadge_) return;
+    reviewBadge_->setName("fuxi");
+    char text[8];
+    snprintf(text, sizeof text, "%d", due);
+    if (Label* count = Label::create(text, "Helvetica", GameData::CountDevicePos(20.0f))) {
+        count->setColor(Color3B{194, 78, 18});
+        count->setName("fuxi_count");
+        // On the white disc at the badge's right end: (124, 40) of its 160 x 88 picture.
+        count->setPosition(Vec2(size.width * 124 / 160, size.height * (88 - 40) / 88));
+        reviewBadge_->addChild(count, 1);
     }
 }
 

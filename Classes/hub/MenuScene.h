@@ -48,12 +48,17 @@ class MenuScene : public GameScene {
     engine::Sprite* decoration() const { return decoration_; }
     engine::MenuItem* airship() const { return airship_; }
     MainMenuScene* statusBar() const { return statusBar_; }
+    // The "复习" badge with the number of reviews waiting today; null when none wait.
+    engine::MenuItem* reviewBadge() const { return reviewBadge_; }
+    // Most reviews the badge counts: a child is shown no more in a day.
+    static constexpr int kMostReviews = 20;
 
   private:
     void addCloud();
     void addDecoration();
     void addButtons();
     void openReminder(int mode);
+    void addReviewBadge();
 
     engine::Sprite* map_ = nullptr;
     engine::Sprite* cloud_ = nullptr;
@@ -61,6 +66,7 @@ class MenuScene : public GameScene {
     GameMenu* menu_ = nullptr;
     engine::MenuItem* airship_ = nullptr;
     MainMenuScene* statusBar_ = nullptr;
+    engine::MenuItem* reviewBadge_ = nullptr;
     engine::RefPtr<engine::Action> decorationAnimation_;
     float lastX_ = 0;
     // Fingers down on the map; it scrolls only under a single one.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "GameMenu.h"
 #include "GameScene/ConfigValue.h"
@@ -227,7 +228,19 @@ void MiniGameFrame::endPlay(bool won) {
 void MiniGameFrame::setfontsprite(float x, float y) {
     if (level_.rewardSwitch == 0 || showing_ || level_.rewardOdds < 1) return;
     if (GameRandom(1, level_.rewardOdds) != 1) return;
-    const std::string& name = level_.words[GameRandom(1, LevelConfig::kWords) - 1];
+    // Characters due for review come first, each once; then any of the level's.
+    std::vector<const std::string*> due;
+    const PlayState& play = *GameData::SharedGameData()->play;
+    for (const std::string& w : level_.words) {
+        auto it = words_.idOf.find(w);
+        if (it == words_.idOf.end() || !isDueCharacter(play, it->second)) continue;
+        if (std::find(shownWords_.begin(), shownWords_.end(), w) != shownWords_.end()) continue;
+        if (std::find_if(due.begin(), due.end(), [&](const std::string* d) { return *d == w; }) ==
+            due.end())
+            due.push_back(&w);
+    }
+    const std::string& name = due.empty() ? level_.words[GameRandom(1, LevelConfig::kWords) - 1]
+                                          : *due[GameRandom(1, static_cast<int>(due.size())) - 1];
     if (name.empty()) return;
     if (std::find(shownWords_.begin(), shownWords_.end(), name) == shownWords_.end())
         shownWords_.push_back(name);
@@ -325,6 +338,7 @@ void MiniGameFrame::jiesuan(float) {
 void MiniGameFrame::ResultMessage(const GameReply& reply) {
     settled_ = true;
     GameData* data = GameData::SharedGameData();
+    readDueCount(reply.text("p8"), data->dueReviews);
     if (reply.text("p3") != "1") {
         // A lost play spent its happiness too: the server's role values keep the status bar
         // and the next start's happiness check true. Only a whole list is taken.

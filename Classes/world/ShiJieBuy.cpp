@@ -4,6 +4,7 @@
 #include "GameScene/FixedText.h"
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
+#include "GameScene/Replies.h"
 #include "GameScene/Requests.h"
 #include "SceneManager.h"
 #include "engine/core/Director.h"
@@ -152,7 +153,8 @@ void ShiJieBuy::zhandouxml() {
     copyFixed(sel->battleKey, world::checkPointItem(checkPointKey_, world::kRowBattleKey));
 }
 
-void ShiJieBuy::ResultMessage(const GameReply&) {
+void ShiJieBuy::ResultMessage(const GameReply& reply) {
+    readDueCharacters(reply.text("p3"), *GameData::SharedGameData()->play);
     zhandouxml();
     int kind = GameData::SharedGameData()->selection->gameKind;
     if (kind == 0 || kind == 1) {

@@ -4,6 +4,7 @@
 #include "GameScene/FixedText.h"
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
+#include "GameScene/Replies.h"
 #include "GameScene/Requests.h"
 #include "GameScene/SettlementPost.h"
 #include "SceneManager.h"
@@ -67,6 +68,22 @@ int ShiJiePT::random(int a, int b) {
 
 void ShiJiePT::inittp() {
     for (bool& u : used_) u = false;
+    for (bool& m : missed_) m = false;
+    for (bool& b : bought_) b = false;
+}
+
+std::vector<protocol::CharacterAnswer> ShiJiePT::tileAnswers() const {
+    std::vector<protocol::CharacterAnswer> out;
+    const WorldRegion& r = region();
+    for (int slot = 0; slot < world::kSlots; ++slot) {
+        int id = r.slotCharId[slot];
+        if (id < 1) continue;
+        protocol::AnswerKind kind = bought_[slot]   ? protocol::AnswerKind::Bought
+                                    : missed_[slot] ? protocol::AnswerKind::AfterMiss
+                                                    : protocol::AnswerKind::FirstTry;
+        out.push_back({id, kind, 0});
+    }
+    return out;
 }
 
 void ShiJiePT::Gamestart() {
@@ -279,7 +296,12 @@ void ShiJiePT::isright(const Vec2& point) {
     for (int k = 0; k < world::kSlots; ++k) {
         Vec2 c = spotCentre(k);
         if (std::abs(point.x - c.x) < range && std::abs(point.y - c.y) < range) {
-            if (tileSlot_[dragTile_] == spotSlot_[k]) matchedSpot_ = kSpotTagBase + k;
+            if (tileSlot_[dragTile_] == spotSlot_[k]) {
+                matchedSpot_ = kSpotTagBase + k;
+            } else {
+                // On another character's spot: the child took it for that one.
+                missed_[tileSlot_[dragTile_]] = true;
+            }
             return;
         }
     }
@@ -348,15 +370,17 @@ void ShiJiePT::finish() {
     }
     world::holdForRequest(this);
     finished_ = true;
-    postSettlement(this, Request2121(role->roleId, region_, world::now(), world::sessionKey()),
-                   {.ok = [this](const GameReply& reply) { ResultMessage(reply); },
-                    .back = [this] { wccallback(nullptr); }});
+    postSettlement(
+        this, Request2121(role->roleId, region_, world::now(), world::sessionKey(), tileAnswers()),
+        {.ok = [this](const GameReply& reply) { ResultMessage(reply); },
+         .back = [this] { wccallback(nullptr); }});
 }
 
 void ShiJiePT::ResultMessage(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
     RoleData* role = data->role;
     data->play->attrBefore = role->shiziliang;
+    readDueCount(reply.text("p6"), data->dueReviews);
     int count = reply.number("p5");
     charsRose_ = false;
     if (count > role->shiziliang) {
@@ -445,6 +469,7 @@ void ShiJiePT::refreshBought() {
     if (r.regionLoaded && n >= 1) r.charLearned[(n - 1) % world::kCharsPerRegion] = 1;
     // Owned now: the finished puzzle counts it among the characters learned here.
     r.slotState[slot] = 1;
+    bought_[slot] = true;
     Node* old = strip_->getChildByTag(dragTile_);
     if (!old) return;
     Vec2 at = old->getPosition();

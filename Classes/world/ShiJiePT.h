@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "GameScene.h"
 #include "kit/ScreenLayout.h"
+#include "protocol/Answers.h"
 #include "world/WorldLayout.h"
 #include "world/WorldRules.h"
 
@@ -83,6 +85,9 @@ class ShiJiePT : public GameScene {
     int matchedSpot() const { return matchedSpot_; }
     // The centre of spot k in touch points (its corner + the spot centre).
     engine::Vec2 spotCentre(int k) const;
+    // How each character's tile went so far, for the report: bought, placed after a drop on
+    // another character's spot, or placed at the first try.
+    std::vector<protocol::CharacterAnswer> tileAnswers() const;
 
   private:
     engine::ui::Button* makeTile(int tile);
@@ -99,6 +104,9 @@ class ShiJiePT : public GameScene {
     int tileSlot_[world::kSlots] = {};
     int spotSlot_[world::kSlots] = {};
     bool used_[world::kSlots] = {};
+    // By slot: a drop on a wrong spot, a tile bought.
+    bool missed_[world::kSlots] = {};
+    bool bought_[world::kSlots] = {};
     int dragTile_ = -1;
     int matchedSpot_ = -1;
     engine::Vec2 touchBegin_;

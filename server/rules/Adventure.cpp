@@ -173,11 +173,13 @@ Json::Value settleCheckpoint(RequestContext& ctx) {
                           "," + cp->row.battleKey + "," +
                           std::to_string(std::max(bestBefore, result.stars));
     std::string learned = std::to_string(shown->size()) + ";" + join(*shown);
-    return ok(ctx.code(), {{"p3", "1"},
-                           {"p4", roleUpdateList(*after)},
-                           {"p5", rewards},
-                           {"p6", details},
-                           {"p7", learned}});
+    return ok(ctx.code(),
+              {{"p3", "1"},
+               {"p4", roleUpdateList(*after)},
+               {"p5", rewards},
+               {"p6", details},
+               {"p7", learned},
+               {"p8", std::to_string(dueTodayCount(ctx.tx, ctx.config, ctx.roleId, ctx.now))}});
 }
 
 }  // namespace server::rules

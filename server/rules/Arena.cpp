@@ -162,7 +162,10 @@ Json::Value settleGame(RequestContext& ctx) {
     std::string attribute =
         type > 0 ? std::to_string(type) + "," + std::to_string(attributeValue(*role, type)) : "";
     return ok(ctx.code(),
-              {{"p4", rewards}, {"p5", std::to_string(role->kaixinzhi) + ","}, {"p6", attribute}});
+              {{"p4", rewards},
+               {"p5", std::to_string(role->kaixinzhi) + ","},
+               {"p6", attribute},
+               {"p7", std::to_string(dueTodayCount(ctx.tx, ctx.config, ctx.roleId, ctx.now))}});
 }
 
 }  // namespace server::rules

@@ -127,6 +127,10 @@ std::vector<int> dueToday(Transaction& tx, const Config& config, int64_t roleId,
     return ids;
 }
 
+int dueTodayCount(Transaction& tx, const Config& config, int64_t roleId, int64_t now) {
+    return static_cast<int>(dueToday(tx, config, roleId, now).size());
+}
+
 std::vector<Shaky> shakyCharacters(Transaction& tx, const Config& config, int64_t roleId,
                                    int64_t now, double threshold) {
     MemorySettings settings = memorySettings(config);

@@ -57,6 +57,10 @@ bool recordAnswers(Transaction& tx, const Config& config, int64_t roleId,
 std::vector<int> dueToday(Transaction& tx, const Config& config, int64_t roleId, int64_t now,
                           int first = 1, int last = 500);
 
+// How many reviews the child is shown today (the number dueToday lists for all characters),
+// which replies that change it carry for the hub's badge.
+int dueTodayCount(Transaction& tx, const Config& config, int64_t roleId, int64_t now);
+
 // Characters the child has met whose probability of recall is below `threshold` now (the
 // parent's "shaky" ones), weakest first, with the probability in percent.
 struct Shaky {

@@ -172,7 +172,9 @@ Json::Value finishJigsaw(RequestContext& ctx) {
         puzzleCodeBeyond(code, region->role.puzzleProgress) ? code : region->role.puzzleProgress;
     ctx.tx.exec("UPDATE roles SET shiziliang = ?1, puzzle_progress = ?2 WHERE role_id = ?3",
                 {int64_t{learned}, progress, ctx.roleId});
-    return ok(ctx.code(), {{"p5", std::to_string(learned)}});
+    return ok(ctx.code(),
+              {{"p5", std::to_string(learned)},
+               {"p6", std::to_string(dueTodayCount(ctx.tx, ctx.config, ctx.roleId, ctx.now))}});
 }
 
 }  // namespace server::rules

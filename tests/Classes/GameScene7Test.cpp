@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "GameScene/Replies.h"
 #include "adventure/GamePause.h"
 #include "adventure/jiesuanScene.h"
 #include "adventure/shibaiScene.h"
@@ -510,4 +512,21 @@ TEST_F(GameScene7Test, ThePauseBoxShowsHowToPlayAgainWithTheClockHeld) {
     advance(1);
     EXPECT_EQ(game->remaining(), left - 1);
     EXPECT_TRUE(game->inputOpen());
+}
+
+TEST_F(GameScene7Test, RewardCharactersDueForReviewComeFirst) {
+    PlayState* state = GameData::SharedGameData()->play;
+    // 七 (7) and 九 (9) of the checkpoint are due; 300 is none of its characters.
+    readDueCharacters("9,300,7,", *state);
+    GameScene7* game = play();
+    // One reward at a time: the next may come once the last one's flight is over.
+    for (int i = 0; i < 40 && game->shownWords().size() < 2; ++i) {
+        game->setfontsprite(100, 100);
+        advance(1.2);
+    }
+    ASSERT_GE(game->shownWords().size(), 2u);
+    std::vector<std::string> first(game->shownWords().begin(), game->shownWords().begin() + 2);
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<std::string>{"七", "九"}));
+    readDueCharacters("", *state);
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "GameScene/Replies.h"
 #include "GameScene/SettlementPost.h"
 #include "adventure/AddBuff.h"
 #include "adventure/ShuXingUp.h"
 #include "arena/ArenaPlay.h"
 #include "arena/KuangChang.h"
 #include "arena/KuangChang2.h"
+#include "arena/KuangChang3.h"
 #include "arena/KuangChangPause.h"
 #include "arena/KuangChangjiesuan.h"
 #include "engine/render/Label.h"
@@ -318,4 +320,62 @@ TEST_F(KuangChangDrillTest, ABrokenConfigurationSendsThePlayerBackToTheList) {
     EXPECT_EQ(MessageBox::shown()[0].text, kBrokenDrillText);
     // The message stands on the list, where the player can read it and close it.
     EXPECT_NE(named(scene(), "messagebox_ok"), nullptr);
+}
+
+TEST_F(KuangChangDrillTest, APictureAndCharacterDrillAsksDuePairsFirstAndSendsEachTurnsAnswer) {
+    // 月 (22) and 山 (25), pairs 2 and 5, are due for review.
+    PlayState* state = GameData::SharedGameData()->play;
+    readDueCharacters("22,25,", *state);
+    KuangChang3* d = play<KuangChang3>(1002);
+    ASSERT_NE(d, nullptr);
+    const int ids[] = {121, 21, 22, 40, 37, 25};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(d->pairId(k), ids[k]);
+    std::vector<int> asked;
+    auto centreIndex = [&] {
+        return d->shownAt(
+            static_cast<SwipePlace>(d->centrePicture()->getTag() - KuangChangDrill::kCentreTag));
+    };
+    // Both due pairs stand among the four and are asked before any other.
+    for (int turn = 0; turn < 2; ++turn) {
+        std::vector<int> shown;
+        for (int p = 1; p <= 4; ++p) shown.push_back(d->shownAt(static_cast<SwipePlace>(p)));
+        int index = centreIndex();
+        EXPECT_TRUE(index == 2 || index == 5) << "turn " << turn << " asked " << index;
+        for (int due : {2, 5}) {
+            if (std::find(asked.begin(), asked.end(), due) == asked.end() && due != index) {
+                EXPECT_NE(std::find(shown.begin(), shown.end(), due), shown.end());
+            }
+        }
+        asked.push_back(index);
+        if (turn == 0) {
+            // A wrong swipe first: right after a miss.
+            Vec2 wrong = away(d->centrePicture()->getTag());
+            swipe(wrong.x, wrong.y);
+            advance(0.35);
+        }
+        answer(d, 0.2);
+    }
+    ASSERT_EQ(d->answers().size(), 2u);
+    EXPECT_EQ(d->answers()[0].charId, ids[asked[0]]);
+    EXPECT_EQ(d->answers()[0].kind, protocol::AnswerKind::AfterMiss);
+    EXPECT_EQ(d->answers()[1].charId, ids[asked[1]]);
+    EXPECT_EQ(d->answers()[1].kind, protocol::AnswerKind::FirstTry);
+    // Timed as the drill scores it: 0.2 s waited, a 12-frame swipe and the fly-off.
+    EXPECT_EQ(d->answers()[1].millis, 650);
+    // A turn left after a wrong swipe when the time runs out is a wrong answer.
+    Vec2 wrong = away(d->centrePicture()->getTag());
+    int last = ids[centreIndex()];
+    swipe(wrong.x, wrong.y);
+    advance(0.35);
+    runOutOfTime(d);
+    if (AddBuff* offer = box<AddBuff>(d)) tapNode(offer->widget("guanbi"));
+    advance(0.1);
+    ASSERT_FALSE(net->sent().empty());
+    std::string body = sentBody(net->sent().size() - 1);
+    std::vector<protocol::CharacterAnswer> sent = d->answers();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2], (protocol::CharacterAnswer{last, protocol::AnswerKind::Wrong, 0}));
+    EXPECT_NE(body.find("\"p4\":\"" + protocol::writeAnswers(sent) + "\""), std::string::npos)
+        << body;
+    readDueCharacters("", *state);
 }

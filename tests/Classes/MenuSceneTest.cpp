@@ -5,6 +5,8 @@
 #include "account/yanbaoScene.h"
 #include "engine/core/Actions.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Voices.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -341,4 +343,39 @@ TEST_F(MenuSceneTest, NothingAChildCanPressIsCutOrUnderTheStatusBarWhereverTheMa
             }
         }
     }
+}
+
+TEST_F(MenuSceneTest, TheReviewBadgeCountsTodaysReviewsAndSaysWhatItIs) {
+    GameData* data = GameData::SharedGameData();
+    struct Case {
+        int due;
+        const char* shown;  // nullptr: no badge
+    };
+    for (Case c : {Case{0, nullptr}, Case{7, "7"}, Case{35, "20"}}) {
+        SCOPED_TRACE(c.due);
+        data->dueReviews = c.due;
+        MenuScene* hub = openHub();
+        ASSERT_NE(hub, nullptr);
+        if (!c.shown) {
+            EXPECT_EQ(hub->reviewBadge(), nullptr);
+            continue;
+        }
+        MenuItem* badge = hub->reviewBadge();
+        ASSERT_NE(badge, nullptr);
+        auto* count = dynamic_cast<Label*>(badge->getChildByName("fuxi_count"));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->getString(), c.shown);
+        // A child's finger finds it, clear of the status bar and inside the window.
+        Rect r = boxOf(badge);
+        EXPECT_GE(r.size.width, 44);
+        EXPECT_GE(r.size.height, 44);
+        EXPECT_LE(r.maxX(), 320);
+        for (const char* name : {"bar", "role_tou", "Button"})
+            if (Node* w = hub->statusBar()->widget(name)) EXPECT_FALSE(r.intersects(boxOf(w)));
+        AudioEngine::getInstance()->clearRequests();
+        tapNode(badge);
+        EXPECT_EQ(AudioEngine::getInstance()->currentVoice(),
+                  engine::Voices::fileForId("hub.review"));
+    }
+    data->dueReviews = 0;
 }

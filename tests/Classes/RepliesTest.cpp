@@ -351,3 +351,29 @@ TEST(RepliesTest, OneMebibyteRepliesOverflowNothing) {
 }
 
 }  // namespace
+
+TEST(Replies, DueCharactersAndTheDueCount) {
+    PlayState play{};
+    readDueCharacters("21,0,x,22,", play);
+    EXPECT_EQ(play.dueCharCount, 2);
+    EXPECT_TRUE(isDueCharacter(play, 21));
+    EXPECT_TRUE(isDueCharacter(play, 22));
+    EXPECT_FALSE(isDueCharacter(play, 0));
+    // A last id without its comma is not read; at most twenty are kept.
+    readDueCharacters("5,6", play);
+    EXPECT_EQ(play.dueCharCount, 1);
+    std::string many;
+    for (int id = 1; id <= 30; ++id) many += std::to_string(id) + ",";
+    readDueCharacters(many, play);
+    EXPECT_EQ(play.dueCharCount, 20);
+    EXPECT_FALSE(isDueCharacter(play, 21));
+    readDueCharacters("", play);
+    EXPECT_EQ(play.dueCharCount, 0);
+
+    const std::pair<const char*, int> counts[] = {{"7", 7}, {"", 7}, {"35", 20}, {"-3", 0}};
+    int32_t due = 7;
+    for (auto [text, want] : counts) {
+        readDueCount(text, due);
+        EXPECT_EQ(due, want) << text;
+    }
+}

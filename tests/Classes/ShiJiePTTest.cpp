@@ -206,9 +206,13 @@ TEST_F(ShiJiePTTest, TheLastTileReportsThePuzzleAndTheProgressOnlyMovesForward) 
         EXPECT_EQ(pt->strip(), nullptr);  // emptied, then taken away
         EXPECT_STREQ(role()->puzzleProgress, c.after);
         ASSERT_EQ(net->sent().size(), ++sent);
+        // Every tile placed at the first try.
+        std::string tiles;
+        for (int i = 1; i <= 10; ++i) tiles += std::to_string(c.region * 100 + i) + "-1-0,";
         EXPECT_EQ(sentBody(sent - 1),
                   "[{\"id\":\"2121\",\"key\":\"SESSIONKEY\",\"p1\":\"57\",\"p2\":\"pt100" +
-                      std::to_string(c.region + 1) + "\",\"p3\":\"1\",\"tt\":\"T\"}]\n");
+                      std::to_string(c.region + 1) + "\",\"p3\":\"1\",\"p4\":\"" + tiles +
+                      "\",\"tt\":\"T\"}]\n");
         EXPECT_FALSE(pt->widget("ptback")->isVisible());
         answer("{\"id\":\"2121\",\"p1\":\"1\",\"p5\":\"0\"}");
     }
@@ -315,6 +319,50 @@ TEST_F(ShiJiePTTest, AQuestionMarkOpensThePurchaseBoxAndABoughtOneCanBeDragged) 
     while (pt->spotSlot(k) != 4) ++k;
     dragToSpot(pt, k);
     EXPECT_EQ(pt->strip()->getChildByTag(tile), nullptr);
+}
+
+TEST_F(ShiJiePTTest, TheReportTellsWhichTilesWereMissedOrBought) {
+    ShiJiePT* pt = openJigsaw(0, 4);
+    // Slot 2's tile dropped first on another spot, then on its own; slot 4's tile bought.
+    int k2 = 0;
+    while (pt->spotSlot(k2) != 2) ++k2;
+    int wrongSpot = (k2 + 1) % 10;
+    int tile = tileFor(pt, k2);
+    bringIntoView(pt, tile);
+    Vec2 from = tileAt(pt, tile);
+    Vec2 to = pt->spotCentre(wrongSpot);
+    drag(from, {from + Vec2(0, -30), to});
+    ASSERT_NE(pt->strip()->getChildByTag(tile), nullptr);
+    // Dropped nowhere near a spot: no miss.
+    int k3 = 0;
+    while (pt->spotSlot(k3) != 3) ++k3;
+    bringIntoView(pt, tileFor(pt, k3));
+    Vec2 from3 = tileAt(pt, tileFor(pt, k3));
+    drag(from3, {from3 + Vec2(0, -30), from3 + Vec2(0, -60)});
+    int bought = -1;
+    for (int i = 0; i < 10; ++i)
+        if (pt->tileSlot(i) == 4) bought = i;
+    bringIntoView(pt, bought);
+    tapNode(pt->strip()->getChildByTag(bought));
+    ShuaXin();
+    pt->getChildren().back()->removeFromParent();
+    Director::getInstance()->resume();
+    for (int k = 0; k < 10; ++k) {
+        dragToSpot(pt, k);
+        advance(0.6);
+    }
+    std::vector<protocol::CharacterAnswer> want;
+    for (int slot = 0; slot < 10; ++slot) {
+        protocol::AnswerKind kind = slot == 2   ? protocol::AnswerKind::AfterMiss
+                                    : slot == 4 ? protocol::AnswerKind::Bought
+                                                : protocol::AnswerKind::FirstTry;
+        want.push_back({slot + 1, kind, 0});
+    }
+    EXPECT_EQ(pt->tileAnswers(), want);
+    ASSERT_FALSE(net->sent().empty());
+    EXPECT_NE(
+        sentBody(net->sent().size() - 1).find("\"p4\":\"" + protocol::writeAnswers(want) + "\""),
+        std::string::npos);
 }
 
 TEST_F(ShiJiePTTest, BackKeepsTheRegionForTheNextEntry) {

@@ -81,7 +81,8 @@ TEST_F(RulesAdventure, AWinRaisesLevelFurthestCheckpointFruitAndCharacters) {
                                                         {"p4", "2,15,40,11,11,28,1001"},
                                                         {"p5", "25,8,3,1"},
                                                         {"p6", "ZGK1001,1,25,60,8,2,3,0,ZDS1001,3"},
-                                                        {"p7", "3;3,1,7"}}));
+                                                        {"p7", "3;3,1,7"},
+                                                        {"p8", "0"}}));
     RoleRecord after = role();
     EXPECT_EQ(after.level, 2);
     EXPECT_EQ(after.expMax, 40);

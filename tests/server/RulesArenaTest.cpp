@@ -75,7 +75,8 @@ TEST_F(RulesArena, ResultsCountPlaysKeepTheBestAndRaiseTheAttribute) {
                                                     {"p1", "1"},
                                                     {"p4", p.rewards},
                                                     {"p5", happiness},
-                                                    {"p6", p.jiyi}}));
+                                                    {"p6", p.jiyi},
+                                                    {"p7", "0"}}));
     }
     EXPECT_EQ(role().jiyi, 5);
 }
@@ -148,10 +149,12 @@ TEST_F(RulesArena, DuelScoresMayBeNegative) {
     createRole(atLevel(16));
     start("4002");
     advance(60);
-    EXPECT_EQ(
-        result("4002", "1,-27"),
-        (Members{
-            {"id", "2111"}, {"p1", "1"}, {"p4", "1,-27,2,1,4,-27"}, {"p5", "8,"}, {"p6", "3,0"}}));
+    EXPECT_EQ(result("4002", "1,-27"), (Members{{"id", "2111"},
+                                                {"p1", "1"},
+                                                {"p4", "1,-27,2,1,4,-27"},
+                                                {"p5", "8,"},
+                                                {"p6", "3,0"},
+                                                {"p7", "0"}}));
     start("4002");
     advance(60);
     EXPECT_EQ(result("4002", "1,49")["p6"], "3,2");

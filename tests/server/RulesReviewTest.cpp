@@ -227,10 +227,13 @@ TEST_F(RulesReview, NoMoreThanTwentyReviewsADay) {
     nextDays(1);
     std::vector<int> today = due();
     ASSERT_EQ(today.size(), 20u);
+    // The sign-in and each settlement tell the hub how many wait today.
+    EXPECT_EQ(call("2000", {{"p1", "child1"}, {"p2", "1.2"}})["p4"], "20");
     std::vector<CharacterAnswer> answers;
     for (int id : today) answers.push_back({id, AnswerKind::FirstTry, 900});
-    drill(answers);
+    EXPECT_EQ(drill(answers)["p7"], "0");
     EXPECT_EQ(due(), std::vector<int>{});
+    EXPECT_EQ(call("2000", {{"p1", "child1"}, {"p2", "1.2"}})["p4"], "0");
     // The ten left over come the next day.
     nextDays(1);
     EXPECT_EQ(due().size(), 10u);

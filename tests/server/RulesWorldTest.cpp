@@ -49,7 +49,7 @@ TEST_F(RulesWorld, ARegionOpensAboveItsLevelAfterItsChapter) {
 TEST_F(RulesWorld, JigsawsTeachTheSetsInTurn) {
     createExplorer();
     EXPECT_EQ(enter(), (Members{{"id", "2120"}, {"p1", "1"}, {"p4", "0;" + ids(1)}}));
-    EXPECT_EQ(finish(), (Members{{"id", "2121"}, {"p1", "1"}, {"p5", "10"}}));
+    EXPECT_EQ(finish(), (Members{{"id", "2121"}, {"p1", "1"}, {"p5", "10"}, {"p6", "0"}}));
     EXPECT_EQ(
         call("2052", {{"p2", "DGK1001"}}),
         (Members{
@@ -90,7 +90,7 @@ TEST_F(RulesWorld, AFinishedRegionReviewsItsSetsAndNeedsTheirCharactersOwned) {
         "VALUES (?1, '1001', 15, 10, 0, '0', 0)",
         {roleId()});
     EXPECT_EQ(states().substr(10, 10), "2222122222");
-    EXPECT_EQ(finish(), (Members{{"id", "2121"}, {"p1", "1"}, {"p5", "100"}}));
+    EXPECT_EQ(finish(), (Members{{"id", "2121"}, {"p1", "1"}, {"p5", "100"}, {"p6", "0"}}));
     EXPECT_EQ(enter()["p4"], "1;ZGK1003,");
 }
 

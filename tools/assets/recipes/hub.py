@@ -328,6 +328,25 @@ def lock_picture(p, t):
 # -- the status bar, the role panel and the back bar ------------------------------------------
 
 
+REVIEW = (160, 88)
+
+
+def review_badge(p, t):
+    """The hub's review badge: "复习" on an orange pill, a white disc at its right end that the
+    game writes the number of reviews on."""
+    col = p["kit"]["orange"]
+    w, h = REVIEW
+    c = Canvas(w, h)
+    c.rrect(4, 10, w - 4, h - 2, 36, fill=col["base"])
+    c.rrect(4, 4, w - 4, h - 8, 36, fill="#ffffff")
+    c.rrect(10, 10, w - 10, h - 14, 30, fill=col["top"])
+    c.text(60, 40, t["review"], c.fit_size(t["review"], 32, 84), "#ffffff", stroke=4,
+           stroke_fill=col["edge"])
+    # The disc's centre, (124, 40) of 160 x 88, is where the game writes the number.
+    c.circle(124, 40, 26, fill="#ffffff")
+    return c.result()
+
+
 def status_bar(p, t):
     kt = p["kit"]
     c = Canvas(480, 88)
@@ -466,6 +485,7 @@ def build_buttons(ctx):
         ctx.save_png(kit.grey(img), f"GameResHD/{name}1.png")
     ctx.save_png(airship(p, t), "GameResHD/chuzheng.png")
     ctx.save_png(lock_picture(p, t), "GameResHD/suo.png")
+    ctx.save_png(review_badge(p, t), "GameResHD/fuxi.png")
 
 
 def build_bars(ctx):
@@ -520,7 +540,8 @@ BAR_OUTPUTS = (
 RECIPES = [
     Recipe("hub_map", ["GameResHD/menumain.png", "GameResHD/menumain.plist"], build_map,
            data=["palette.json"]),
-    Recipe("hub_buttons", MODE_OUTPUTS + ["GameResHD/chuzheng.png", "GameResHD/suo.png"],
+    Recipe("hub_buttons",
+           MODE_OUTPUTS + ["GameResHD/chuzheng.png", "GameResHD/suo.png", "GameResHD/fuxi.png"],
            build_buttons, data=["palette.json", "texts.json"]),
     Recipe("hub_bars", BAR_OUTPUTS, build_bars, data=["palette.json", "texts.json"]),
 ]
