@@ -5,16 +5,21 @@
 
 #include "GameScene/CommaList.h"
 #include "GameScene/GameXml.h"
+#include "kit/SceneIds.h"
 
 namespace {
 constexpr int kMostItems = 1024;
 constexpr size_t kLongestName = 31;
 
 const DrillMember kMembers[] = {
-    {1001, "KuangChang2", "BP1", false, false, "fanying_wanfa_01.png", true, true, 1, 0.1f},
-    {1002, "KuangChang3", "BP3", false, true, "fanying_wanfa_02.png", false, false, 1, 0.1f},
-    {2001, "KuangChang", "BP2", true, false, "jiyi_wanfa_01.png", false, false, 2, 2.0f},
-    {2002, "KuangChang4", "BP4", true, true, "jiyi_wanfa_02.png", false, false, 2, 2.0f},
+    {1001, "KuangChang2", "BP1", false, false, "fanying_wanfa_01.png", true, true,
+     kit::origin::kReactionList, 0.1f},
+    {1002, "KuangChang3", "BP3", false, true, "fanying_wanfa_02.png", false, false,
+     kit::origin::kReactionList, 0.1f},
+    {2001, "KuangChang", "BP2", true, false, "jiyi_wanfa_01.png", false, false,
+     kit::origin::kMemoryList, 2.0f},
+    {2002, "KuangChang4", "BP4", true, true, "jiyi_wanfa_02.png", false, false,
+     kit::origin::kMemoryList, 2.0f},
 };
 
 std::vector<std::string> items(std::string_view value) {

@@ -17,7 +17,7 @@ struct DrillMember {
     const char* instruction;   // frame of the instructions picture
     bool wholeNumberBar;       // the bar drains by the whole-number quotient of 100 by the duration
     bool popupOnlyAfterCombo;  // the "+N" popup is hidden only after a combo answer
-    int origin;                // GameData.overlayOrigin for the pause box: 1 reaction, 2 memory
+    int origin;                // GameData.overlayOrigin for the pause box (kit::origin)
     float comboCheck;          // seconds between two looks at the combo's expiry
 };
 

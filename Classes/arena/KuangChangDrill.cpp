@@ -1,5 +1,4 @@
-// Set-up, head-up display, instructions, countdown and turns of the swipe drills; the answers,
-// the time and the result are in KuangChangDrillPlay.cpp.
+// Set-up and turns of the swipe drills; the answers and the time are in KuangChangDrillPlay.cpp.
 #include "arena/KuangChangDrill.h"
 
 #include <algorithm>
@@ -81,8 +80,8 @@ bool KuangChangDrill::init() {
     if (member_->paired) later.insert(later.end(), config_.setB.begin(), config_.setB.end());
     later.insert(later.end(), {"fanying_03_hou.png", "game_prefect.png", "game_good.png"});
     frames_ = holdFrames(later);
-    buildHud();
-    Gamestart();
+    startDrill({"fanying_bj_01.png", kBarTag, 150, 130, 100}, member_->instruction,
+               {config_.duration, config_.buffSeconds, member_->wholeNumberBar}, member_->origin);
     return true;
 }
 
@@ -102,39 +101,8 @@ void KuangChangDrill::readxml(const std::string& file, const std::string& key) {
     GameData::SharedGameData()->play->buffPrice = config_.buffPrice;
 }
 
-void KuangChangDrill::buildHud() {
-    ArenaHud hud = buildArenaHud(this, {"fanying_bj_01.png", kBarTag, 150, 130, 100},
-                                 [this](Ref* s) { Buttonbreak(s); });
-    bar_ = hud.bar;
-    scoreLabel_ = hud.score;
-    indicator_ = hud.indicator;
-    comboLabel_ = hud.combo;
-    popup_ = hud.popup;
-}
-
-void KuangChangDrill::Gamestart() {
-    shuoming();
-}
-
-void KuangChangDrill::shuoming() {
-    instruction_ =
-        showInstructions(this, member_->instruction, [this](Ref* b) { shuomingclick(b); });
-}
-
-void KuangChangDrill::shuomingclick(Ref*) {
-    if (!instruction_ || !instruction_->isVisible()) return;
-    instruction_->setVisible(false);
-    Gametime();
-}
-
-void KuangChangDrill::Gametime() {
-    playCountdown(this, kCountdownTag, [this] { callback1(); });
-}
-
-void KuangChangDrill::callback1() {
-    if (Node* count = getChildByTag(kCountdownTag)) count->removeFromParent();
-    schedule(
-        "nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
+void KuangChangDrill::beginPlay() {
+    startClock();
     setTouchMode(TouchMode::OneByOne);
     addclocks();
 }
@@ -254,16 +222,4 @@ void KuangChangDrill::clearTurn() {
             while (Node* n = getChildByTag(coverTag(static_cast<SwipePlace>(k))))
                 n->removeFromParent();
     }
-}
-
-int KuangChangDrill::random(int a, int b) {
-    return GameData::SharedGameData()->GameRandom(a, b);
-}
-
-int64_t KuangChangDrill::currentTimeNow() const {
-    return GameData::NowMillis();
-}
-
-float KuangChangDrill::barPercent() const {
-    return bar_ ? bar_->getPercentage() : 0;
 }

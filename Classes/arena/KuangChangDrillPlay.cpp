@@ -1,4 +1,4 @@
-// The answers, the combo, the time, the extra time and the result of the swipe drills.
+// The answers, the combo and the end of the time of the swipe drills.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -96,19 +96,12 @@ void KuangChangDrill::callback(Node* picture) {
         answeredRight_[static_cast<size_t>(index)] = true;
     }
     turnMissed_ = false;
-    Answer a = scoreAnswer({config_.goodPts, config_.goodMs, config_.perfectPts, config_.perfectMs,
-                            config_.comboPts, config_.comboMs},
-                           t);
-    score_ += a.points;
-    lastPoints_ = a.shownPoints;
-    if (a.grade != Answer::Slow) perfect(a.grade);
+    Answer a = takeAnswer({config_.goodPts, config_.goodMs, config_.perfectPts, config_.perfectMs,
+                           config_.comboPts, config_.comboMs},
+                          t);
     if (a.combo) {
-        ++combo_;
+        showCombo();
         comboShown_ = true;
-        char text[16];
-        snprintf(text, sizeof text, "%d", combo_);
-        comboLabel_->setString(text);
-        comboLabel_->setVisible(true);
         if (member_->popupOnlyAfterCombo) hidePopupLater();
     }
     picture->removeFromParent();
@@ -119,58 +112,19 @@ void KuangChangDrill::callback(Node* picture) {
     if (lastPoints_ > 0 && !member_->popupOnlyAfterCombo) hidePopupLater();
 }
 
-void KuangChangDrill::perfect(Answer::Grade grade) {
-    showIndicator(indicator_, grade == Answer::Perfect ? "game_prefect.png" : "game_good.png");
-    scheduleOnce(
-        "hideIndicator", [this](float) { indicator_->setVisible(false); }, kShowTime);
-}
-
-void KuangChangDrill::addfen() {
-    showScore(scoreLabel_, popup_, score_, lastPoints_);
-}
-
-void KuangChangDrill::hidePopupLater() {
-    scheduleOnce(
-        "hidePopup",
-        [this](float) {
-            popup_->setVisible(false);
-            comboLabel_->setVisible(false);
-        },
-        kShowTime);
-}
-
 void KuangChangDrill::lianji(float) {
     if (currentTimeNow() - appearTime_ <= config_.comboMs) return;
-    best_ = std::max(best_, combo_);
-    combo_ = 0;
+    endCombo();
     comboShown_ = false;
-    comboLabel_->setVisible(false);
     unschedule("lianji");
 }
 
-void KuangChangDrill::nowtime(float) {
-    if (!bar_) return;
-    float percent = bar_->getPercentage();
-    bool up = barTick(percent, barDrain(config_.duration, member_->wholeNumberBar));
-    bar_->setPercentage(percent);
-    if (!up) return;
+void KuangChangDrill::timeUp() {
     running_ = false;
-    best_ = std::max(best_, combo_);
-    unschedule("nowtime");
-    offerExtraTime(this, kBuffZ, [this] { jiesuan(); });
 }
 
-void KuangChangDrill::extraTime() {
-    if (!GameData::SharedGameData()->play->buffBought) {
-        jiesuan();
-        return;
-    }
-    if (bar_)
-        bar_->setPercentage(static_cast<float>(
-            barAfterExtraTime(config_.buffSeconds, config_.duration, member_->wholeNumberBar)));
+void KuangChangDrill::extraTimeStarted() {
     running_ = true;
-    schedule(
-        "nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
     // The turn whose picture flew off as the time ran out is over: the extra time starts anew.
     if (turnSpent_) {
         std::vector<Node*> spent;
@@ -182,7 +136,7 @@ void KuangChangDrill::extraTime() {
     }
 }
 
-void KuangChangDrill::jiesuan() {
+std::vector<protocol::CharacterAnswer> KuangChangDrill::resultAsked() {
     // A turn still open after a wrong swipe was answered wrong.
     if (member_->paired && turnMissed_ && !waiting_.empty()) {
         int place = std::clamp(waiting_.front()->getTag() - kCentreTag, 1, 4);
@@ -190,20 +144,5 @@ void KuangChangDrill::jiesuan() {
         if (id > 0) answers_.push_back({id, protocol::AnswerKind::Wrong, 0});
         turnMissed_ = false;
     }
-    sendPlayResult(
-        this, score_, [this](const GameReply& r) { ResultMessage(r); },
-        [] { goArenaList(GameData::SharedGameData()->play->gameId); }, answers_);
-}
-
-void KuangChangDrill::ResultMessage(const GameReply& reply) {
-    readPlayResult(reply);
-    GameData::SharedGameData()->bestCombo = best_;
-    if (KuangChangjiesuan* result = KuangChangjiesuan::create()) addChild(result, kOverlayZ);
-    setTouchEnabled(false);
-}
-
-void KuangChangDrill::Buttonbreak(Ref*) {
-    if (KuangChangPause* pause = KuangChangPause::create()) addChild(pause, kOverlayZ);
-    GameData::SharedGameData()->overlayOrigin = member_->origin;
-    Director::getInstance()->pause();
+    return answers_;
 }

@@ -4,6 +4,7 @@
 #include "SceneManager.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Widget.h"
+#include "kit/SceneIds.h"
 #include "kit/Speech.h"
 
 using namespace engine;
@@ -41,7 +42,7 @@ void KuangChangPause::okMenuItemCallback(Ref*) {
 
 void KuangChangPause::cancelMenuItemCallback(Ref*) {
     SceneManager* router = SceneManager::SharedSceneManager();
-    if (GameData::SharedGameData()->overlayOrigin == 1)
+    if (GameData::SharedGameData()->overlayOrigin == kit::origin::kReactionList)
         router->Go(Screen::KuangChangList);
     else
         router->Go(Screen::KuangChangListjy);

@@ -20,12 +20,12 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "kit/SceneIds.h"
 
 using namespace engine;
 
 namespace {
 const char* const kSheets[] = {"clocks.plist", "shuerte.plist", "wanfa.plist"};
-constexpr float kShowTime = 1.0f;
 }  // namespace
 
 void AddChang5() {
@@ -79,60 +79,16 @@ bool ShuErTe::init() {
         later.push_back(frame);
     }
     frames_ = holdFrames(later);
-    ArenaHud hud = buildArenaHud(this, {"fanying_bj_03.png", kBarTag, 100, 80, 150},
-                                 [this](Ref* s) { Buttonbreak(s); });
-    bar_ = hud.bar;
-    scoreLabel_ = hud.score;
-    indicator_ = hud.indicator;
-    comboLabel_ = hud.combo;
-    popup_ = hud.popup;
-    Gamestart();
+    startDrill({"fanying_bj_03.png", kBarTag, 100, 80, 150}, "fanying_wanfa_03.png",
+               {static_cast<double>(config_.duration), config_.buffSeconds, true},
+               kit::origin::kReactionList);
     return true;
 }
 
-void ShuErTe::readxml(const std::string& file, const std::string& key) {
-    GameXml::purgeSharedGameXml();
-    GameXml::initGameXMLFilePath(file);
-    if (std::optional<ShulteConfig> c =
-            readShulteConfig(GameXml::sharedGameXml()->getStringForKey(key, "")))
-        config_ = *c;
-}
-
-void ShuErTe::Gamestart() {
-    shuoming();
-}
-
-void ShuErTe::shuoming() {
-    instruction_ =
-        showInstructions(this, "fanying_wanfa_03.png", [this](Ref* b) { shuomingclick(b); });
-}
-
-void ShuErTe::shuomingclick(Ref*) {
-    if (!instruction_ || !instruction_->isVisible()) return;
-    instruction_->setVisible(false);
-    Gametime();
-}
-
-void ShuErTe::Gametime() {
-    playCountdown(this, kCountdownTag, [this] { callback1(); });
-}
-
-void ShuErTe::callback1() {
+void ShuErTe::beginPlay() {
     refTime_ = currentTimeNow();
-    if (Node* count = getChildByTag(kCountdownTag)) count->removeFromParent();
-    threechange();
-    schedule(
-        "nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
-}
-
-void ShuErTe::threechange() {
     buildGrid(3);
-}
-void ShuErTe::fourchange() {
-    buildGrid(4);
-}
-void ShuErTe::fivechange() {
-    buildGrid(5);
+    startClock();
 }
 
 void ShuErTe::buildGrid(int n) {
@@ -159,13 +115,8 @@ void ShuErTe::buildGrid(int n) {
         else
             item->runAction(fade);
     }
-    initnum();
     change();
     refTime_ = currentTimeNow();
-}
-
-void ShuErTe::initnum() {
-    used_.assign(26, false);
 }
 
 void ShuErTe::change() {
@@ -174,9 +125,7 @@ void ShuErTe::change() {
         return k;
     });
     for (size_t i = 0; i < numberAt.size(); ++i) {
-        int k = numberAt[i];
-        used_[k] = true;
-        if (MenuItem* b = button(k)) b->setPosition(cells_[i + 1]);
+        if (MenuItem* b = button(numberAt[i])) b->setPosition(cells_[i + 1]);
     }
 }
 
@@ -205,7 +154,7 @@ void ShuErTe::clicked(Ref* sender) {
         data->GamePlayEffect("xiaoyouxi_right.mp3", false);
         markFrame = "fanying_03_ture.png";
     } else {
-        lianji();
+        endCombo();
         data->GamePlayEffect("xiaoyouxi_wrong.mp3", false);
         markFrame = "fanying_03_false.png";
     }
@@ -227,46 +176,17 @@ void ShuErTe::clicked(Ref* sender) {
 
 void ShuErTe::callnext() {
     lastCorrect_ = currentTimeNow();
-    int64_t t = lastCorrect_ - refTime_;
-    Answer a = scoreAnswer({config_.goodPts, config_.goodMs, config_.perfectPts, config_.perfectMs,
-                            config_.comboPts, config_.comboMs},
-                           t);
-    score_ += a.points;
-    lastPoints_ = a.shownPoints;
-    if (a.grade != Answer::Slow) {
-        showIndicator(indicator_,
-                      a.grade == Answer::Perfect ? "game_prefect.png" : "game_good.png");
-        scheduleOnce(
-            "hideIndicator", [this](float) { indicator_->setVisible(false); }, kShowTime);
-    }
+    Answer a = takeAnswer({config_.goodPts, config_.goodMs, config_.perfectPts, config_.perfectMs,
+                           config_.comboPts, config_.comboMs},
+                          lastCorrect_ - refTime_);
     if (a.combo) {
-        ++combo_;
-        char text[16];
-        snprintf(text, sizeof text, "%d", combo_);
-        comboLabel_->setString(text);
-        comboLabel_->setVisible(true);
-        scheduleOnce(
-            "hidePopup",
-            [this](float) {
-                popup_->setVisible(false);
-                comboLabel_->setVisible(false);
-            },
-            kShowTime);
+        showCombo();
+        hidePopupLater();
     } else {
-        lianji();
+        endCombo();
     }
     addfen();
     refTime_ = lastCorrect_;
-}
-
-void ShuErTe::addfen() {
-    showScore(scoreLabel_, popup_, score_, lastPoints_);
-}
-
-void ShuErTe::lianji() {
-    best_ = std::max(best_, combo_);
-    combo_ = 0;
-    comboLabel_->setVisible(false);
 }
 
 void ShuErTe::remove(Node* mark) {
@@ -289,64 +209,15 @@ void ShuErTe::chushihua() {
     finished_ = true;
     unschedule("nowtime");
     score_ += static_cast<int>(std::floor(barPercent()));
-    lianji();
+    endCombo();
     lastPoints_ = 0;
     addfen();
     scheduleOnce(
         "jiesuan", [this](float) { jiesuan(); }, kFinishDelay);
 }
 
-void ShuErTe::nowtime(float) {
-    if (!bar_) return;
-    float percent = bar_->getPercentage();
-    bool up = barTick(percent, barDrain(config_.duration, true));
-    bar_->setPercentage(percent);
-    if (!up) return;
-    best_ = std::max(best_, combo_);
-    unschedule("nowtime");
-    offerExtraTime(this, kBuffZ, [this] { jiesuan(); });
-}
-
-void ShuErTe::extraTime() {
-    if (!GameData::SharedGameData()->play->buffBought) {
-        jiesuan();
-        return;
-    }
-    if (bar_)
-        bar_->setPercentage(
-            static_cast<float>(barAfterExtraTime(config_.buffSeconds, config_.duration, true)));
-    schedule(
-        "nowtime", [this](float dt) { nowtime(dt); }, 1.0f);
-}
-
-void ShuErTe::jiesuan() {
+std::vector<protocol::CharacterAnswer> ShuErTe::resultAsked() {
     finished_ = true;
     GameData::SharedGameData()->bestCombo = best_;
-    sendPlayResult(
-        this, score_, [this](const GameReply& r) { ResultMessage(r); },
-        [] { goArenaList(GameData::SharedGameData()->play->gameId); });
-}
-
-void ShuErTe::ResultMessage(const GameReply& reply) {
-    readPlayResult(reply);
-    if (KuangChangjiesuan* result = KuangChangjiesuan::create()) addChild(result, kOverlayZ);
-    setTouchEnabled(false);
-}
-
-void ShuErTe::Buttonbreak(Ref*) {
-    if (KuangChangPause* pause = KuangChangPause::create()) addChild(pause, kOverlayZ);
-    GameData::SharedGameData()->overlayOrigin = 1;
-    Director::getInstance()->pause();
-}
-
-int ShuErTe::random(int a, int b) {
-    return GameData::SharedGameData()->GameRandom(a, b);
-}
-
-int64_t ShuErTe::currentTimeNow() const {
-    return GameData::NowMillis();
-}
-
-float ShuErTe::barPercent() const {
-    return bar_ ? bar_->getPercentage() : 0;
+    return {};
 }

@@ -15,6 +15,7 @@
 #include "duel/qinzizt.h"
 #include "hub/MenuLayer.h"
 #include "hub/tipWindows.h"
+#include "kit/SceneIds.h"
 #include "purchase/GouMai.h"
 #include "world/ShiJieBuy.h"
 
@@ -42,7 +43,7 @@ Node* worldPurchase(int item) {
     GameData* data = GameData::SharedGameData();
     data->worldBuyTag = item;
     data->world->buySelection = item / 10;
-    data->overlayOrigin = 1;
+    data->overlayOrigin = kit::origin::kLibrary;
     return ShiJieBuy::create();
 }
 // The arena pause box, back to list N (1 reaction, 2 memory).

@@ -13,3 +13,14 @@ constexpr int kGame8 = 19;
 constexpr int kRoleSele = 21;
 constexpr int kQinZi1 = 23;
 }  // namespace kit::scene
+
+// What GameData.overlayOrigin holds: where a box was opened from, which tells it where to go
+// back. Two boxes read it, each with its own values.
+namespace kit::origin {
+// The arena's pause box (KuangChangPause): the list its drill goes back to.
+constexpr int kReactionList = 1;
+constexpr int kMemoryList = 2;
+// The world's purchase box (ShiJieBuy): the screen it refreshes after a purchase.
+constexpr int kJigsaw = 0;
+constexpr int kLibrary = 1;
+}  // namespace kit::origin

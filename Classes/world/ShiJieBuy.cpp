@@ -11,6 +11,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/ImageView.h"
+#include "kit/SceneIds.h"
 #include "kit/Speech.h"
 #include "purchase/GouMai.h"
 #include "world/ShiJiePT.h"
@@ -115,7 +116,7 @@ void ShiJieBuy::ResultMessage1(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
     data->role->fruit = reply.number("p4");
     data->world->regionCached[data->world->regionIndex] = 1;
-    if (data->overlayOrigin == 1) {
+    if (data->overlayOrigin == kit::origin::kLibrary) {
         ShuaXinWord();
     } else {
         ShuaXin();

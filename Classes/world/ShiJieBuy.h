@@ -13,7 +13,7 @@ class Widget;
 // The box over the jigsaw or the character library for a character the child does not own:
 // it names the checkpoint that teaches it and offers to buy the character with fruit at once
 // (after a confirmation) or to go and play that checkpoint for its happiness price.
-// GameData.overlayOrigin tells where it was opened from: 0 the jigsaw, 1 the library.
+// GameData.overlayOrigin tells where it was opened from: kit::origin::kJigsaw or kLibrary.
 class ShiJieBuy : public GameScene {
   public:
     static constexpr int kPurchaseZ = 100;

@@ -18,6 +18,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIHelper.h"
+#include "kit/SceneIds.h"
 #include "kit/ShownScreen.h"
 #include "world/ShiJieBuy.h"
 
@@ -452,7 +453,7 @@ void ShiJiePT::tobuy(int tile) {
     dragTile_ = tile;
     data->worldBuyTag = tile;
     data->worldBuyValue = tileSlot_[tile];
-    data->overlayOrigin = 0;
+    data->overlayOrigin = kit::origin::kJigsaw;
     ShiJieBuy* box = ShiJieBuy::create();
     if (!box) return;
     addChild(box, kBuyZ);

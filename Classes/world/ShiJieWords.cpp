@@ -11,6 +11,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UIHelper.h"
+#include "kit/SceneIds.h"
 #include "kit/ShownScreen.h"
 #include "world/ShiJieBuy.h"
 
@@ -117,7 +118,7 @@ void ShiJieWords::tobuy(int i) {
     GameData* data = GameData::SharedGameData();
     data->worldBuyTag = i;
     data->world->buySelection = i / 10;
-    data->overlayOrigin = 1;
+    data->overlayOrigin = kit::origin::kLibrary;
     ShiJieBuy* box = ShiJieBuy::create();
     if (!box) return;
     addChild(box, kBuyZ);
