@@ -371,7 +371,9 @@ TEST_F(MenuSceneTest, TheReviewBadgeCountsTodaysReviewsAndSaysWhatItIs) {
         EXPECT_GE(r.size.height, 44);
         EXPECT_LE(r.maxX(), 320);
         for (const char* name : {"bar", "role_tou", "Button"})
-            if (Node* w = hub->statusBar()->widget(name)) EXPECT_FALSE(r.intersects(boxOf(w)));
+            if (Node* w = hub->statusBar()->widget(name)) {
+                EXPECT_FALSE(r.intersects(boxOf(w)));
+            }
         AudioEngine::getInstance()->clearRequests();
         tapNode(badge);
         EXPECT_EQ(AudioEngine::getInstance()->currentVoice(),
