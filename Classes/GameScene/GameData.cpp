@@ -6,13 +6,13 @@
 #include <ctime>
 #include <span>
 
-#include "CommaList.h"
 #include "FixedText.h"
 #include "GameXml.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
+#include "protocol/CommaList.h"
 
 using engine::Log;
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <sstream>
 
-#include "GameScene/CommaList.h"
 #include "GameScene/GameData.h"
 #include "account/LoadingScene.h"
 #include "engine/core/Director.h"
@@ -13,6 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "kit/ShownScreen.h"
+#include "protocol/CommaList.h"
 #include "protocol/Envelope.h"
 
 using namespace engine;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "CommaList.h"
 #include "FixedText.h"
+#include "protocol/CommaList.h"
 #include "protocol/RoleList.h"
 
 namespace {

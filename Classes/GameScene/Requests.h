@@ -72,13 +72,7 @@ std::string Request2121(int regionIndex, const std::vector<protocol::CharacterAn
 std::string Request2130(int regionIndex = -1);
 std::string Request3000(int item, int worldCharId = 0);
 
-// Sent with the game sign-in; a server that needs a newer client refuses with "p2" 2009.
-constexpr const char* kRequestClientVersion = protocol::kClientVersion;
-
-// The item codes of request 3000.
-constexpr int kItemWorldChar = protocol::kItemWorldChar;
-constexpr int kItemClearAll = protocol::kItemClearAll;
-constexpr int kItemHappiness = protocol::kItemHappiness;
+// The client version and the item codes of request 3000 are in protocol/Contract.h.
 
 // The puzzle code and chapter key of a world region.
 std::string puzzleCode(int regionIndex);

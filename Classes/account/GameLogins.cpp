@@ -1,6 +1,5 @@
 #include "account/GameLogins.h"
 
-#include "GameScene/CommaList.h"
 #include "GameScene/FixedText.h"
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "kit/ShownScreen.h"
 #include "kit/Tags.h"
+#include "protocol/CommaList.h"
 #include "protocol/Contract.h"
 
 using namespace engine;

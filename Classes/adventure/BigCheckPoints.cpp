@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "GameScene/CommaList.h"
 #include "GameScene/ConfigValue.h"
 #include "GameScene/FixedText.h"
 #include "GameScene/GameData.h"
@@ -19,6 +18,7 @@
 #include "hub/MenuBack.h"
 #include "hub/tipWindows.h"
 #include "kit/Tags.h"
+#include "protocol/CommaList.h"
 
 using namespace engine;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "GameScene/CommaList.h"
 #include "GameScene/ConfigValue.h"
 #include "GameScene/FixedText.h"
 #include "GameScene/GameData.h"
@@ -18,6 +17,7 @@
 #include "hub/MenuBack.h"
 #include "hub/tipWindows.h"
 #include "kit/Tags.h"
+#include "protocol/CommaList.h"
 #include "purchase/GouMai.h"
 
 using namespace engine;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "GameScene/CommaList.h"
 #include "GameScene/ConfigValue.h"
 #include "GameScene/FixedText.h"
 #include "GameScene/GameData.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/UIHelper.h"
 #include "hub/MainMenuScene.h"
 #include "hub/tipWindows.h"
+#include "protocol/CommaList.h"
 #include "purchase/GouMai.h"
 
 using namespace engine;

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "GameScene/CommaList.h"
 #include "GameScene/GameXml.h"
 #include "kit/SceneIds.h"
+#include "protocol/CommaList.h"
 
 namespace {
 constexpr int kMostItems = 1024;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "GameScene/CommaList.h"
 #include "GameScene/GameData.h"
 #include "GameScene/GameXml.h"
 #include "GameScene/Replies.h"
@@ -16,6 +15,7 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "protocol/CommaList.h"
 
 using namespace engine;
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "GameScene/CommaList.h"
 #include "GameScene/ConfigValue.h"
 #include "GameScene/FixedText.h"
 #include "GameScene/GameXml.h"
+#include "protocol/CommaList.h"
 
 namespace {
 std::string valueOf(const char* file, const std::string& key) {

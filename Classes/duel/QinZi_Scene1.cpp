@@ -284,14 +284,6 @@ void QinZi_Scene1::send(Sprite* picture, const Vec2& to, bool red) {
     picture->runAction(Sequence::create(MoveTo::create(kArriveTime, to), arrive));
 }
 
-void QinZi_Scene1::callback1(Node* picture) {
-    award(picture, false);
-}
-
-void QinZi_Scene1::callback2(Node* picture) {
-    award(picture, true);
-}
-
 void QinZi_Scene1::award(Node* node, bool red) {
     RefPtr<Node> keep(node);
     auto it = std::find_if(pictures_.begin(), pictures_.end(),

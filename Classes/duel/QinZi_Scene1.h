@@ -43,9 +43,6 @@ class QinZi_Scene1 : public GameScene {
     void AddColorTo(int type);
     void play1scorevisbale(float dt);
     void play2scorevisbale(float dt);
-    // Awards a flicked picture once it has arrived: blue (callback1) or red (callback2).
-    void callback1(engine::Node* picture);
-    void callback2(engine::Node* picture);
     void jiesuan();
     void ResultMessage(const GameReply& reply);
     void Button_Break(engine::Ref* sender);

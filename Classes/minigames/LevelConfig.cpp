@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "GameScene/CommaList.h"
+#include "protocol/CommaList.h"
 
 namespace {
 const char* const kColourSuffix[] = {"_r_", "_y_", "_b_"};

@@ -276,7 +276,7 @@ void MiniGameFrame::Button_shop(Ref*) {
         return;
     }
     GameHttp::sharedGameHttp()->PostGame(
-        this, Request3000(kItemClearAll, 0),
+        this, Request3000(protocol::kItemClearAll, 0),
         {.ok = [this](const GameReply& r) { ResultMessageMoney(r); }});
 }
 

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "GameScene/CommaList.h"
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/Requests.h"
@@ -12,6 +11,7 @@
 #include "hub/RoleDataView.h"
 #include "kit/ShownScreen.h"
 #include "kit/Speech.h"
+#include "protocol/CommaList.h"
 
 using namespace engine;
 
@@ -60,13 +60,13 @@ void GouMai::okCallback(Ref*) {
             if (role->fruit >= kRefillPrice) {
                 // A refusal or a failure leaves the dialog open, its OK ready for another try.
                 GameHttp::sharedGameHttp()->PostGame(
-                    this, Request3000(kItemHappiness),
+                    this, Request3000(protocol::kItemHappiness),
                     {.ok = [this](const GameReply& r) { ResultGamekaixin(r); }});
             } else {
                 removeFromParent();
                 role->purchaseKind = kFruitShort;
                 GouMai* fruitShort = GouMai::create();
-                role->purchaseItem = kItemHappiness;
+                role->purchaseItem = protocol::kItemHappiness;
                 Scene* scene = kit::shownScene();
                 if (fruitShort && scene)
                     scene->addChild(fruitShort, kReplacementZ, kReplacementTag);

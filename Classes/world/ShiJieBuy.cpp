@@ -1,6 +1,5 @@
 #include "world/ShiJieBuy.h"
 
-#include "GameScene/CommaList.h"
 #include "GameScene/FixedText.h"
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/ImageView.h"
 #include "kit/SceneIds.h"
 #include "kit/Speech.h"
+#include "protocol/CommaList.h"
 #include "purchase/GouMai.h"
 #include "world/ShiJiePT.h"
 #include "world/ShiJieWords.h"
@@ -107,7 +107,8 @@ void ShiJieBuy::OkCallback(Ref*) {
     world::holdForRequest(this);
     GameHttp::sharedGameHttp()->PostGame(
         this,
-        Request3000(data->role->roleId, kItemWorldChar, id, world::now(), world::sessionKey()),
+        Request3000(data->role->roleId, protocol::kItemWorldChar, id, world::now(),
+                    world::sessionKey()),
         {.ok = [this](const GameReply& reply) { ResultMessage1(reply); },
          .refused = [](const GameReply&) { Log::line("ShiJieBuy: the purchase was refused"); }});
 }

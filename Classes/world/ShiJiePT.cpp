@@ -1,6 +1,5 @@
 #include "world/ShiJiePT.h"
 
-#include "GameScene/CommaList.h"
 #include "GameScene/FixedText.h"
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/UIHelper.h"
 #include "kit/SceneIds.h"
 #include "kit/ShownScreen.h"
+#include "protocol/CommaList.h"
 #include "world/ShiJieBuy.h"
 
 using namespace engine;

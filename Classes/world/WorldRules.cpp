@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "GameScene/CommaList.h"
 #include "GameScene/FixedText.h"
 #include "GameScene/GameXml.h"
 #include "GameScene/Requests.h"
 #include "engine/platform/Log.h"
+#include "protocol/CommaList.h"
 
 using engine::Log;
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "GameScene/CommaList.h"
+#include "protocol/CommaList.h"
 
 namespace {
 

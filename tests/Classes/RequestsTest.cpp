@@ -50,7 +50,7 @@ TEST(RequestsTest, BodiesAreExactBytes) {
          R"([{"id":"2052","key":"K","p1":"57","p2":"DGK1005","tt":"7"}])"},
         {"2121", Request2121(57, 2, 7, "K"),
          R"([{"id":"2121","key":"K","p1":"57","p2":"pt1003","p3":"1","tt":"7"}])"},
-        {"3000 world character", Request3000(57, kItemWorldChar, 205, 7, "K"),
+        {"3000 world character", Request3000(57, protocol::kItemWorldChar, 205, 7, "K"),
          R"([{"id":"3000","key":"K","p1":"57","p2":"1001","p3":"205","tt":"7"}])"},
         {"3000 other items send no id", Request3000(57, 4002, 205, 7, "K"),
          R"([{"id":"3000","key":"K","p1":"57","p2":"4002","tt":"7"}])"},
@@ -92,8 +92,10 @@ TEST(RequestsTest, TheSignedInRolesFormsFillInItsIdTimeAndKey) {
         {Request2120(2), Request2120(57, 2, tt, "SESSION")},
         {Request2052(2), Request2052(57, 2, tt, "SESSION")},
         {Request2121(2), Request2121(57, 2, tt, "SESSION")},
-        {Request3000(kItemWorldChar, 101), Request3000(57, kItemWorldChar, 101, tt, "SESSION")},
-        {Request3000(kItemHappiness), Request3000(57, kItemHappiness, 0, tt, "SESSION")},
+        {Request3000(protocol::kItemWorldChar, 101),
+         Request3000(57, protocol::kItemWorldChar, 101, tt, "SESSION")},
+        {Request3000(protocol::kItemHappiness),
+         Request3000(57, protocol::kItemHappiness, 0, tt, "SESSION")},
     };
     for (const auto& [filled, full] : pairs) EXPECT_EQ(withoutTime(filled), withoutTime(full));
 }
