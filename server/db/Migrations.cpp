@@ -161,6 +161,30 @@ CREATE TABLE sessions (
 );
 CREATE INDEX sessions_by_last_used ON sessions(last_used);
 )sql"},
+        // Numbered by row id alone: AUTOINCREMENT wrote its counter's page in every commit of
+        // purchases, a third of what one purchase wrote (the role's page, the ledger's last
+        // page, the counter). Ledger rows are never deleted, so no number comes round again.
+        // PostgreSQL's identity column has no such page: nothing to change there.
+        {4, "the ledger numbered without a counter",
+         R"sql(
+CREATE TABLE purchases_numbered (
+    purchase_id INTEGER PRIMARY KEY,
+    role_id INTEGER NOT NULL REFERENCES roles(role_id),
+    item TEXT NOT NULL,
+    detail INTEGER NOT NULL DEFAULT 0,
+    price INTEGER NOT NULL CHECK (price >= 0),
+    fruit_after INTEGER NOT NULL CHECK (fruit_after >= 0),
+    client_tt TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+);
+INSERT INTO purchases_numbered SELECT purchase_id, role_id, item, detail, price, fruit_after,
+    client_tt, created_at FROM purchases;
+DROP TABLE purchases;
+ALTER TABLE purchases_numbered RENAME TO purchases;
+CREATE INDEX purchases_by_character ON purchases(role_id, detail) WHERE item = '1001';
+DELETE FROM sqlite_sequence WHERE name = 'purchases';
+)sql",
+         "-- SQLite's alone."},
         {100, "plays, character states, world regions",
          R"sql(
 CREATE TABLE plays (

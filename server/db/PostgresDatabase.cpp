@@ -321,7 +321,7 @@ class PgTransaction : public Transaction {
             auto names = std::make_shared<std::vector<std::string>>();
             for (int col = 0; col < PQnfields(res); ++col) names->push_back(PQfname(res, col));
             collect(res, names, rows, first);
-        } else if (status == PGRES_COMMAND_OK) {
+        } else if (status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY) {
             if (changed) {
                 const char* count = PQcmdTuples(res);
                 *changed = *count ? std::atoll(count) : 0;

@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "ServerHarness.h"
 #include "db/Database.h"
+#include "db/Migrations.h"
 #include "db/SqliteDatabase.h"
 
 using namespace server;
@@ -174,4 +175,41 @@ TEST_F(DatabaseTest, AWriteJobKeepsOrDropsWhatItWroteByItsAnswer) {
     for (const Row& row : tx->query("SELECT v FROM t ORDER BY v"))
         kept.push_back(row.getInt(size_t{0}));
     EXPECT_EQ(kept, (std::vector<int64_t>{1, 3}));
+}
+
+// The ledger renumbered without AUTOINCREMENT keeps every row and its number, and new rows go
+// on after the highest.
+TEST_F(DatabaseTest, TheLedgerKeepsItsRowsAndNumbersWithoutItsCounter) {
+    std::vector<Migration> before;
+    for (const Migration& m : migrations()) {
+        if (m.version < 4) before.push_back(m);
+    }
+    ASSERT_TRUE(migrate(*db, before));
+    {
+        auto tx = db->begin();
+        tx->exec("INSERT INTO accounts (account_id, name, created_at) VALUES (1, 'a', 1)");
+        tx->exec(
+            "INSERT INTO roles (role_id, account_id, nickname, sex, exp, kaixinzhi, exp_max, "
+            "kaixinzhi_max, kaixin_at, level, zuonao, younao, shuli, wenyi, jiaoliu, jiyi, "
+            "shiziliang, fruit, check_point_id, puzzle_progress, created_at) VALUES "
+            "(1, 1, 'x', 0, 0, 0, 30, 10, 1, 1, 0, 0, 0, 0, 0, 0, 0, 5, 0, 'pt1000', 1)");
+        for (int i = 0; i < 3; ++i) {
+            tx->exec(
+                "INSERT INTO purchases (role_id, item, detail, price, fruit_after, "
+                "client_tt, created_at) VALUES (1, '1001', ?, 10, 5, 'tt', 1)",
+                {int64_t{i + 1}});
+        }
+        ASSERT_TRUE(tx->commit());
+    }
+    ASSERT_TRUE(migrate(*db));
+    auto tx = db->begin();
+    EXPECT_EQ(tx->queryOne("SELECT COUNT(*) FROM purchases WHERE purchase_id = detail")
+                  ->getInt(size_t{0}),
+              3);
+    EXPECT_FALSE(tx->queryOne("SELECT 1 FROM sqlite_sequence WHERE name = 'purchases'"));
+    EXPECT_TRUE(tx->queryOne("SELECT 1 FROM sqlite_master WHERE name = 'purchases_by_character'"));
+    tx->exec(
+        "INSERT INTO purchases (role_id, item, price, fruit_after, client_tt, created_at) "
+        "VALUES (1, '2001', 1, 4, '', 2)");
+    EXPECT_EQ(tx->lastInsertId(), 4);
 }
