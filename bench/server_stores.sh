@@ -118,15 +118,17 @@ one() {  # STORE MODE CONNS
                 "$(field "$r" p99_ms)"
             ;;
         pg3)
-            # A third of the connections on each server at once (one each at 1 and filed as 1).
-            local each=$(( conns / 3 > 0 ? conns / 3 : 1 )) i waiting=()
-            for i in 1 2 3; do
+            # A third of the connections on each server at once; below three, on the first
+            # servers only, one connection each.
+            local each=$(( conns / 3 > 0 ? conns / 3 : 1 )) used=$(( conns < 3 ? conns : 3 ))
+            local i waiting=()
+            for i in $(seq "$used"); do
                 wrk_run "$(game_port "pg$i")" "$mode" "$work/pg.roles" "$each" >"$work/pg3.$i" &
                 waiting+=($!)
             done
             wait "${waiting[@]}"
             local rps=0 p50=0 p99=0
-            for i in 1 2 3; do
+            for i in $(seq "$used"); do
                 r="$(cat "$work/pg3.$i")"
                 rps="$(python3 -c "print(round($rps + float('$(field "$r" rps)' or 0), 1))")"
                 p50="$(python3 -c "print(max($p50, float('$(field "$r" p50_ms)' or 0)))")"
