@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <ctime>
+#ifdef __GLIBC__
+#include <malloc.h>  // malloc_trim
+#endif
 
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
@@ -175,6 +178,16 @@ void Director::purgeCachedData() {
     for (auto& hook : purgeHooks_) hook();
 }
 
+namespace {
+// Gives the heap's free pages back to the system instead of holding them for a peak that may
+// not come again.
+void returnFreePages() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+}  // namespace
+
 void Director::mainLoop(float dt) {
     if (ended_ || !animating_) return;
     scheduler_->runMainThreadQueue();
@@ -189,6 +202,8 @@ void Director::mainLoop(float dt) {
     if (settled_) {
         settled_ = false;
         for (auto& hook : settledHooks_) hook();
+        // The screen that left has freed its pictures by now.
+        returnFreePages();
     }
 }
 
