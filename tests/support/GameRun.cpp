@@ -6,15 +6,34 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+
+namespace {
+// Every folder made for this test process, removed when it exits (a test may remove its own
+// sooner).
+std::vector<std::string>& madeFolders() {
+    static std::vector<std::string>* folders = [] {
+        auto* made = new std::vector<std::string>();
+        std::atexit([] {
+            std::error_code ignored;
+            for (const std::string& dir : madeFolders()) std::filesystem::remove_all(dir, ignored);
+        });
+        return made;
+    }();
+    return *folders;
+}
+}  // namespace
 
 std::string makeTempDir(const char* prefix) {
     std::string tmpl = std::string("/tmp/") + prefix + "-XXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     const char* d = mkdtemp(buf.data());
-    return d ? d : "/tmp";
+    if (!d) return "/tmp";
+    madeFolders().push_back(d);
+    return d;
 }
 
 GameRun runGame(const std::string& script, const std::string& flags) {
@@ -34,6 +53,8 @@ GameRun runGame(const std::string& script, const std::string& flags) {
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);  // the script and the writable folder
     Json::CharReaderBuilder b;
     std::unique_ptr<Json::CharReader> reader(b.newCharReader());
     size_t start = 0;

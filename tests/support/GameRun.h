@@ -17,6 +17,6 @@ struct GameRun {
 // Runs the game with `script` and extra command-line `flags`, in a fresh writable directory
 // unless `flags` names one.
 GameRun runGame(const std::string& script, const std::string& flags = "");
-// A new empty directory under /tmp.
+// A new empty directory under /tmp, removed when the test process exits.
 std::string makeTempDir(const char* prefix = "sprout-e2e");
 bool pngSize(const std::string& path, unsigned& width, unsigned& height);

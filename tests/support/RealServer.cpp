@@ -2,18 +2,28 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "support/GameRun.h"
 
+bool endWithParent(pid_t parent) {
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    return getppid() == parent;  // else the parent died before the line above
+}
+
 ServerProcess::ServerProcess(const std::string& data, const std::string& secret) {
     int out[2];
     if (pipe(out) != 0) return;
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+        if (!endWithParent(parent)) _exit(127);
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
@@ -82,8 +92,12 @@ LiveGame::LiveGame(const std::string& flags) {
         close(toGame[1]);
         return;
     }
+    // A game that has exited makes a write fail instead of killing the test with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+        if (!endWithParent(parent)) _exit(127);
         dup2(toGame[0], STDIN_FILENO);
         dup2(fromGame[1], STDOUT_FILENO);
         for (int fd : {toGame[0], toGame[1], fromGame[0], fromGame[1]}) close(fd);
@@ -108,7 +122,7 @@ Json::Value LiveGame::run(const std::string& line) {
     last_.clear();
     if (!in_ || !out_) return Json::Value();
     fprintf(in_, "%s\n", line.c_str());
-    fflush(in_);
+    if (fflush(in_) != 0) return Json::Value();
     char buf[1 << 16];
     while (fgets(buf, sizeof buf, out_)) {
         last_ += buf;
@@ -193,9 +207,22 @@ void RealServerFixture::signIn() {
 }
 
 Json::Value RealServerFixture::run(const std::string& line) {
-    Json::Value v = game_->run(line);
-    EXPECT_FALSE(v.isNull() || v.isMember("error")) << line << ": " << game_->lastLine();
+    Json::Value v = game_ ? game_->run(line) : Json::Value();
+    if (v.isNull() || v.isMember("error")) {
+        ADD_FAILURE() << line << ": " << (game_ ? game_->lastLine() : "no game");
+        throw DriverCommandFailed(line);
+    }
     return v;
+}
+
+void RealServerFixture::TearDown() {
+    game_.reset();
+    server_.reset();
+    if (!dir_.empty() && dir_ != "/tmp") {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    dir_.clear();
 }
 
 std::string RealServerFixture::topOverlay() {

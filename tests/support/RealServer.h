@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class ServerProcess {
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
     bool up() const { return pid_ > 0 && loginPort_ > 0; }
+    pid_t pid() const { return pid_; }
     std::string loginAddress() const { return "127.0.0.1:" + std::to_string(loginPort_); }
 
   private:
@@ -62,10 +64,24 @@ class LiveGame {
     std::string last_;
 };
 
+// Thrown by RealServerFixture::run after its failure is reported: the test stops there rather
+// than write on into a game that has exited.
+struct DriverCommandFailed : std::runtime_error {
+    explicit DriverCommandFailed(const std::string& line)
+        : std::runtime_error("stopped at the failed driver command: " + line) {}
+};
+
+// Before a child execs: it dies with the test process (a crashed or killed test leaves no server
+// or game holding ctest's pipes), and has its own process group. False when the test process
+// is already gone.
+bool endWithParent(pid_t parent);
+
 // The base of the tests that play against the reference server: the server in a folder of its
-// own, the game's flags for it, and a game driven one command at a time.
+// own, the game's flags for it, and a game driven one command at a time. The folder goes with
+// the test.
 class RealServerFixture : public ::testing::Test {
   protected:
+    void TearDown() override;
     // Starts the server in a new folder named after `prefix`.
     void startServer(const char* prefix);
     // startServer, then a first run that creates the role.
@@ -74,7 +90,8 @@ class RealServerFixture : public ::testing::Test {
     // Starts the game (one at a time on the writable folder) and signs in again with the role
     // the server holds, the intro skipped by a tap, up to the hub.
     void signIn();
-    // One driver command, expected to be answered without an error.
+    // One driver command, expected to be answered without an error; a failure ends the test
+    // (DriverCommandFailed).
     Json::Value run(const std::string& line);
     // The class of the top overlay of the shown screen, "" when there is none.
     std::string topOverlay();
