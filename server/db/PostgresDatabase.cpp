@@ -519,11 +519,15 @@ void PostgresDatabase::runJob(PgConnection*& c, WriteJob& job) {
         bool again = false;
         {
             PgTransaction tx(nullptr, c, kWrite);
+            bool keep = false;
             try {
-                job.work(tx);
+                keep = job.work(tx);
             } catch (const std::exception& e) {
                 log::line(std::string("a write job failed: ") + e.what());
             }
+            // As in every store: kept changes are committed, dropped ones undone (a work that
+            // committed itself has kept them).
+            if (keep) tx.commit();
             again = tx.retry();
         }
         if (!again) break;

@@ -14,6 +14,7 @@
 
 #include "GameScene/FixedText.h"
 #include "GameScene/SaveFiles.h"
+#include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -54,7 +55,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+namespace {
+// Runs the input, then frees what it autoreleased (the configuration parser the reset reads),
+// as the director's frame would: without it every run kept its parser, and the target grew.
+int testOneInput(const uint8_t* data, size_t size);
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    int result = testOneInput(data, size);
+    engine::AutoreleasePool::instance().drain();
+    return result;
+}
+
+namespace {
+int testOneInput(const uint8_t* data, size_t size) {
     GameData* game = GameData::SharedGameData();
     game->resetForTests();
     engine::Log::clearRecent();
@@ -92,3 +106,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (isAccountFileName(saved) && sizeOf(saved) != kAccountFileSize) std::abort();
     return 0;
 }
+}  // namespace

@@ -137,11 +137,15 @@ TEST_P(StoreContract, WriteJobsKeepOrDropTheirOwnChanges) {
     EXPECT_TRUE(write(insert(2, false)));
     EXPECT_TRUE(write(insert(-3, true)));  // refused by the store: nothing kept
     EXPECT_TRUE(write(insert(4, true)));
+    // Kept by its answer alone: the store commits it.
+    EXPECT_TRUE(
+        write([](Transaction& tx) { return tx.exec("INSERT INTO t (a) VALUES (5)") == 1; }));
     auto tx = db->begin();
     std::vector<Row> rows = tx->query("SELECT a FROM t ORDER BY a");
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].getInt(size_t{0}), 1);
     EXPECT_EQ(rows[1].getInt(size_t{0}), 4);
+    EXPECT_EQ(rows[2].getInt(size_t{0}), 5);
 }
 
 TEST_P(StoreContract, MigrationsRunOnceInOrder) {
