@@ -115,15 +115,11 @@ void qinzilist::StartScene(Ref* sender) {
         if (GouMai* box = GouMai::create()) addChild(box, kPurchaseZ);
         return;
     }
-    // The server takes the happiness; its reply sets the count shown.
+    // The server takes the happiness once both players are ready; its reply sets the count.
     data->play->price = game->price;
     gotozhunbei();
 }
 
 void qinzilist::gotozhunbei() {
-    sendPlayStart(this, [this](const GameReply& r) { ResultMessage(r); });
-}
-
-void qinzilist::ResultMessage(const GameReply&) {
     if (qinzizb* box = qinzizb::create()) addChild(box, kReadyBoxZ);
 }

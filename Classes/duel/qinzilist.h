@@ -31,7 +31,6 @@ class qinzilist : public GameScene {
     void BackMenu(engine::Ref* sender);
     void StartScene(engine::Ref* sender);
     void gotozhunbei();
-    void ResultMessage(const GameReply& reply);
     void keyBackClicked() override;
 
     engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }

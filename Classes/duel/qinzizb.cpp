@@ -1,7 +1,9 @@
 #include "duel/qinzizb.h"
 
 #include "GameScene/GameData.h"
+#include "GameScene/PlayRequests.h"
 #include "SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 #include "kit/Speech.h"
 
@@ -25,7 +27,22 @@ bool qinzizb::init() {
     kit::speech::sayInCorner(layout_.root(), {"duel.ready_title", "duel.ready_hint"});
     layout_.onRelease("zhunbei_s", [this](Ref* s) { zhunbei(s); });
     layout_.onRelease("zhunbei_x", [this](Ref* s) { zhunbei(s); });
+    // The way back to the list, where the back button stands on every screen. Nothing has
+    // been spent yet: the duel starts (and takes its happiness) once both players are ready.
+    if (ui::Button* back = ui::Button::create("Menuback_1/back.png", "Menuback_1/back_on.png")) {
+        back->setName("back");
+        back->setPosition(GameData::CountDevicePos(Vec2(290, 454)));
+        back->addTouchEventListener([this](Ref*, ui::TouchEventType type) {
+            if (type == ui::TouchEventType::Ended) leave();
+        });
+        layout_.root()->addChild(back, kBackZ);
+    }
     return true;
+}
+
+void qinzizb::leave() {
+    RefPtr<qinzizb> self(this);
+    removeFromParent();
 }
 
 void qinzizb::zhunbei(Ref* sender) {
@@ -34,6 +51,7 @@ void qinzizb::zhunbei(Ref* sender) {
     ++pressed_;
     button->setEnabled(false);
     button->setBright(false);
-    if (pressed_ == 2 && opensDuel(GameData::SharedGameData()->play->gameId))
-        SceneManager::SharedSceneManager()->Go(Screen::QinZi1);
+    if (pressed_ != 2 || !opensDuel(GameData::SharedGameData()->play->gameId)) return;
+    sendPlayStart(this,
+                  [](const GameReply&) { SceneManager::SharedSceneManager()->Go(Screen::QinZi1); });
 }

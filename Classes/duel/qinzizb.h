@@ -9,7 +9,8 @@ class Widget;
 }
 
 // The ready box over the parent-child list: each player presses their own button once (it dims
-// and stops reacting); when both have, the duel opens. It claims every touch.
+// and stops reacting); when both have, the duel starts on the server and opens. Its back button
+// closes it, with nothing spent. It claims every touch.
 class qinzizb : public GameScene {
   public:
     static qinzizb* create();
@@ -20,6 +21,8 @@ class qinzizb : public GameScene {
     static bool opensDuel(int gameId);
 
     void zhunbei(engine::Ref* sender);
+    void leave();
+    static constexpr int kBackZ = 10;
     int pressed() const { return pressed_; }
     engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
 

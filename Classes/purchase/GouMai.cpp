@@ -4,6 +4,7 @@
 
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
+#include "GameScene/Replies.h"
 #include "GameScene/Requests.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -86,6 +87,7 @@ void GouMai::ResultGamekaixin(const GameReply& reply) {
     RoleData* role = GameData::SharedGameData()->role;
     role->fruit = reply.number("p4");
     role->kaixinzhi = role->kaixinzhiMax;
+    clampRoleValues(*role);
     if (RoleDataView* bar = statusBar()) bar->setRoleData();
     RefPtr<GouMai> self(this);
     removeFromParent();

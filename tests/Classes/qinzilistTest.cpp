@@ -58,8 +58,11 @@ class qinzilistTest : public ScreenTestEnv {
     }
     qinzizb* readyBox(qinzilist* list) {
         tapNode(list->gameButton(4001));
-        answer("{\"id\":\"2110\",\"p1\":\"1\",\"p2\":\"0\"}");
         return childOf<qinzizb>(list);
+    }
+    void bothReady(qinzizb* box) {
+        tapNode(box->widget("zhunbei_s"));
+        tapNode(box->widget("zhunbei_x"));
     }
     std::string dir;
 };
@@ -92,25 +95,35 @@ TEST_F(qinzilistTest, GatesOpenAtTheRolesLevelAndCharactersAndAnEmptyPositionEnd
     }
 }
 
-TEST_F(qinzilistTest, ExactlyThePriceStartsTheGameAndARefusalGivesTheHappinessBack) {
+TEST_F(qinzilistTest, TheDuelStartsWhenBothAreReadyAndARefusalKeepsTheHappiness) {
     qinzilist* list = openList();
-    tapNode(list->gameButton(4001));
-    EXPECT_EQ(role()->kaixinzhi, 3);
+    qinzizb* box = readyBox(list);
+    ASSERT_NE(box, nullptr);
+    // Nothing is spent until both players are ready.
+    EXPECT_TRUE(net->sent().empty());
     EXPECT_EQ(GameData::SharedGameData()->play->gameId, 4001);
+    bothReady(box);
     ASSERT_EQ(net->sent().size(), 1u);
     EXPECT_EQ(sentBody(0), kStart4001);
     EXPECT_TRUE(overlayUp());
     answer("{\"id\":\"2110\",\"p1\":\"0\"}");
     EXPECT_FALSE(overlayUp());
-    EXPECT_EQ(childOf<qinzizb>(list), nullptr);
     EXPECT_EQ(role()->kaixinzhi, 3);
     EXPECT_EQ(lastMessage(), "现在不能开始，先去玩别的吧！");
     tapNode(named("messagebox_ok"));
+    EXPECT_EQ(screenName(), "qinzilist");
+    // The ready box's back button closes it with nothing sent.
+    tapNode(named("back", box));
+    EXPECT_EQ(childOf<qinzizb>(list), nullptr);
+    EXPECT_EQ(net->sent().size(), 1u);
     // The server's count after a start: short of happiness now, the refill dialog, no request.
-    tapNode(list->gameButton(4001));
+    box = readyBox(list);
+    bothReady(box);
     answer("{\"id\":\"2110\",\"p1\":\"1\",\"p2\":\"0\"}");
     EXPECT_EQ(role()->kaixinzhi, 0);
-    childOf<qinzizb>(list)->removeFromParent();
+    step();
+    SceneManager::SharedSceneManager()->GoLayer(list = qinzilist::create(), 0);
+    step();
     tapNode(list->gameButton(4001));
     EXPECT_EQ(net->sent().size(), 2u);
     EXPECT_NE(childOf<GouMai>(list), nullptr);
@@ -131,7 +144,7 @@ TEST_F(qinzilistTest, AfterARefillTheListStaysAndItsGamesStartAgain) {
     EXPECT_EQ(childOf<GouMai>(list), nullptr);
     EXPECT_EQ(role()->kaixinzhi, 10);
     EXPECT_EQ(screenName(), "qinzilist");
-    tapNode(list->gameButton(4001));
+    bothReady(readyBox(list));
     ASSERT_EQ(net->sent().size(), 2u);
     EXPECT_EQ(sentBody(1), kStart4001);
     answer("{\"id\":\"2110\",\"p1\":\"1\",\"p2\":\"7\"}");
@@ -153,6 +166,7 @@ TEST_F(qinzilistTest, BothPlayersPressReadyOnceAndTheDuelOpens) {
     step();
     EXPECT_EQ(screenName(), "qinzilist");
     tapNode(box->widget("zhunbei_x"));
+    answer("{\"id\":\"2110\",\"p1\":\"1\",\"p2\":\"0\"}");
     step();
     EXPECT_EQ(screenName(), "QinZi_Scene1");
     EXPECT_EQ(GameData::SharedGameData()->sceneId, 23);

@@ -63,14 +63,16 @@ TEST_F(DuelRealServer, HubReminderListReadyBothPlayersFlickResultPlayAgainAndLea
     run("advance 5.2");
     run("expect-screen qinzilist");
     run("tap qz_game1");
-    run("wait-net 10");
     run("advance 0.1");
     EXPECT_EQ(run("screen")["overlays"][0].asString(), "qinzizb");
-    run("expect-state RoleData.kaixinzhi 8");
-    EXPECT_EQ(queryInt(db_, "SELECT kaixinzhi FROM roles"), 8);
+    // Nothing is spent until both players are ready.
+    EXPECT_EQ(queryInt(db_, "SELECT kaixinzhi FROM roles"), 10);
     run("tap zhunbei_s");
     run("tap zhunbei_x");
+    run("wait-net 10");
     run("advance 0.1");
+    run("expect-state RoleData.kaixinzhi 8");
+    EXPECT_EQ(queryInt(db_, "SELECT kaixinzhi FROM roles"), 8);
     run("expect-screen QinZi_Scene1");
     // The duel lasts about 57 s of game time; here it runs faster than the server's clock
     // allows, so the start is moved back to make the whole duel plausible to it.

@@ -290,11 +290,12 @@ TEST(ReferenceScreenshot, TheParentChildListAndADuelMidPlay) {
         // One touch skips the whole intro; more would open a mode the role's level allows.
         "advance 2.2\ntap-at 160 240\nadvance 0.5\nexpect-screen MenuScene\n";
     const std::string list = hub + "tap jingji\nadvance 5.5\nexpect-screen qinzilist\n";
-    const std::string duel =
-        list +
-        "seed 7\ntap qz_game1\nreply {\"id\":\"2110\",\"p1\":\"1\",\"p2\":\"6\"}\n"
-        "advance 0.2\ntap zhunbei_s\ntap zhunbei_x\nadvance 0.2\n"
-        "expect-screen QinZi_Scene1\nadvance 3.4\n";
+    const std::string duel = list +
+                             "seed 7\ntap qz_game1\n"
+                             "advance 0.2\ntap zhunbei_s\ntap zhunbei_x\nreply "
+                             "{\"id\":\"2110\",\"p1\":\"1\",\"p2\":\"6\"}\n"
+                             "advance 0.2\n"
+                             "expect-screen QinZi_Scene1\nadvance 3.4\n";
     matchReference(shotAfter(kRows[0], list), "phone_qinzi_list", 160, 240);
     matchReference(shotAfter(kRows[0], duel), "phone_duel_mid_play", 160, 240);
 }
