@@ -64,6 +64,8 @@ SdlAudioBackend::SdlAudioBackend() {
         Log::line("SdlAudioBackend: no Ogg Vorbis decoder (%s)", Mix_GetError());
     open_ = true;
     started_.assign(static_cast<size_t>(mix_->AllocateChannels(kFirstChannels)), 0);
+    // The first channel is the voice's: effects are started on the others only.
+    mix_->ReserveChannels(kVoiceChannel + 1);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
@@ -131,7 +133,9 @@ int SdlAudioBackend::startOnFreeChannel(Mix_Chunk* sound, bool loop) {
         int channel = mix_->PlayChannel(-1, sound, loop ? -1 : 0);
         if (channel >= 0) return channel;
         int have = static_cast<int>(started_.size());
-        if (mix_->Playing(-1) < have) {
+        // The voice's channel is never free for an effect, playing or not.
+        int busy = mix_->Playing(-1) - (mix_->Playing(kVoiceChannel) ? 1 : 0);
+        if (busy < have - (kVoiceChannel + 1)) {
             Log::line("SdlAudioBackend: cannot play an effect: %s", Mix_GetError());
             return -1;
         }
@@ -159,6 +163,21 @@ unsigned SdlAudioBackend::playEffect(const std::string& path, bool loop) {
     int channel = startOnFreeChannel(sound, loop);
     if (channel < 0) return 0;
     return makeHandle(channel, ++started_[static_cast<size_t>(channel)]);
+}
+
+unsigned SdlAudioBackend::playVoice(const std::string& path) {
+    if (!open_) {
+        if (++silentHandle_ == 0) ++silentHandle_;
+        return silentHandle_;
+    }
+    Mix_Chunk* sound = chunk(path);
+    if (!sound) return 0;
+    mix_->HaltChannel(kVoiceChannel);
+    if (mix_->PlayChannel(kVoiceChannel, sound, 0) != kVoiceChannel) {
+        Log::line("SdlAudioBackend: cannot play a voice: %s", Mix_GetError());
+        return 0;
+    }
+    return makeHandle(kVoiceChannel, ++started_[kVoiceChannel]);
 }
 
 int SdlAudioBackend::effectChannel(unsigned handle) const {

@@ -19,6 +19,7 @@ namespace engine {
 // by then, so a handle kept after its sound ended never reaches the next sound on that channel.
 class SdlAudioBackend : public AudioBackend {
   public:
+    static constexpr int kVoiceChannel = 0;
     SdlAudioBackend();
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
@@ -34,6 +35,9 @@ class SdlAudioBackend : public AudioBackend {
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void stopAllEffects() override;
+    // On a channel of its own (kVoiceChannel), which effects never take: a new voice cuts the
+    // one before.
+    unsigned playVoice(const std::string& path) override;
     // Closes the mixer; afterwards the backend plays nothing, as when no device was found.
     void end() override;
 

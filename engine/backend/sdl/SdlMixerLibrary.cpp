@@ -26,6 +26,7 @@ const SdlMixerLibrary* load() {
         find(lib, "Mix_OpenAudio", m.OpenAudio) && find(lib, "Mix_CloseAudio", m.CloseAudio) &&
         find(lib, "Mix_Init", m.Init) && find(lib, "Mix_Quit", m.Quit) &&
         find(lib, "Mix_AllocateChannels", m.AllocateChannels) &&
+        find(lib, "Mix_ReserveChannels", m.ReserveChannels) &&
         find(lib, "Mix_LoadMUS", m.LoadMUS) && find(lib, "Mix_FreeMusic", m.FreeMusic) &&
         find(lib, "Mix_PlayMusic", m.PlayMusic) && find(lib, "Mix_HaltMusic", m.HaltMusic) &&
         find(lib, "Mix_PauseMusic", m.PauseMusic) && find(lib, "Mix_ResumeMusic", m.ResumeMusic) &&

@@ -12,6 +12,7 @@ struct SdlMixerLibrary {
     decltype(&::Mix_Init) Init;
     decltype(&::Mix_Quit) Quit;
     decltype(&::Mix_AllocateChannels) AllocateChannels;
+    decltype(&::Mix_ReserveChannels) ReserveChannels;
     decltype(&::Mix_LoadMUS) LoadMUS;
     decltype(&::Mix_FreeMusic) FreeMusic;
     decltype(&::Mix_PlayMusic) PlayMusic;

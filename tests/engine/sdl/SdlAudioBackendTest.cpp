@@ -134,6 +134,26 @@ TEST_F(SdlAudioTest, EffectHandlesAreDistinctAndStopOnlyTheirOwnSound) {
     EXPECT_TRUE(Log::recent().empty());
 }
 
+TEST_F(SdlAudioTest, AVoiceHasAChannelOfItsOwnAndCutsTheOneBefore) {
+    unsigned first = sdl_->playVoice(
+        FileUtils::getInstance()->fullPathForFilename("voice/tip_window.dengji.ogg"));
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(sdl_->effectChannel(first), SdlAudioBackend::kVoiceChannel);
+    // Effects never take the voice's channel, however many play.
+    for (int i = 0; i < 20; ++i) {
+        unsigned e = audio()->playEffect("chumo.ogg", true);
+        ASSERT_NE(e, 0u);
+        EXPECT_NE(sdl_->effectChannel(e), SdlAudioBackend::kVoiceChannel);
+    }
+    EXPECT_TRUE(sdl_->effectPlaying(first));
+    unsigned second =
+        sdl_->playVoice(FileUtils::getInstance()->fullPathForFilename("voice/messages.quit.ogg"));
+    EXPECT_FALSE(sdl_->effectPlaying(first));
+    EXPECT_TRUE(sdl_->effectPlaying(second));
+    EXPECT_EQ(sdl_->effectChannel(second), SdlAudioBackend::kVoiceChannel);
+    EXPECT_TRUE(Log::recent().empty());
+}
+
 TEST_F(SdlAudioTest, AllEffectsPauseResumeAndStopTogether) {
     unsigned a = audio()->playEffect("xiaoyouxi_right.ogg", true);
     unsigned b = audio()->playEffect("shengli.ogg", true);
@@ -161,8 +181,9 @@ TEST_F(SdlAudioTest, MoreEffectsThanChannelsStillPlayUpToTheMixersLimit) {
     EXPECT_EQ(handles.count(0u), 0u);
     for (unsigned h : handles) EXPECT_TRUE(sdl_->effectPlaying(h));
 
-    // A handle has room for 255 channels; past that a sound is refused, once per try.
-    while (handles.size() < 255) handles.insert(audio()->playEffect("chumo.ogg", true));
+    // A handle has room for 255 channels, the first kept for the voice; past that an effect is
+    // refused, once per try.
+    while (handles.size() < 254) handles.insert(audio()->playEffect("chumo.ogg", true));
     EXPECT_EQ(handles.count(0u), 0u);
     EXPECT_TRUE(Log::recent().empty());
     EXPECT_EQ(audio()->playEffect("pt_y.ogg", true), 0u);
