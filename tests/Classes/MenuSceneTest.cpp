@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/MessageBox.h"
 #include "engine/ui/Widget.h"
 #include "hub/MainMenuScene.h"
 #include "hub/MenuScene.h"
@@ -149,13 +150,13 @@ TEST_F(MenuSceneTest, LevelGatesOpenOnlyTheModesTheRoleHasReached) {
         const char* disabledPicture;
         bool open;
         int mode;
-        const char* leadsTo;
+        const char* leadsTo;  // the next screen, or the closed mode's reason
     };
     const Case cases[] = {
         {"main_jiyi", "main_jiyi1.png", true, yanbaoScene::kMemoryList, "KuangChangListjy"},
-        {"main_fanying", "main_fanying1.png", false, 0, nullptr},
-        {"jingji", "jingji1.png", false, 0, nullptr},
-        {"main_shijie", "main_shijie1.png", false, 0, nullptr},
+        {"main_fanying", "main_fanying1.png", false, 0, "10级开放"},
+        {"jingji", "jingji1.png", false, 0, "15级开放"},
+        {"main_shijie", "main_shijie1.png", false, 0, "20级开放"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -166,15 +167,26 @@ TEST_F(MenuSceneTest, LevelGatesOpenOnlyTheModesTheRoleHasReached) {
         MenuScene* hub = openHub();
         auto* button = dynamic_cast<MenuItemSprite*>(item(hub, c.button));
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->isEnabled(), c.open);
+        // A closed mode still answers a tap: it carries a badge with the level that opens it
+        // and says so in a message box (which speaks it).
+        EXPECT_TRUE(button->isEnabled());
         EXPECT_EQ(button->describePicture(),
                   c.open ? std::string(c.button) + ".png" : c.disabledPicture);
+        Node* badge = button->getChildByName("lock");
+        EXPECT_EQ(badge != nullptr, !c.open);
         tapNode(button);
         step();
         yanbaoScene* y = reminder(hub);
-        EXPECT_EQ(effects("chumo.ogg"), c.open ? 1 : 0);
+        EXPECT_EQ(effects("chumo.ogg"), 1);
         if (!c.open) {
             EXPECT_EQ(y, nullptr);
+            ASSERT_NE(badge, nullptr);
+            auto* text = dynamic_cast<Label*>(badge->getChildByName("lock_badge"));
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->getString(), c.leadsTo);
+            ASSERT_EQ(MessageBox::shown().size(), 1u);
+            EXPECT_EQ(MessageBox::shown()[0].text, c.leadsTo);
+            EXPECT_NE(Voices::fileForText(c.leadsTo), "") << "the reason is spoken";
             continue;
         }
         ASSERT_NE(y, nullptr);

@@ -194,8 +194,8 @@ TEST(ReferenceScreenshot, EveryRowShowsTheFirstScreensWholeBetweenBars) {
                              "advance 1\nexpect-screen Role_Sele_Scene\ntap nv\nadvance 0.5\n";
     // Past the spoken intro (each touch turns a page) to the hub.
     const std::string hub = signIn + kSignedIn + kWithRole +
-                            "advance 1\ntap-at 160 240\nadvance 1\ntap-at 160 240\nadvance 1\n"
-                            "tap-at 160 240\nadvance 2\nexpect-screen MenuScene\n";
+                            "advance 1\ntap-at 20 60\nadvance 1\ntap-at 20 60\nadvance 1\n"
+                            "tap-at 20 60\nadvance 2\nexpect-screen MenuScene\n";
     for (const Row& row : kRows) {
         for (const auto& [screen, script] : {std::pair<const char*, std::string>{"sign_in", signIn},
                                              {"role", role},
@@ -224,8 +224,8 @@ TEST(ReferenceScreenshot, EveryRowShowsTheFirstScreensWholeBetweenBars) {
 // checkpoint 1001, its objects made the same on every run by seeding the game's random numbers.
 TEST(ReferenceScreenshot, TheChapterMapAndAGameMidPlay) {
     const std::string hub = std::string(kToSignIn) + kSignedIn + kWithRole +
-                            "advance 1\ntap-at 160 240\nadvance 1\ntap-at 160 240\nadvance 1\n"
-                            "tap-at 160 240\nadvance 2\nexpect-screen MenuScene\n";
+                            "advance 1\ntap-at 20 60\nadvance 1\ntap-at 20 60\nadvance 1\n"
+                            "tap-at 20 60\nadvance 2\nexpect-screen MenuScene\n";
     const std::string map = hub + "tap chuzheng\nadvance 4\nexpect-screen BigCheckPoints\n";
     const std::string game = map +
                              "tap bigmap1\nadvance 5.5\nexpect-screen SmallCheckPoints\nseed 7\n"
@@ -239,8 +239,8 @@ TEST(ReferenceScreenshot, TheChapterMapAndAGameMidPlay) {
 // columns, sky-blue before, turn red (not only a node that is somewhere).
 TEST(ReferenceScreenshot, TheLowTimeWarningReddensTheScreensEdgesOnEveryRow) {
     const std::string game = std::string(kToSignIn) + kSignedIn + kWithRole +
-                             "advance 1\ntap-at 160 240\nadvance 1\ntap-at 160 240\nadvance 1\n"
-                             "tap-at 160 240\nadvance 2\nexpect-screen MenuScene\n"
+                             "advance 1\ntap-at 20 60\nadvance 1\ntap-at 20 60\nadvance 1\n"
+                             "tap-at 20 60\nadvance 2\nexpect-screen MenuScene\n"
                              "tap chuzheng\nadvance 4\ntap bigmap1\nadvance 5.5\nseed 7\n"
                              "tap ZGK1001\nreply {\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"7\"}\n"
                              "advance 1.5\nexpect-screen GameScene7\ntap howto_go\nadvance 10\n";

@@ -14,7 +14,9 @@ DATA = ROOT / "tools" / "assets" / "data"
 CJK = re.compile(r"[\u3400-\u9fff]")
 LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
 # Literals that name something rather than show it.
-NOT_SHOWN = {"黑体"}
+# Literals never shown as they stand: a font name, and the tail of the composed lock reasons
+# "N级开放" (their voices are messages.lock_level_N; the hub's test checks every gate's text).
+NOT_SHOWN = {"黑体", "级开放"}
 RESOURCES = None
 
 
