@@ -271,8 +271,8 @@ TEST(ReferenceScreenshot, TheLowTimeWarningReddensTheScreensEdgesOnEveryRow) {
 // to play, pressing the button of the lowest object, before the countdown.
 TEST(ReferenceScreenshot, TheFirstGridShowsANewRoleHowToPlay) {
     const std::string game = std::string(kToSignIn) + kSignedIn + kWithRole +
-                             "advance 1\ntap-at 160 240\nadvance 1\ntap-at 160 240\nadvance 1\n"
-                             "tap-at 160 240\nadvance 2\nexpect-screen MenuScene\n"
+                             "advance 1\ntap-at 20 60\nadvance 1\ntap-at 20 60\nadvance 1\n"
+                             "tap-at 20 60\nadvance 2\nexpect-screen MenuScene\n"
                              "tap chuzheng\nadvance 4\ntap bigmap1\nadvance 5.5\nseed 7\n"
                              "tap ZGK1001\nreply {\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"7\"}\n"
                              "advance 1.5\nexpect-screen GameScene7\nadvance 0.7\n";
