@@ -106,23 +106,29 @@ bool recordAnswers(Transaction& tx, const Config& config, int64_t roleId,
     return !tx.failed();
 }
 
+namespace memory_sql {
+const std::string_view kReviewedToday =
+    "SELECT COUNT(*) FROM character_memory WHERE role_id = ?1 AND due_reviewed_day = ?2";
+// No id range here: with one on char_id a planner may take the primary key's range over all
+// the child's characters instead of the due index.
+const std::string_view kDueBefore =
+    "SELECT char_id FROM character_memory WHERE role_id = ?1 AND due < ?2 ORDER BY due, char_id";
+}  // namespace memory_sql
+
 std::vector<int> dueToday(Transaction& tx, const Config& config, int64_t roleId, int64_t now,
                           int first, int last) {
     MemorySettings settings = memorySettings(config);
     const int64_t today = fsrs::dayOf(now);
-    std::optional<Row> done = tx.queryOne(
-        "SELECT COUNT(*) FROM character_memory WHERE role_id = ?1 AND due_reviewed_day = ?2",
-        {roleId, today});
+    std::optional<Row> done = tx.queryOne(memory_sql::kReviewedToday, {roleId, today});
     int64_t left = settings.reviewsPerDay - (done ? done->getInt(0) : 0);
     std::vector<int> ids;
     if (left <= 0) return ids;
     // Due before tomorrow starts; the (role_id, due) index reads only these rows of the child.
-    for (const Row& row :
-         tx.query("SELECT char_id FROM character_memory WHERE role_id = ?1 "
-                  "AND due < ?2 AND char_id BETWEEN ?3 AND ?4 "
-                  "ORDER BY due, char_id LIMIT ?5",
-                  {roleId, (today + 1) * kDay, int64_t{first}, int64_t{last}, left})) {
-        ids.push_back(static_cast<int>(row.getInt(0)));
+    for (const Row& row : tx.query(memory_sql::kDueBefore, {roleId, (today + 1) * kDay})) {
+        int id = static_cast<int>(row.getInt(0));
+        if (id < first || id > last) continue;
+        ids.push_back(id);
+        if (static_cast<int64_t>(ids.size()) >= left) break;
     }
     return ids;
 }

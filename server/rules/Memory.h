@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "rules/Fsrs.h"
@@ -56,6 +57,13 @@ bool recordAnswers(Transaction& tx, const Config& config, int64_t roleId,
 // with ids in [first, last].
 std::vector<int> dueToday(Transaction& tx, const Config& config, int64_t roleId, int64_t now,
                           int first = 1, int last = 500);
+
+// The two statements dueToday() runs, for the test of their query plans: the due characters
+// already reviewed today (?1 role, ?2 day) and those due before a time (?1 role, ?2 time).
+namespace memory_sql {
+extern const std::string_view kReviewedToday;
+extern const std::string_view kDueBefore;
+}  // namespace memory_sql
 
 // How many reviews the child is shown today (the number dueToday lists for all characters),
 // which replies that change it carry for the hub's badge.

@@ -99,10 +99,11 @@ Json::Value enterRegion(RequestContext& ctx) {
         int first = region->index * kCharactersPerRegion + 1;
         std::vector<int> due = dueToday(ctx.tx, ctx.config, ctx.roleId, ctx.now, first,
                                         first + kCharactersPerRegion - 1);
-        size_t pick = static_cast<size_t>(state.reviews % count);
+        const size_t inTurn = static_cast<size_t>(state.reviews % count);
+        size_t pick = inTurn;
         size_t mostDue = 0;
         for (size_t k = 0; k < region->sets.size(); ++k) {
-            size_t turn = (pick + k) % region->sets.size();
+            size_t turn = (inTurn + k) % region->sets.size();
             size_t n = 0;
             for (const Word& w : region->sets[turn].words) {
                 n += std::count(due.begin(), due.end(), w.id) > 0 ? 1 : 0;

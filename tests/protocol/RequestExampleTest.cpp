@@ -1,5 +1,5 @@
 // The worked example of docs/developing.md, "a new request code", compiled and run: a fruit
-// balance request (2130) with its catalogue entry, its handler, the game's call and its test.
+// balance request (2190) with its catalogue entry, its handler, the game's call and its test.
 // The document's code blocks are checked to be the ones here.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace protocol::request {
 
 constexpr Request kFruitBalance{
-    .code = "2130",
+    .code = "2190",
     .name = "fruit balance",
     .readsFirst = true,
     .members = {{"p1", Type::Decimal, kRequired, "the role id"}},
@@ -61,14 +61,14 @@ TEST_F(FruitBalanceTest, AnswersTheRolesFruit) {
     createRole({.fruit = 35});
     signInTheGame();
     std::string body = RoleRequest(protocol::request::kFruitBalance);
-    EXPECT_EQ(post(body), (Members{{"id", "2130"}, {"p1", "1"}, {"p2", "35"}}));
+    EXPECT_EQ(post(body), (Members{{"id", "2190"}, {"p1", "1"}, {"p2", "35"}}));
 }
 
 TEST_F(FruitBalanceTest, AnotherAccountsRoleIsRefused) {
     createRole({.fruit = 35});
     signInTheGame();
     ROLE_DATA->roleId += 1;
-    EXPECT_EQ(post(RoleRequest(protocol::request::kFruitBalance)), refused("2130"));
+    EXPECT_EQ(post(RoleRequest(protocol::request::kFruitBalance)), refused("2190"));
 }
 
 // Each line of each C++ block of the document's example is in this file, in order.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,12 +57,18 @@ struct Step {
     double difficulty;
 };
 
-// The reference's steps, or why there are none.
-std::vector<std::vector<Step>> referenceSteps(std::string& why) {
+// The reference's steps, or why there are none (`broken` when node and ts-fsrs are there but
+// gave no result).
+std::vector<std::vector<Step>> referenceSteps(std::string& why, bool& broken) {
     const std::filesystem::path dir = std::filesystem::path(SPROUT_SOURCE) / "tests/server/fsrs";
-    if (!std::filesystem::exists(dir / "node_modules/ts-fsrs") ||
-        std::system("node --version > /dev/null 2>&1") != 0) {
-        why = "node or ts-fsrs missing (npm ci --prefix tests/server/fsrs)";
+    if (std::system("node --version > /dev/null 2>&1") != 0) {
+        why = "node is missing (scripts/install-deps.sh installs it)";
+        return {};
+    }
+    if (!std::filesystem::exists(dir / "node_modules/ts-fsrs/package.json")) {
+        why =
+            "ts-fsrs is not installed: npm ci --prefix tests/server/fsrs (scripts/install-deps.sh "
+            "runs it)";
         return {};
     }
     Json::Value input(Json::arrayValue);
@@ -92,7 +99,8 @@ std::vector<std::vector<Step>> referenceSteps(std::string& why) {
     std::filesystem::remove(file);
     Json::Value root;
     if (!Json::Reader().parse(output, root) || !root.isArray()) {
-        why = "the reference printed no result";
+        why = "the reference printed no result: " + output.substr(0, 200);
+        broken = true;
         return {};
     }
     std::vector<std::vector<Step>> out;
@@ -109,8 +117,13 @@ std::vector<std::vector<Step>> referenceSteps(std::string& why) {
 
 TEST(Fsrs, SchedulesAsTheReferenceImplementation) {
     std::string why;
-    std::vector<std::vector<Step>> reference = referenceSteps(why);
-    if (reference.empty()) GTEST_SKIP() << why;
+    bool broken = false;
+    std::vector<std::vector<Step>> reference = referenceSteps(why, broken);
+    if (reference.empty()) {
+        // CI installs both, so there a missing reference is a failure, not a skip.
+        if (broken || std::getenv("CI") != nullptr) FAIL() << why;
+        GTEST_SKIP() << why;
+    }
     ASSERT_EQ(reference.size(), histories().size());
     for (size_t h = 0; h < histories().size(); ++h) {
         const History& history = histories()[h];

@@ -6,6 +6,7 @@
 #include "RulesHarness.h"
 #include "protocol/Answers.h"
 #include "rules/Fsrs.h"
+#include "rules/Memory.h"
 
 namespace server::rules {
 namespace {
@@ -149,6 +150,44 @@ TEST_F(RulesReview, JigsawTilesAreReviewsOfTheirSet) {
     EXPECT_FALSE(memory(50));  // not a tile of this jigsaw
 }
 
+TEST_F(RulesReview, TheWorldsReviewHandsOutTheSetWithTheMostDueCharactersFirst) {
+    RoleSetup r;
+    r.level = 4;
+    r.expMax = 60;
+    r.checkPointId = 1010;
+    createRole(r);
+    // The region's ten sets (ids 1..10 is ZGK1001, ...), three tiles of the fourth and eight of
+    // the seventh bought, so those come back tomorrow; every other tile right at the first try.
+    auto bought = [](int id) { return (id >= 31 && id <= 33) || (id >= 61 && id <= 68); };
+    for (int set = 0; set < 10; ++set) {
+        ASSERT_EQ(call("2120", {{"p2", "pt1001"}})["p1"], "1");
+        std::vector<CharacterAnswer> tiles;
+        for (int id = set * 10 + 1; id <= set * 10 + 10; ++id) {
+            tiles.push_back({id, bought(id) ? AnswerKind::Bought : AnswerKind::FirstTry, 0});
+        }
+        ASSERT_EQ(
+            call("2121",
+                 {{"p2", "pt1001"}, {"p3", "1"}, {"p4", protocol::writeAnswers(tiles)}})["p1"],
+            "1");
+    }
+    nextDays(1);
+    EXPECT_EQ(due("DGK1001").size(), 11u);
+    // Without due characters the review would start at ZGK1001.
+    const char* const order[] = {"1;ZGK1007,", "1;ZGK1004,", "1;ZGK1003,"};
+    for (const char* want : order) {
+        Members entered = call("2120", {{"p2", "pt1001"}});
+        EXPECT_EQ(entered["p4"], want);
+        int first = (std::stoi(entered["p4"].substr(5, 4)) - 1001) * 10 + 1;
+        std::vector<CharacterAnswer> tiles;
+        for (int id = first; id < first + 10; ++id) tiles.push_back({id, AnswerKind::FirstTry, 0});
+        ASSERT_EQ(
+            call("2121",
+                 {{"p2", "pt1001"}, {"p3", "1"}, {"p4", protocol::writeAnswers(tiles)}})["p1"],
+            "1");
+    }
+    EXPECT_EQ(due("DGK1001"), std::vector<int>{});
+}
+
 TEST_F(RulesReview, AChildWhoForgetsGetsThoseCharactersFirstAndOften) {
     // Characters 21..25 are forgotten three reviews in five; 26..40 always remembered.
     const std::vector<int> ids = range(21, 40);
@@ -239,19 +278,76 @@ TEST_F(RulesReview, NoMoreThanTwentyReviewsADay) {
     EXPECT_EQ(due().size(), 10u);
 }
 
-TEST_F(RulesReview, DueTodayReadsOnlyTheChildsDueRowsThroughItsIndex) {
-    createChild({21});
-    std::unique_ptr<Transaction> tx = db().begin();
-    std::string plan;
-    for (const Row& row :
-         tx->query("EXPLAIN QUERY PLAN SELECT char_id FROM character_memory WHERE role_id = ?1 "
-                   "AND due < ?2 AND char_id BETWEEN ?3 AND ?4 ORDER BY due, char_id LIMIT ?5",
-                   {roleId(), int64_t{0}, int64_t{1}, int64_t{500}, int64_t{20}})) {
-        plan += row.getText("detail") + "\n";
+// The rows a PostgreSQL plan (EXPLAIN ANALYZE, as JSON) read from character_memory, and
+// whether it read them all without an index.
+void rowsRead(const Json::Value& node, int64_t& rows, bool& seqScan) {
+    if (node.get("Relation Name", "").asString() == "character_memory") {
+        rows += node["Actual Rows"].asInt64() + node.get("Rows Removed by Filter", 0).asInt64() +
+                node.get("Rows Removed by Index Recheck", 0).asInt64();
+        if (node["Node Type"].asString() == "Seq Scan") seqScan = true;
     }
-    tx->commit();
-    EXPECT_NE(plan.find("INDEX character_memory_by_due (role_id=? AND due<?)"), std::string::npos)
-        << plan;
+    for (const Json::Value& child : node["Plans"]) rowsRead(child, rows, seqScan);
+}
+
+TEST_F(RulesReview, DueTodayReadsOnlyTheChildsRowsThroughAnIndex) {
+    // Forty children with a hundred characters each; the last one has ten due.
+    for (int child = 0; child < 40; ++child) {
+        createRole();
+        std::unique_ptr<Transaction> tx = db().begin();
+        for (int id = 1; id <= 100; ++id) {
+            int64_t due = now() + (id <= 10 ? -kDay : 30 * kDay) + id;
+            tx->exec(
+                "INSERT INTO character_memory (role_id, char_id, stability, difficulty, "
+                "last_review, due, reps, lapses, due_reviewed_day) "
+                "VALUES (?1, ?2, 3.0, 5.0, ?3, ?4, 1, 0, 0)",
+                {roleId(), int64_t{id}, now() - 3 * kDay, due});
+        }
+        ASSERT_TRUE(tx->commit());
+    }
+    exec("ANALYZE");
+    const int64_t tomorrow = (fsrs::dayOf(now()) + 1) * kDay;
+    struct Statement {
+        std::string_view sql;
+        Params params;
+        const char* sqlitePlan;  // what SQLite's plan must say
+        int64_t mostRows;        // the most rows PostgreSQL may read: the child's, or its due ones
+    };
+    const Statement statements[] = {
+        {memory_sql::kReviewedToday,
+         {roleId(), fsrs::dayOf(now())},
+         "SEARCH character_memory USING ",
+         100},
+        {memory_sql::kDueBefore,
+         {roleId(), tomorrow},
+         "SEARCH character_memory USING INDEX character_memory_by_due (role_id=? AND due<?)",
+         10},
+    };
+    for (const Statement& st : statements) {
+        SCOPED_TRACE(std::string(st.sql));
+        std::unique_ptr<Transaction> tx = db().begin();
+        if (db().dialect() == Dialect::Sqlite) {
+            std::string plan;
+            for (const Row& row :
+                 tx->query("EXPLAIN QUERY PLAN " + std::string(st.sql), st.params)) {
+                plan += row.getText("detail") + "\n";
+            }
+            EXPECT_NE(plan.find(st.sqlitePlan), std::string::npos) << plan;
+            EXPECT_NE(plan.find("(role_id=?"), std::string::npos) << plan;
+        } else {
+            std::optional<Row> row =
+                tx->queryOne("EXPLAIN (ANALYZE, FORMAT JSON) " + std::string(st.sql), st.params);
+            ASSERT_TRUE(row);
+            Json::Value plan;
+            ASSERT_TRUE(Json::Reader().parse(row->getText(size_t{0}), plan)) << row->getText(0);
+            int64_t rows = 0;
+            bool seqScan = false;
+            rowsRead(plan[0]["Plan"], rows, seqScan);
+            EXPECT_FALSE(seqScan) << row->getText(0);
+            EXPECT_GT(rows, 0) << row->getText(0);  // the plan was read
+            EXPECT_LE(rows, st.mostRows) << row->getText(0);
+        }
+        tx->commit();
+    }
 }
 
 TEST_F(RulesReview, TheMemoryReportShowsShakyCharactersAndTheWeek) {
