@@ -37,7 +37,8 @@ HUB = "MenuScene"
 # The buttons that close a box or lead back (or on, as a how-to-play's GO, to a game that can be
 # paused and left), most closing first; pressed by the probe.
 EXITS = [
-    "messagebox_no", "messagebox_ok", "guanbi", "tsguanbi", "close", "btclose", "wcback",
+    "messagebox_no", "messagebox_ok", "gate_cancel", "guanbi", "tsguanbi", "close", "btclose",
+    "wcback",
     "ptback", "repeatback", "exit_s", "exit_x", "tuichu_btn", "liebiao", "touxiang", "back",
     "back_s",
     "back_x", "zhu_back", "pause", "zanting_x", "zanting_s", "howto_go",

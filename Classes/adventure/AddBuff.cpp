@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
@@ -15,6 +17,8 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Widget.h"
+#include "kit/ParentalGate.h"
+#include "kit/Price.h"
 #include "kit/Speech.h"
 #include "purchase/GouMai.h"
 
@@ -22,6 +26,9 @@ using namespace engine;
 
 namespace {
 const char* const kLayout = "GameResHD/AddBuff_1/AddBuff_1.json";
+// The price on the card, right of its fruit, in the card's design points.
+const Vec2 kPriceAt{200, 134};
+constexpr float kPriceHeight = 26;
 // Over this box, which is over its drill.
 constexpr int kPurchaseZ = 10;
 }  // namespace
@@ -35,7 +42,19 @@ bool AddBuff::init() {
     if (!layout_.load(this, kLayout)) return false;
     layout_.onRelease("queren", [this](Ref* s) { querenCallback(s); });
     layout_.onRelease("guanbi", [this](Ref* s) { guanbiCallback(s); });
-    kit::speech::sayInCorner(layout_.root(), {"extra_time"});
+    // The price stands beside the fruit on the card, and is said after the offer.
+    std::vector<std::string> said{"extra_time"};
+    const int price = GameData::SharedGameData()->play->buffPrice;
+    if (price > 0) {
+        ui::Widget* card = widget("bj");
+        Node* tag = card ? kit::price::tag(price, GameData::CountDevicePos(kPriceHeight)) : nullptr;
+        if (tag) {
+            tag->setPosition(GameData::CountDevicePos(kPriceAt));
+            card->addChild(tag, 1);
+        }
+        if (!kit::price::voice(price).empty()) said.push_back(kit::price::voice(price));
+    }
+    kit::speech::sayInCorner(layout_.root(), said);
     return true;
 }
 
@@ -96,6 +115,13 @@ void AddBuff::querenCallback(Ref*) {
         Log::line("AddBuff: game %d has no extra time to buy", data->play->gameId);
         return;
     }
+    // Fruit is spent only once a grown-up has held the gate; closing it leaves this box open.
+    RefPtr<AddBuff> self(this);
+    kit::ParentalGate::open([self, item] { self->buy(item); });
+}
+
+void AddBuff::buy(int item) {
+    if (!getParent()) return;
     unscheduleAllCallbacks();
     AudioEngine::getInstance()->pauseAllEffects();
     std::string body = Request3000(item, 0);

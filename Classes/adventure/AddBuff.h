@@ -32,6 +32,8 @@ class AddBuff : public GameScene {
     static bool continueGame(int gameId);
 
   private:
+    // Sends the purchase of time item `item` (past the grown-ups' gate).
+    void buy(int item);
     // Leaves the drill to its continuation with `bought` in PlayState.buffBought.
     void finish(bool bought);
 

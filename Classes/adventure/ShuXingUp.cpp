@@ -15,6 +15,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
+#include "kit/ParentalGate.h"
 #include "kit/Speech.h"
 #include "kit/Tags.h"
 
@@ -153,5 +154,6 @@ void ShuXingUp::guanbiCallback(Ref*) {
 }
 
 void ShuXingUp::fenxiangCallback(Ref*) {
-    shiziliang(GameData::SharedGameData()->role->shiziliang);
+    // Sharing leaves the game: a grown-up's thing, behind the gate.
+    kit::ParentalGate::open([] { shiziliang(GameData::SharedGameData()->role->shiziliang); });
 }

@@ -14,6 +14,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
+#include "kit/ParentalGate.h"
 #include "kit/ShownScreen.h"
 #include "kit/Speech.h"
 
@@ -127,6 +128,9 @@ void jiesuanScene::Game_jixu(Ref*) {
 }
 
 void jiesuanScene::Game_fenxiang(Ref*) {
-    GuankaShare share = guankashuFromCheckPoint(GameData::SharedGameData()->role->checkPointId);
-    guankashu(share.chapter, share.checkpoint);
+    // Sharing leaves the game: a grown-up's thing, behind the gate.
+    kit::ParentalGate::open([] {
+        GuankaShare share = guankashuFromCheckPoint(GameData::SharedGameData()->role->checkPointId);
+        guankashu(share.chapter, share.checkpoint);
+    });
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
+#include "kit/ParentalGate.h"
 
 using namespace engine;
 
@@ -93,7 +94,8 @@ void MenuLayer::Game_baotu(Ref*) {
 }
 
 void MenuLayer::Game_fenxiang(Ref*) {
-    fenxiang();
+    // Sharing leaves the game: a grown-up's thing, behind the gate.
+    kit::ParentalGate::open([] { fenxiang(); });
 }
 
 void MenuLayer::Game_back(Ref*) {

@@ -15,6 +15,7 @@
 #include "duel/qinzizt.h"
 #include "hub/MenuLayer.h"
 #include "hub/tipWindows.h"
+#include "kit/ParentalGate.h"
 #include "kit/SceneIds.h"
 #include "purchase/GouMai.h"
 #include "world/ShiJieBuy.h"
@@ -51,6 +52,10 @@ Node* arenaPause(int origin) {
     GameData::SharedGameData()->overlayOrigin = origin;
     return KuangChangPause::create();
 }
+// The grown-ups' gate, opened on its own: passing or closing it only closes it.
+Node* parentalGate(int) {
+    return ParentalGate::create(nullptr, nullptr);
+}
 }  // namespace
 
 const std::vector<BoxEntry>& boxRegistry() {
@@ -71,6 +76,7 @@ const std::vector<BoxEntry>& boxRegistry() {
         {"shengjiScene", plainBox<shengjiScene>},
         {"shibaiScene", plainBox<shibaiScene>},
         {"yanbaoScene", boxWith<yanbaoScene, &yanbaoScene::settype>},
+        {"ParentalGate", parentalGate, ParentalGate::kZOrder},
     };
     return boxes;
 }

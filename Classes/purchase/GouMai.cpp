@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Widget.h"
 #include "hub/RoleDataView.h"
+#include "kit/ParentalGate.h"
 #include "kit/ShownScreen.h"
 #include "kit/Speech.h"
 #include "protocol/CommaList.h"
@@ -59,10 +60,15 @@ void GouMai::okCallback(Ref*) {
             break;
         case kHappiness:
             if (role->fruit >= kRefillPrice) {
-                // A refusal or a failure leaves the dialog open, its OK ready for another try.
-                GameHttp::sharedGameHttp()->PostGame(
-                    this, Request3000(protocol::kItemHappiness),
-                    {.ok = [this](const GameReply& r) { ResultGamekaixin(r); }});
+                // Past the grown-ups' gate. A refusal or a failure leaves the dialog open, its
+                // OK ready for another try.
+                RefPtr<GouMai> self(this);
+                kit::ParentalGate::open([self] {
+                    if (!self->getParent()) return;
+                    GameHttp::sharedGameHttp()->PostGame(
+                        self.get(), Request3000(protocol::kItemHappiness),
+                        {.ok = [self](const GameReply& r) { self->ResultGamekaixin(r); }});
+                });
             } else {
                 removeFromParent();
                 role->purchaseKind = kFruitShort;

@@ -10,6 +10,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/ImageView.h"
+#include "kit/ParentalGate.h"
 #include "kit/SceneIds.h"
 #include "kit/Speech.h"
 #include "protocol/CommaList.h"
@@ -97,6 +98,14 @@ void ShiJieBuy::buyCallback(Ref*) {
 }
 
 void ShiJieBuy::OkCallback(Ref*) {
+    // The fruit is spent only once a grown-up has held the gate.
+    RefPtr<ShiJieBuy> self(this);
+    kit::ParentalGate::open([self] {
+        if (self->getParent()) self->buy();
+    });
+}
+
+void ShiJieBuy::buy() {
     int id = characterId();
     if (id < 0) {
         Log::line("ShiJieBuy: word set \"%s\" names no checkpoint; nothing is bought",

@@ -26,6 +26,8 @@ class ShiJieBuy : public GameScene {
     void closeCallback(engine::Ref* sender);
     void buyCallback(engine::Ref* sender);
     void OkCallback(engine::Ref* sender);
+    // Sends the purchase (past the grown-ups' gate).
+    void buy();
     void goCallback(engine::Ref* sender);
     void ResultMessage1(const GameReply& reply);
     void ResultMessage(const GameReply& reply);

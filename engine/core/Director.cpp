@@ -103,6 +103,16 @@ void Director::setNextScene() {
 void Director::pause() {
     paused_ = true;
 }
+
+void Director::addUnpausedTick(const void* key, std::function<void(float)> tick) {
+    removeUnpausedTick(key);
+    unpausedTicks_.emplace_back(key, std::move(tick));
+}
+
+void Director::removeUnpausedTick(const void* key) {
+    std::erase_if(unpausedTicks_, [key](const auto& t) { return t.first == key; });
+}
+
 void Director::resume() {
     paused_ = false;
 }
@@ -192,6 +202,16 @@ void Director::mainLoop(float dt) {
     if (ended_ || !animating_) return;
     scheduler_->runMainThreadQueue();
     if (!paused_) scheduler_->update(dt);
+    if (!unpausedTicks_.empty()) {
+        // A copy: a tick may add or remove ticks; one removed by an earlier one is not called.
+        auto ticks = unpausedTicks_;
+        for (auto& [key, tick] : ticks) {
+            const void* k = key;
+            if (std::any_of(unpausedTicks_.begin(), unpausedTicks_.end(),
+                            [k](const auto& t) { return t.first == k; }))
+                tick(dt);
+        }
+    }
     // Speech goes on under a pause box: it may be what the box says.
     AudioEngine::getInstance()->update(dt);
     if (next_) setNextScene();
@@ -294,6 +314,7 @@ void Director::reset() {
     accelDispatcher_.removeAll();
     scheduler_->unscheduleAll();
     scheduler_->clearMainThreadQueue();
+    unpausedTicks_.clear();
     actionManager_ = std::make_unique<ActionManager>();
     scheduler_->scheduleUpdate([this](float dt) { actionManager_->update(dt); },
                                actionManager_.get(), INT_MIN, false);

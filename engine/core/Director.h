@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Action.h"
@@ -48,6 +49,11 @@ class Director {
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
+    // Called every frame with its length, paused or not, after the updates: for what counts the
+    // time of input (a button held down) under a box that holds the game. `key` removes it; a
+    // tick may remove itself.
+    void addUnpausedTick(const void* key, std::function<void(float)> tick);
+    void removeUnpausedTick(const void* key);
 
     // Background/foreground: a stopped director skips whole frames.
     void stopAnimation() { animating_ = false; }
@@ -149,6 +155,7 @@ class Director {
     bool displayStats_ = false;
     std::vector<std::function<void()>> purgeHooks_;
     std::vector<std::function<void()>> settledHooks_;
+    std::vector<std::pair<const void*, std::function<void(float)>>> unpausedTicks_;
     bool settled_ = false;
     Renderer* renderer_ = nullptr;
     Color4B clearColor_{0, 0, 0, 255};

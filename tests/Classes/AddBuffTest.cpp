@@ -36,6 +36,7 @@ TEST_F(AddBuffTest, EachGameBuysItsOwnItem) {
         SetUp();
         AddBuff* box = openOffer(gameId, 5);
         tapNode(box->widget("queren"));
+        holdParentalGate();
         ASSERT_EQ(net->sent().size(), 1u);
         EXPECT_EQ(sentBody(0), "[{\"id\":\"3000\",\"key\":\"SESSIONKEY\",\"p1\":\"57\",\"p2\":\"" +
                                    std::to_string(item) + "\",\"tt\":\"T\"}]\n");
@@ -47,6 +48,7 @@ TEST_F(AddBuffTest, EachGameBuysItsOwnItem) {
 TEST_F(AddBuffTest, FruitEqualToThePriceBuysTheTimeAndLeavesNone) {
     AddBuff* box = openOffer(1001, 5);
     tapNode(box->widget("queren"));
+    holdParentalGate();
     answer(R"({"id":"3000","p1":"1","p4":"0"})");
     EXPECT_EQ(GameData::SharedGameData()->role->fruit, 0);
     EXPECT_EQ(play()->buffBought, 1);
@@ -71,6 +73,7 @@ TEST_F(AddBuffTest, OneFruitShortOpensTheFruitPageAndSendsNothing) {
 TEST_F(AddBuffTest, ARefusedPurchaseLeavesTheBoxWithTheClockRunning) {
     AddBuff* box = openOffer(2002, 9);
     tapNode(box->widget("queren"));
+    holdParentalGate();
     answer(R"({"id":"3000","p1":"0"})");
     EXPECT_EQ(box->getParent(), host_);
     EXPECT_EQ(GameData::SharedGameData()->role->fruit, 9);

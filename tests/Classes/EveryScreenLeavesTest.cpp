@@ -18,10 +18,12 @@ using namespace engine;
 
 namespace {
 // The names of the ways out the game's screens and boxes use, tried in this order.
-const char* const kExits[] = {
-    "messagebox_no", "messagebox_ok", "guanbi", "tsguanbi", "close",     "btclose",   "zhu_back",
-    "repeatback",    "wcback",        "ptback", "back",     "liebiao",   "game_jixu", "jixu",
-    "touxiang",      "tuichu_btn",    "exit_s", "pause",    "zanting_s", "ok"};
+const char* const kExits[] = {"messagebox_no", "messagebox_ok", "guanbi",    "tsguanbi",
+                              "close",         "btclose",       "zhu_back",  "repeatback",
+                              "wcback",        "ptback",        "back",      "liebiao",
+                              "game_jixu",     "jixu",          "touxiang",  "tuichu_btn",
+                              "exit_s",        "pause",         "zanting_s", "ok",
+                              "gate_cancel"};
 constexpr int kMostPresses = 8;
 }  // namespace
 

@@ -83,6 +83,7 @@ TEST_F(GouMaiTest, TenFruitRequestARefillThatFillsHappinessAndRefreshesTheBar) {
     host->addChild(bar, 2, GouMai::kStatusBarTag);
     GouMai* d = openDialog(host, GouMai::kHappiness);
     tapNode(d->widget("ok"));
+    holdParentalGate();
     ASSERT_EQ(net->sent().size(), 1u);
     EXPECT_EQ(net->sent()[0].url, "127.0.0.1:28005");
     EXPECT_EQ(sentBody(0), kBody3001);
@@ -111,6 +112,7 @@ TEST_F(GouMaiTest, ARefillOverTheHubRefreshesItsStatusBar) {
     hub->addChild(d, 100);
     step();
     tapNode(d->widget("ok"));
+    holdParentalGate();
     answer(R"({"id":"3000","p1":"1","p4":"0"})");
     EXPECT_EQ(bar->widget("kaixinzhi")->describeText(), "10/10");
     for (Node* n : hub->getChildren()) EXPECT_NE(n->typeName(), "GouMai");
@@ -149,6 +151,7 @@ TEST_F(GouMaiTest, RefusedOrFailedRefillLeavesTheDialogOpen) {
         HostScreen* host = openHost();
         GouMai* d = openDialog(host, GouMai::kHappiness);
         tapNode(d->widget("ok"));
+        holdParentalGate();
         if (reply) {
             answer(reply);
         } else {
@@ -163,6 +166,7 @@ TEST_F(GouMaiTest, RefusedOrFailedRefillLeavesTheDialogOpen) {
         EXPECT_TRUE(MessageBox::shown().empty());
         // It can be pressed again.
         tapNode(d->widget("ok"));
+        holdParentalGate();
         EXPECT_EQ(net->sent().size(), 2u);
     }
 }
@@ -188,6 +192,7 @@ TEST_F(GouMaiTest, AListBelowIsBlockedWhileOpenAndUsableAfterARefill) {
     tap(10, 470);
     EXPECT_EQ(list->presses, 0);
     tapNode(d->widget("ok"));
+    holdParentalGate();
     answer(R"({"id":"3000","p1":"1","p4":"0"})");
     EXPECT_EQ(role()->fruit, 0);
     tap(160, 240);
@@ -216,6 +221,7 @@ TEST_F(GouMaiTest, TheBusyPillAndSpinnerLeaveTheDialogInSight) {
     HostScreen* host = openHost();
     GouMai* d = openDialog(host, GouMai::kHappiness);
     tapNode(d->widget("ok"));
+    holdParentalGate();
     auto* overlay = static_cast<LoadingScene*>(scene()->getChildByTag(GameHttp::kBusyOverlayTag));
     ASSERT_NE(overlay, nullptr);
     Node* pill = ui::helper::seekWidgetByName(overlay->m_pUILayer->getRootWidget(), "loading_pill");

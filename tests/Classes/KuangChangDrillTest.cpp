@@ -176,6 +176,7 @@ TEST_F(KuangChangDrillTest, TimeUpOffersExtraTimeOnceAndTheResultShowsTheServers
     EXPECT_TRUE(Director::getInstance()->isPaused());
     EXPECT_EQ(data->play->buffPrice, 5);
     tapNode(offer->widget("queren"));
+    ScreenTestEnv::holdParentalGate();
     ScreenTestEnv::answer(R"({"id":"3000","p1":"1","p4":"15"})");
     EXPECT_EQ(data->role->fruit, 15);
     EXPECT_TRUE(d->running());
@@ -237,6 +238,7 @@ TEST_F(KuangChangDrillTest, TimeRunningOutDuringAFlyOffScoresOnlyIfTimeIsBought)
             continue;
         }
         tapNode(offer->widget("queren"));
+        ScreenTestEnv::holdParentalGate();
         ScreenTestEnv::answer(R"({"id":"3000","p1":"1"})");
         // The fly-off ends in the bought time: a late answer, and the next turn.
         advance(0.3);

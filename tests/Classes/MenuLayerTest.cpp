@@ -131,6 +131,9 @@ TEST_F(MenuLayerTest, ShareAsksTheJavaSideAndCloseRemovesThePanel) {
     advance(MenuLayer::kOpenTime);
     tapNode(panel->widget("beibaobtn"));
     tapNode(panel->widget("fenxiang"));
+    // Sharing waits for a grown-up at the gate.
+    EXPECT_EQ(calls("fenxiang"), 0);
+    holdParentalGate();
     EXPECT_EQ(calls("fenxiang"), 1);
     tap(5, 5);  // off every widget: taken by the panel, nothing reaches the screen
     EXPECT_EQ(host->presses, 0);

@@ -57,7 +57,11 @@ class ShiJieBuyTest : public ScreenTestEnv {
     }
     void buy(ShiJieBuy* box) {
         tapNode(box->widget("buy"));
+        const size_t sent = net->sent().size();
         tapNode(box->widget("tsqueren"));
+        // Nothing is bought before a grown-up holds the gate.
+        EXPECT_EQ(net->sent().size(), sent);
+        holdParentalGate();
     }
 };
 

@@ -161,6 +161,7 @@ TEST_F(ShuErTeTest, TheTimeRunsOutToTheOfferAndTheGridGoesOnWithTheBoughtTime) {
     ASSERT_NE(offer, nullptr);
     GameData::SharedGameData()->role->fruit = 5;
     tapNode(offer->widget("queren"));
+    holdParentalGate();
     ASSERT_EQ(net->sent().size(), 1u);
     EXPECT_NE(sentBody(0).find("\"p2\":\"4003\""), std::string::npos);
     answer(R"({"id":"3000","p1":"1"})");

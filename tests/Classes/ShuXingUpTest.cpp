@@ -99,11 +99,14 @@ TEST_F(ShuXingUpTest, TheShareButtonAndTheMonkeyHandTheLearnedCountToTheJavaSide
     ShuXingUp* box = openBox(5, 30);
     EXPECT_EQ(calls("getVersion"), 1);
     tapNode(box->widget("fenxiang"));
+    EXPECT_EQ(calls("shiziliang"), 0);
+    holdParentalGate();
     Node* monkey = box->getChildByTag(ShuXingUp::kMonkeyTag);
     ASSERT_NE(monkey, nullptr);
     // The monkey keeps its design place on the large tablet too.
     EXPECT_EQ(monkey->getPosition(), Vec2(65, 307));
     tap(65, 307);
+    holdParentalGate();
     tap(160, 40);  // nowhere: nothing is shared
     ASSERT_EQ(calls("shiziliang"), 2);
     for (const auto& c : PlatformSide::current()->calls())

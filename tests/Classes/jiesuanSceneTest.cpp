@@ -110,6 +110,8 @@ TEST_F(jiesuanSceneTest, ShareNamesTheChapterAndTheCheckpointInIt) {
         GameData::SharedGameData()->role->checkPointId = id;
         jiesuanScene* box = openBox(openHost());
         tapNode(box->layout().widget("fenxiang"));
+        EXPECT_EQ(calls("guankashu"), 0);
+        holdParentalGate();
         ASSERT_EQ(calls("guankashu"), 1);
         const PlatformCall& call = PlatformSide::current()->calls().back();
         EXPECT_EQ(call.args, (std::vector<int>{chapter, checkpoint}));

@@ -139,6 +139,7 @@ TEST_F(qinzilistTest, AfterARefillTheListStaysAndItsGamesStartAgain) {
     GouMai* refill = childOf<GouMai>(list);
     ASSERT_NE(refill, nullptr);
     tapNode(refill->widget("ok"));
+    holdParentalGate();
     ASSERT_EQ(net->sent().size(), 1u);
     answer("{\"id\":\"3000\",\"p1\":\"1\",\"p4\":\"0\"}");
     EXPECT_EQ(childOf<GouMai>(list), nullptr);

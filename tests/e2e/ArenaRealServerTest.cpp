@@ -79,6 +79,10 @@ class ArenaRealServer : public RealServerFixture {
         ASSERT_EQ(topOverlay(), "AddBuff");
         long long fruit = server("fruit");
         run("tap queren");
+        // A grown-up holds the gate's button for its two seconds.
+        run("touch begin 1 160 208");
+        run("advance 2.1");
+        run("touch end 1 160 208");
         run("wait-net 10");
         run("advance 0.1");
         EXPECT_EQ(server("fruit"), fruit - 5);

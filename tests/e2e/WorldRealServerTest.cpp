@@ -132,6 +132,12 @@ class WorldRealServer : public RealServerFixture {
     }
     int fruitOnServer() { return static_cast<int>(queryInt(db_, "SELECT fruit FROM roles")); }
 
+    // A grown-up holds the gate's button (mid-card on the phone) for its two seconds.
+    void holdGate() {
+        run("touch begin 1 160 208");
+        run("advance 2.1");
+        run("touch end 1 160 208");
+    }
     // Buys the character shown by the question mark `name` through the purchase box.
     void buyThrough(const std::string& name) {
         run("tap " + name);
@@ -141,6 +147,7 @@ class WorldRealServer : public RealServerFixture {
         EXPECT_EQ(overlays[overlays.size() - 1].asString(), "ShiJieBuy");
         run("tap buy");
         run("tap tsqueren");
+        holdGate();
         run("wait-net 10");
         run("advance 0.1");
     }
@@ -207,6 +214,7 @@ TEST_F(WorldRealServer, ChapterOneOpensTheVolcanoWhoseJigsawTeachesItsCharacters
             EXPECT_EQ(overlays[overlays.size() - 1].asString(), "ShiJieBuy");
             run("tap buy");
             run("tap tsqueren");
+            holdGate();
             run("wait-net 10");
             run("advance 0.1");
             ++bought;

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/net/Http.h"
 #include "engine/ui/MessageBox.h"
+#include "kit/ParentalGate.h"
 #include "support/GameTestEnv.h"
 
 // A screen for boxes to open over: one invisible button that covers the window and counts its
@@ -100,6 +101,21 @@ class ScreenTestEnv : public GameTestEnv {
     // Answers the oldest request and lets the reply reach its screen.
     void answer(const std::string& body) {
         ASSERT_TRUE(net->replyOldest(body));
+        step();
+    }
+    // Holds the open grown-ups' gate down for `seconds` (its full time by default) through the
+    // touch dispatcher, as a parent would, then lets go.
+    void holdParentalGate(double seconds = kit::ParentalGate::kHoldSeconds + 0.05) {
+        kit::ParentalGate* gate = kit::ParentalGate::current();
+        ASSERT_NE(gate, nullptr) << "no grown-ups' gate is open";
+        engine::Node* hold = named(kit::ParentalGate::kHoldName, gate);
+        ASSERT_NE(hold, nullptr);
+        const engine::Size& s = hold->getContentSize();
+        engine::Vec2 p = hold->convertToWorldSpace({s.width / 2, s.height / 2});
+        auto* td = engine::Director::getInstance()->getTouchDispatcher();
+        td->touchesBegan({{7, p}});
+        advance(seconds);
+        td->touchesEnded({{7, p}});
         step();
     }
     int calls(const std::string& method) const {

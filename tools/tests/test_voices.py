@@ -15,8 +15,10 @@ CJK = re.compile(r"[\u3400-\u9fff]")
 LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
 # Literals that name something rather than show it.
 # Literals never shown as they stand: a font name, and the tail of the composed lock reasons
-# "N级开放" (their voices are messages.lock_level_N; the hub's test checks every gate's text).
-NOT_SHOWN = {"黑体", "级开放"}
+# "N级开放" and "闯完第N章开放" and the prices "N个果实" (their voices are messages.lock_level_N,
+# messages.lock_chapter_N and prices.fruit_N;
+# the hub's test checks every gate's text, the price tests every price the files ask for).
+NOT_SHOWN = {"黑体", "级开放", "个果实", "闯完第", "章开放"}
 RESOURCES = None
 
 

@@ -6,15 +6,18 @@ from assetlib.recipe import Recipe
 
 DIR = "GameResHD/AddBuff_1/"
 CARD = (540, 420)
+# Where the game draws the price, in the card's pixels: right of the fruit.
+PRICE_AT = (400, 152)
 
 
 def card(p, t):
     kt = p["kit"]
     c = kit.card(*CARD, p, title=t["title"])
     w = CARD[0]
-    shapes.stopwatch(c, w / 2 - 60, 150, 46, p, hand_angle=150)
-    c.text(w / 2, 150, "+", 54, kt["ribbon"], stroke=4, stroke_fill="#ffffff")
-    shapes.fruit(c, w / 2 + 62, 156, 38, p)
+    # Time for fruit: the game writes the price beside the fruit (PRICE_AT).
+    shapes.stopwatch(c, w / 2 - 150, 150, 46, p, hand_angle=150)
+    c.text(w / 2 - 90, 150, "+", 54, kt["ribbon"], stroke=4, stroke_fill="#ffffff")
+    shapes.fruit(c, w / 2 - 28, 156, 38, p)
     c.text(w / 2, 238, t["lines"][0], c.fit_size(t["lines"][0], 34, w - 90), kt["text"])
     c.text(w / 2, 286, t["lines"][1], c.fit_size(t["lines"][1], 34, w - 90), kt["ribbon"])
     return c.result()
