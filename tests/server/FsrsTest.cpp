@@ -47,6 +47,12 @@ const std::vector<History>& histories() {
         {0.8, {{0, 3}, {at(4), 3}, {at(15), 2}, {at(40), 3}, {at(41), 1}}},
         {0.95, {{0, 3}, {at(2), 3}, {at(6), 3}, {at(13), 1}, {at(14), 3}}},
         {0.7, {{0, 1}, {at(1), 3}, {at(5), 3}, {at(30), 3}, {at(400), 3}}},
+        // The highest retention the settings take; a review late one evening, another next morning.
+        {0.97, {{0, 3}, {at(1), 4}, {at(4), 3}, {at(9, 13), 3}, {at(10, 1), 2}}},
+        // Lapse after lapse: stability at its floor, difficulty at its ceiling.
+        {0.9, {{0, 1}, {at(1), 1}, {at(2), 1}, {at(3), 1}, {at(4), 1}, {at(5), 1}, {at(9), 3}}},
+        // Years between reviews: the longest intervals.
+        {0.9, {{0, 4}, {at(20), 4}, {at(200), 4}, {at(1500), 4}, {at(9000), 3}}},
     };
     return table;
 }
