@@ -227,9 +227,8 @@ void MenuScene::addReviewBadge() {
         GameData::CountDevicePos(kBadgeAt), kCentre, -1);
     if (!reviewBadge_) return;
     reviewBadge_->setName("fuxi");
-    char text[8];
-    snprintf(text, sizeof text, "%d", due);
-    if (Label* count = Label::create(text, "Helvetica", GameData::CountDevicePos(20.0f))) {
+    if (Label* count =
+            Label::create(std::to_string(due), "Helvetica", GameData::CountDevicePos(20.0f))) {
         count->setColor(Color3B{194, 78, 18});
         count->setName("fuxi_count");
         // On the white disc at the badge's right end: (124, 40) of its 160 x 88 picture.
