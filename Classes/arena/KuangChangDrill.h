@@ -23,6 +23,11 @@ class KuangChangDrill : public ArenaDrill {
     static constexpr float kCountdownFrame = 0.8f;
     static constexpr float kWipeTime = 0.5f;
     static constexpr float kFlyDistance = 116;
+    // A swipe that comes too soon is ignored, and the centre picture shakes so the child sees
+    // it: a few points to the right, to the left and back, in kShakeTime.
+    static constexpr int kShakeTag = 77;
+    static constexpr float kShakeDistance = 6;
+    static constexpr float kShakeTime = 0.2f;
     // The cover of each place, by place 1..4 (left, bottom, right, top).
     static int coverTag(SwipePlace place);
 
@@ -72,6 +77,9 @@ class KuangChangDrill : public ArenaDrill {
     void callback(engine::Node* picture);
     // A bounced picture is back: it can be swiped again.
     void callnext(engine::Node* picture);
+    // A swipe of `d` came while swiping is shut: the waiting centre picture shakes (unless it
+    // is moving already, as in a bounce).
+    void shakeTooSoon(const engine::Vec2& d);
     // "Combo": ends the combo once the centre picture has waited too long.
     void lianji(float dt);
     engine::Vec2 placePoint(SwipePlace place) const;

@@ -45,10 +45,27 @@ void KuangChangDrill::touchEnded(Touch* touch) {
     int64_t now = currentTimeNow();
     if (swipeAllowedAgain(now, lastTouchEnd_, appearTime_)) swipeAllowed_ = true;
     lastTouchEnd_ = now;
-    if (!swipeAllowed_ || waiting_.empty()) return;
+    if (waiting_.empty()) return;
     Vec2 d = touch->getLocation() - touchStart_;
+    if (!swipeAllowed_) {
+        shakeTooSoon(d);
+        return;
+    }
     Node* picture = waiting_.front();
     moveto(d.x, d.y, picture->getTag(), picture);
+}
+
+void KuangChangDrill::shakeTooSoon(const Vec2& d) {
+    Node* picture = waiting_.front();
+    if (swipePlace(d.x, d.y) == SwipePlace::None || picture->getNumberOfRunningActions() > 0)
+        return;
+    float a = GameData::CountDevicePos(kShakeDistance);
+    float step = kShakeTime / 4;
+    Action* shake = Sequence::create(MoveBy::create(step, Vec2(a, 0)),
+                                     MoveBy::create(2 * step, Vec2(-2 * a, 0)),
+                                     MoveBy::create(step, Vec2(a, 0)));
+    shake->setTag(kShakeTag);
+    picture->runAction(shake);
 }
 
 void KuangChangDrill::moveto(float dx, float dy, int tag, Node* picture) {
@@ -56,6 +73,7 @@ void KuangChangDrill::moveto(float dx, float dy, int tag, Node* picture) {
     SwipePlace place = swipePlace(dx, dy);
     if (place == SwipePlace::None) return;
     picture->stopAllActions();
+    picture->setPosition(centreOfPlay());  // where a shake that was cut short would leave it
     if (static_cast<int>(place) == tag - kCentreTag) {
         waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), picture), waiting_.end());
         float t = config_.flyCs / 100.0f;

@@ -152,8 +152,16 @@ TEST_F(KuangChangDrillTest, AShortSwipeStopsSwipingUntilAPauseAfterThePicture) {
     swipe(v.x, v.y);
     EXPECT_FALSE(d->swipeAllowed());
     Vec2 full = towards(tag);
-    swipe(full.x, full.y);  // too soon: ignored
+    Node* centre = d->centrePicture();
+    const Vec2 at = centre->getPosition();
+    swipe(full.x, full.y);  // too soon: ignored, and the picture shakes to show it
+    ASSERT_NE(centre->getActionByTag(KuangChangDrill::kShakeTag), nullptr);
+    advance(KuangChangDrill::kShakeTime / 4);
+    EXPECT_GT(centre->getPosition().x, at.x);
+    EXPECT_EQ(centre->getPosition().y, at.y);
     advance(0.3);
+    EXPECT_EQ(centre->getActionByTag(KuangChangDrill::kShakeTag), nullptr);
+    EXPECT_FLOAT_EQ(centre->getPosition().x, at.x);
     EXPECT_EQ(d->score(), 0);
     EXPECT_EQ(d->centrePicture()->getTag(), tag);
     advance(1.0);  // past 1500 ms since the picture and 599 ms since the last touch
