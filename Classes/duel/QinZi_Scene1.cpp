@@ -195,21 +195,24 @@ void QinZi_Scene1::AddColorTo(int type) {
     picture->setTag(id);
     addChild(picture, depth_--);
 
+    // The path is drawn in design units, doubled on the large tablet with the screen, so the
+    // pictures spend about as long in each player's half on every device.
     const float W = winSize.width, H = winSize.height;
+    auto d = [](int v) { return GameData::CountDevicePos(static_cast<float>(v)); };
     bool right = GameRandom(0, 1) == 1;
-    picture->setPosition(right ? Vec2(W + 600, H / 2) : Vec2(-300, H / 2));
+    picture->setPosition(right ? Vec2(W + d(600), H / 2) : Vec2(-d(300), H / 2));
     picture->setScale(kPictureScale);
     pictures_.emplace_back(picture);
 
     Vec2 c1, c2, end;
     if (right) {
-        c1 = Vec2(W, H / 2 + GameRandom(-200, 200));
-        c2 = Vec2(GameRandom(0, 300) - 600, H / 2);
-        end = Vec2(W + 300, GameRandom(0, 300) + 100);
+        c1 = Vec2(W, H / 2 + d(GameRandom(-200, 200)));
+        c2 = Vec2(d(GameRandom(0, 300) - 600), H / 2);
+        end = Vec2(W + d(300), d(GameRandom(0, 300) + 100));
     } else {
-        c1 = Vec2(0, H / 2 + GameRandom(-200, 200));
-        c2 = Vec2(GameRandom(0, 600) + 300, H / 2);
-        end = Vec2(-300, GameRandom(0, 300) + 100);
+        c1 = Vec2(0, H / 2 + d(GameRandom(-200, 200)));
+        c2 = Vec2(d(GameRandom(0, 600) + 300), H / 2);
+        end = Vec2(-d(300), d(GameRandom(0, 300) + 100));
     }
     float duration = static_cast<float>(GameRandom(0, 2) + 3);
     if (type == 3) {
@@ -338,6 +341,11 @@ void QinZi_Scene1::play2scorevisbale(float) {
 
 void QinZi_Scene1::jiesuan() {
     ended_ = true;
+    // The score is final: every picture still on its path stops and goes.
+    for (const auto& picture : pictures_) {
+        picture->stopAllActions();
+        picture->setVisible(false);
+    }
     GameData* data = GameData::SharedGameData();
     data->play->duelScore1 = redScore_;
     data->play->duelScore2 = blueScore_;

@@ -71,10 +71,12 @@ void GameScene8::placeCannons() {
 }
 
 void GameScene8::startSpawning() {
-    // The first spawn follows the countdown at once, on the next frame.
+    // The first spawn follows the countdown at once, on the next frame (a repeating timer
+    // waits one period before its first call, whatever its delay), the rest a period apart.
+    scheduleOnce(
+        "FirstSpawn", [this](float dt) { GameLogic(dt); }, 0);
     schedule(
-        "GameLogic", [this](float dt) { GameLogic(dt); }, static_cast<float>(level_.period),
-        kRepeatForever, 0);
+        "GameLogic", [this](float dt) { GameLogic(dt); }, static_cast<float>(level_.period));
 }
 
 void GameScene8::LeftRight(int direction) {

@@ -30,6 +30,7 @@ class GameScene8Test : public ScreenTestEnv {
         advance(2.3);
         EXPECT_TRUE(game->inputOpen());
         game->unschedule("GameLogic");
+        game->unschedule("FirstSpawn");
         for (int i = 0; i < FallingGrid::kCells; ++i) {
             game->cell(i)->setVisible(false);
             game->cell(i)->setTag(FallingGrid::kEmpty);
@@ -52,6 +53,29 @@ class GameScene8Test : public ScreenTestEnv {
     }
     void fire(GameScene8* g, int cannon) { tapNode(g->cannon(cannon)); }
 };
+
+TEST_F(GameScene8Test, TheFirstObjectsComeOnTheFrameAfterTheCountdown) {
+    GameData* data = GameData::SharedGameData();
+    copyFixed(data->selection->chapterKey, "DGK1001");
+    copyFixed(data->selection->checkPointKey, "ZGK1005");
+    copyFixed(data->selection->battleKey, "ZDS1005");
+    data->selection->gameKind = 2;
+    GameScene8* game = GameScene8::create();
+    SceneManager::SharedSceneManager()->GoLayer(game, 0);
+    auto objects = [game] {
+        int n = 0;
+        for (int i = 0; i < FallingGrid::kCells; ++i)
+            n += game->cell(i)->isVisible() && game->cell(i)->getTag() != FallingGrid::kEmpty;
+        return n;
+    };
+    for (int frame = 0; frame < 10 * 60 && !game->inputOpen(); ++frame) {
+        step();
+        ASSERT_EQ(objects(), 0);
+    }
+    ASSERT_TRUE(game->inputOpen());
+    step();
+    EXPECT_GT(objects(), 0);
+}
 
 TEST_F(GameScene8Test, SwipesTurnTheCannonsRoundTheLanesAlsoBelowZero) {
     struct Case {

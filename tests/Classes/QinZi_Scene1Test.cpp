@@ -5,6 +5,7 @@
 
 #include "GameScene/GameXml.h"
 #include "GameScene/PlayRequests.h"
+#include "GameScene/SettlementPost.h"
 #include "adventure/ShuXingUp.h"
 #include "duel/QinZiTables.h"
 #include "duel/QinZi_Scene1.h"
@@ -147,6 +148,40 @@ TEST_F(DuelTest, FlicksAreJudgedByTheirVerticalTravel) {
     }
 }
 
+// The share of picture time (frames a shown picture's centre lies on the screen) spent in the
+// bottom player's half, with a seed.
+TEST_F(DuelTest, PicturesSpendAboutAsLongInEachHalfOnThePhoneAndTheLargeTablet) {
+    struct Case {
+        DeviceKind kind;
+        float w, h;
+    };
+    for (const Case& c :
+         {Case{DeviceKind::Android, 320, 480}, Case{DeviceKind::LargeTablet, 640, 960}}) {
+        SCOPED_TRACE(c.w);
+        TearDown();
+        SetUp();
+        Device::setKind(c.kind);
+        Director::getInstance()->setDesignResolutionSize(c.w, c.h, ResolutionPolicy::ShowAll);
+        srand48(24);
+        QinZi_Scene1* duel = openDuel();
+        ASSERT_NE(duel, nullptr);
+        for (int i = 0; i < 90; ++i) duel->AddColorTo(1 + i % 3);
+        long top = 0, bottom = 0;
+        for (int frame = 0; frame < 6 * 60; ++frame) {
+            step();
+            for (const auto& p : duel->pictures()) {
+                Vec2 at = p->getPosition();
+                if (!p->isVisible() || at.x < 0 || at.x > c.w || at.y < 0 || at.y > c.h) continue;
+                (at.y < c.h / 2 ? bottom : top) += 1;
+            }
+        }
+        ASSERT_GT(top + bottom, 0);
+        double share = static_cast<double>(bottom) / static_cast<double>(top + bottom);
+        EXPECT_GE(share, 0.45);
+        EXPECT_LE(share, 0.55);
+    }
+}
+
 TEST_F(DuelTest, AnUnclaimedPictureRestsHiddenOffTheScreenAndStaysInTheList) {
     QinZi_Scene1* duel = openDuel();
     duel->AddColorTo(1);
@@ -242,9 +277,18 @@ TEST_F(DuelTest, AMissingWaveEndsTheDuelAndSendsTheSumOfBothTotals) {
     advance(3.9);
     EXPECT_EQ(duel->wave(), 3);
     EXPECT_TRUE(net->sent().empty());
+    // A star launched just before the end (as wave 15's last) is still on its path.
+    duel->AddColorTo(3);
+    Sprite* late = duel->pictures().back().get();
     advance(0.15);
     EXPECT_EQ(duel->wave(), 4);
     EXPECT_TRUE(duel->ended());
+    // Once the score is sent nothing flies on.
+    const Vec2 stopped = late->getPosition();
+    EXPECT_FALSE(late->isVisible());
+    EXPECT_EQ(late->getNumberOfRunningActions(), 0u);
+    advance(1.5);
+    EXPECT_EQ(late->getPosition(), stopped);
     ASSERT_EQ(net->sent().size(), 1u);
     EXPECT_EQ(
         sentBody(0),
@@ -322,12 +366,24 @@ TEST_F(DuelTest, AResultThatRaisedNothingOpensNoGrowthBox) {
     EXPECT_EQ(childOf<ShuXingUp>(box), nullptr);
 }
 
-TEST_F(DuelTest, ARefusedResultLeavesTheDuelStopped) {
+TEST_F(DuelTest, AResultThatFailsIsOfferedAgainAndARefusedOneSaysSoAndLeadsToTheList) {
     QinZi_Scene1* duel = openDuel();
     advance(4.1);
+    ASSERT_EQ(net->sent().size(), 1u);
+    const std::string body = net->sent().back().body;
+    ASSERT_TRUE(net->failOldest());
+    step();
+    EXPECT_EQ(lastMessage(), kSettlementRetryText);
+    tapNode(findNamed(scene(), "messagebox_yes"));
+    ASSERT_EQ(net->sent().size(), 2u);
+    EXPECT_EQ(net->sent().back().body, body);
     answer("{\"id\":\"2111\",\"p1\":\"0\"}");
     EXPECT_EQ(childOf<qinzijs>(duel), nullptr);
     EXPECT_EQ(screenName(), "QinZi_Scene1");
+    EXPECT_EQ(lastMessage(), kSettlementRefusedText);
+    tapNode(findNamed(scene(), "messagebox_ok"));
+    advance(0.1);
+    EXPECT_EQ(screenName(), "qinzilist");
 }
 
 TEST_F(DuelTest, EitherPlayerCanContinueOrLeaveFromThePauseBox) {
