@@ -8,10 +8,13 @@
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/JavaBridge.h"
+#include "GameScene/PlayRequests.h"
 #include "GameScene/Replies.h"
 #include "GameScene/Requests.h"
 #include "SceneManager.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/MessageBox.h"
 #include "engine/ui/Widget.h"
 #include "hub/MainMenuScene.h"
 #include "hub/MenuBack.h"
@@ -194,22 +197,44 @@ void SmallCheckPoints::StartScene(Ref* sender) {
     GameData* data = GameData::SharedGameData();
     data->GamePlayEffect("chumo.mp3", false);
     copyFixed(data->selection->checkPointKey, button->getName());
-    std::vector<std::string> items = row(button->getName());
+    startCheckpoint(this);
+}
+
+void SmallCheckPoints::startCheckpoint(Node* screen) {
+    GameData* data = GameData::SharedGameData();
+    std::vector<std::string> items = row(data->selection->checkPointKey);
     RoleData* role = data->role;
     if (items.size() > 12 && role->kaixinzhi < textToInt(items[12])) {
         role->purchaseKind = GouMai::kHappiness;
-        if (GouMai* box = GouMai::create()) addChild(box, kit::z::kBox);
+        if (GouMai* box = GouMai::create()) screen->addChild(box, kit::z::kBox);
         return;
     }
-    GameHttp::sharedGameHttp()->PostGame(this, Request2100(data->selection->checkPointKey),
-                                         {.ok = [this](const GameReply& r) { ResultMessage(r); }});
+    GameHttp::sharedGameHttp()->PostGame(
+        screen, Request2100(data->selection->checkPointKey),
+        {.ok = [screen](const GameReply& r) { startAccepted(screen, r); },
+         .refused =
+             [](const GameReply&) {
+                 Log::line("checkpoint start refused by the server");
+                 MessageBox::show(kPlayStartTitle, kPlayStartRefusedText);
+             },
+         .failed =
+             [](RequestFailure why) {
+                 Log::line("checkpoint start not delivered (%s)", failureName(why));
+                 MessageBox::show(kPlayStartTitle, kPlayStartFailedText);
+             }});
 }
 
 void SmallCheckPoints::ResultMessage(const GameReply& reply) {
+    startAccepted(this, reply);
+}
+
+void SmallCheckPoints::startAccepted(Node* screen, const GameReply& reply) {
+    GameData* data = GameData::SharedGameData();
     // The happiness the start left, so the screens after it show what the server holds.
-    if (!reply.text("p2").empty()) GameData::SharedGameData()->role->kaixinzhi = reply.number("p2");
-    readDueCharacters(reply.text("p3"), *GameData::SharedGameData()->play);
-    CheckPointSel* sel = GameData::SharedGameData()->selection;
+    if (!reply.text("p2").empty()) setHappiness(*data->role, reply.number("p2"));
+    refreshStatusBar(screen);
+    readDueCharacters(reply.text("p3"), *data->play);
+    CheckPointSel* sel = data->selection;
     std::vector<std::string> items = row(sel->checkPointKey);
     sel->gameKind = item(items, 11);
     copyFixed(sel->battleKey, items.size() > 13 ? items[13] : std::string());

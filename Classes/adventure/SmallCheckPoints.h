@@ -16,6 +16,13 @@ class Widget;
 // (2100) and the checkpoint's game opens.
 class SmallCheckPoints : public GameScene {
   public:
+    // Starts the checkpoint CheckPointSel.checkPointKey from `screen` (this list, or the defeat
+    // box's retry): with less happiness than its row asks the refill dialog opens over `screen`
+    // and nothing is sent; else 2100 goes and an accepted start takes the happiness the server
+    // left (within its bounds, status bar too) and opens the checkpoint's game. A refusal or a
+    // failure says so in a message box and leaves `screen` as it was.
+    static void startCheckpoint(engine::Node* screen);
+
     static constexpr int kBackZ = 10;
     static constexpr int kTipZ = 3000;
     static constexpr int kFirstButtonTag = 101;
@@ -37,6 +44,7 @@ class SmallCheckPoints : public GameScene {
     const kit::ScreenLayout& layout() const { return layout_; }
 
   private:
+    static void startAccepted(engine::Node* screen, const GameReply& reply);
     void layOutButtons();
     // Judges the next checkpoint's row: every minimum met and one of the thresholds.
     void judge(const std::vector<std::string>& row);

@@ -1,5 +1,6 @@
 #include "adventure/jiesuanScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "GameScene/GameData.h"
@@ -21,6 +22,7 @@
 using namespace engine;
 
 namespace {
+constexpr int kMostShownSeconds = 99 * 60 + 59;
 const char* const kLayout = "GameResHD/jiesuan_1/jiesuan_1.json";
 const char* const kSheet = "win_tx.plist";
 const char* const kShines[] = {"texiao", "texiao1", "texiao2"};
@@ -64,7 +66,8 @@ void jiesuanScene::fill() {
     if (auto* head = layout_.widgetAs<ui::ImageView>("touxiang"))
         head->loadTexture(data->role->sex != 0 ? "jiesuan_1/nan.png" : "jiesuan_1/nv.png");
     layout_.setText("jingyan", std::to_string(data->reward->expGain));
-    int seconds = data->result->playSeconds;
+    // A reply's seconds shown as minutes and seconds within the box's five places.
+    int seconds = std::clamp(data->result->playSeconds, 0, kMostShownSeconds);
     char time[16];
     std::snprintf(time, sizeof time, "%02d:%02d", seconds / 60, seconds % 60);
     layout_.setText("time", time);

@@ -1,10 +1,8 @@
 #include "adventure/shibaiScene.h"
 
 #include "GameScene/GameData.h"
-#include "GameScene/GameHttp.h"
-#include "GameScene/Replies.h"
-#include "GameScene/Requests.h"
 #include "SceneManager.h"
+#include "adventure/SmallCheckPoints.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/ImageView.h"
@@ -44,15 +42,5 @@ void shibaiScene::Game_back(Ref*) {
 }
 
 void shibaiScene::Game_retry(Ref*) {
-    GameData* data = GameData::SharedGameData();
-    GameHttp::sharedGameHttp()->PostGame(this, Request2100(data->selection->checkPointKey),
-                                         {.ok = [this](const GameReply& r) { ResultMessage(r); }});
-}
-
-void shibaiScene::ResultMessage(const GameReply& reply) {
-    GameData* data = GameData::SharedGameData();
-    // The happiness the start left, so the screens after it show what the server holds.
-    if (!reply.text("p2").empty()) data->role->kaixinzhi = reply.number("p2");
-    readDueCharacters(reply.text("p3"), *data->play);
-    SceneManager::SharedSceneManager()->GoMiniGame(data->selection->gameKind);
+    SmallCheckPoints::startCheckpoint(this);
 }

@@ -2,10 +2,9 @@
 #include "GameScene.h"
 #include "kit/ScreenLayout.h"
 
-class GameReply;
-
 // The defeat box over a game that ran out of time: a monkey scratching its head, the way back
-// to the checkpoint list, and a retry that starts the same checkpoint again.
+// to the checkpoint list, and a retry that starts the same checkpoint again (as the list does:
+// with too little happiness the refill dialog opens instead).
 class shibaiScene : public GameScene {
   public:
     static shibaiScene* create();
@@ -14,7 +13,6 @@ class shibaiScene : public GameScene {
 
     void Game_back(engine::Ref* sender);
     void Game_retry(engine::Ref* sender);
-    void ResultMessage(const GameReply& reply);
 
     const kit::ScreenLayout& layout() const { return layout_; }
 

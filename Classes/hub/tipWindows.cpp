@@ -36,7 +36,6 @@ void tipWindows::setWindowsTpe(int type) {
         head->loadTexture(boy ? "TipWindows_1/nan.png" : "TipWindows_1/nv.png");
     windowsType_ = type;
     if (type > 0 && type < kTypeCount) layout_.show({kTypePictures[type]}, true);
-    if (type == kNewChapter) layout_.show({"close"}, false);
     if (speaker_) speaker_->removeFromParent();
     speaker_ = nullptr;
     if (type > 0 && type < kTypeCount)

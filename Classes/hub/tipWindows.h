@@ -6,13 +6,14 @@
 // value is earned. It swallows every touch and hands them to its own buttons only.
 class tipWindows : public GameScene {
   public:
-    // What the window explains; its confirm button leads to where that is earned.
+    // What the window explains; its confirm button leads to where that is earned, its close
+    // button (on every type) leaves the child where they were.
     enum Type {
         kPlain = 0,       // confirm closes the window
         kLevel = 1,       // role level too low: the chapter map
         kMemory = 2,      // memory too low: the memory drill list
         kReaction = 3,    // reaction too low: the reaction drill list
-        kNewChapter = 4,  // a new chapter was reached: the world entry, and no close button
+        kNewChapter = 4,  // a new chapter was reached: the world entry
         kCharacters = 5,  // too few learned characters: the world entry
     };
 

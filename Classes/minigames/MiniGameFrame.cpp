@@ -348,6 +348,10 @@ void MiniGameFrame::ResultMessage(const GameReply& reply) {
         return;
     }
     readRoleUpdate(reply.text("p4"), *data->role);
+    // The victory box shows this play's figures: what the reply leaves out shows as none, never
+    // as the play before's.
+    *data->reward = PlayReward{};
+    *data->result = PlayResult{};
     readRewards(reply.text("p5"), *data->reward);
     readResultDetails(reply.text("p6"), *data->result);
     const WordList& words = words_;

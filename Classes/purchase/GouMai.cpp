@@ -4,10 +4,13 @@
 
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
+#include "GameScene/PlayRequests.h"
 #include "GameScene/Replies.h"
 #include "GameScene/Requests.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/MessageBox.h"
 #include "engine/ui/Widget.h"
 #include "hub/RoleDataView.h"
 #include "kit/ParentalGate.h"
@@ -37,6 +40,16 @@ RoleDataView* statusBar() {
 }
 }  // namespace
 
+void tellPurchaseRefused() {
+    Log::line("purchase refused by the server");
+    MessageBox::show(kPurchaseTitle, kPurchaseRefusedText);
+}
+
+void tellPurchaseFailed() {
+    Log::line("purchase not delivered");
+    MessageBox::show(kPurchaseTitle, kPlayStartFailedText);
+}
+
 bool GouMai::init() {
     if (!Layer::init()) return false;
     if (!layout_.load(this, kLayout)) return false;
@@ -60,14 +73,16 @@ void GouMai::okCallback(Ref*) {
             break;
         case kHappiness:
             if (role->fruit >= kRefillPrice) {
-                // Past the grown-ups' gate. A refusal or a failure leaves the dialog open, its
-                // OK ready for another try.
+                // Past the grown-ups' gate. A refusal or a failure says so and leaves the
+                // dialog open, its OK ready for another try.
                 RefPtr<GouMai> self(this);
                 kit::ParentalGate::open([self] {
                     if (!self->getParent()) return;
                     GameHttp::sharedGameHttp()->PostGame(
                         self.get(), Request3000(protocol::kItemHappiness),
-                        {.ok = [self](const GameReply& r) { self->ResultGamekaixin(r); }});
+                        {.ok = [self](const GameReply& r) { self->ResultGamekaixin(r); },
+                         .refused = [](const GameReply&) { tellPurchaseRefused(); },
+                         .failed = [](RequestFailure) { tellPurchaseFailed(); }});
                 });
             } else {
                 removeFromParent();

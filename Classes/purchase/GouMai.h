@@ -8,6 +8,14 @@
 
 class GameReply;
 
+// What a purchase that did not go through says (a failure says the play start's words).
+constexpr const char* kPurchaseTitle = "提示";
+constexpr const char* kPurchaseRefusedText = "没有买成，等一下再试一次吧！";
+
+// Says why a purchase did not go through: refused by the server, or not delivered.
+void tellPurchaseRefused();
+void tellPurchaseFailed();
+
 // The purchase dialog, opened when the player cannot afford something. RoleData.purchaseKind,
 // set by the opener just before, picks the form: 1 fruit is short (OK only closes), 2 a world
 // character, 3 a happiness refill for 10 fruit (request 3000, item 3001). It claims every touch

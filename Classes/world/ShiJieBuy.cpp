@@ -3,6 +3,7 @@
 #include "GameScene/FixedText.h"
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
+#include "GameScene/PlayRequests.h"
 #include "GameScene/Replies.h"
 #include "GameScene/Requests.h"
 #include "SceneManager.h"
@@ -10,6 +11,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/MessageBox.h"
 #include "kit/ParentalGate.h"
 #include "kit/SceneIds.h"
 #include "kit/Speech.h"
@@ -119,12 +121,22 @@ void ShiJieBuy::buy() {
         Request3000(data->role->roleId, protocol::kItemWorldChar, id, world::now(),
                     world::sessionKey()),
         {.ok = [this](const GameReply& reply) { ResultMessage1(reply); },
-         .refused = [](const GameReply&) { Log::line("ShiJieBuy: the purchase was refused"); }});
+         .refused =
+             [](const GameReply&) {
+                 AudioEngine::getInstance()->resumeAllEffects();
+                 tellPurchaseRefused();
+             },
+         .failed =
+             [](RequestFailure) {
+                 AudioEngine::getInstance()->resumeAllEffects();
+                 tellPurchaseFailed();
+             }});
 }
 
 void ShiJieBuy::ResultMessage1(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
     data->role->fruit = reply.number("p4");
+    clampRoleValues(*data->role);
     data->world->regionCached[data->world->regionIndex] = 1;
     if (data->overlayOrigin == kit::origin::kLibrary) {
         ShuaXinWord();
@@ -143,11 +155,11 @@ void ShiJieBuy::goCallback(Ref*) {
     GameData* data = GameData::SharedGameData();
     price_ = readxml(checkPointKey_);
     RoleData* role = data->role;
-    if (role->kaixinzhi - price_ < 0) {
+    if (role->kaixinzhi < price_) {
         openPurchaseDialog(GouMai::kHappiness);
         return;
     }
-    role->kaixinzhi -= price_;
+    // The server charges the start; its answer's count is taken (ResultMessage).
     int r = data->world->regionIndex;
     if (fromJigsaw()) data->world->regionCached[r] = 1;
     data->world->buySelection = -1;
@@ -155,7 +167,20 @@ void ShiJieBuy::goCallback(Ref*) {
     world::holdForRequest(this);
     GameHttp::sharedGameHttp()->PostGame(
         this, Request2100(role->roleId, checkPointKey_, world::now(), world::sessionKey()),
-        {.ok = [this](const GameReply& reply) { ResultMessage(reply); }});
+        {.ok = [this](const GameReply& reply) { ResultMessage(reply); },
+         .refused =
+             [](const GameReply&) {
+                 Log::line("ShiJieBuy: the checkpoint start was refused");
+                 AudioEngine::getInstance()->resumeAllEffects();
+                 MessageBox::show(kPlayStartTitle, kPlayStartRefusedText);
+             },
+         .failed =
+             [](RequestFailure why) {
+                 Log::line("ShiJieBuy: the checkpoint start was not delivered (%s)",
+                           failureName(why));
+                 AudioEngine::getInstance()->resumeAllEffects();
+                 MessageBox::show(kPlayStartTitle, kPlayStartFailedText);
+             }});
 }
 
 void ShiJieBuy::zhandouxml() {
@@ -165,6 +190,8 @@ void ShiJieBuy::zhandouxml() {
 }
 
 void ShiJieBuy::ResultMessage(const GameReply& reply) {
+    if (!reply.text("p2").empty())
+        setHappiness(*GameData::SharedGameData()->role, reply.number("p2"));
     readDueCharacters(reply.text("p3"), *GameData::SharedGameData()->play);
     zhandouxml();
     int kind = GameData::SharedGameData()->selection->gameKind;

@@ -14,6 +14,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/MessageBox.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIHelper.h"
@@ -97,6 +98,15 @@ void ShiJiePT::Gamestart() {
     }
     initScrollView();
     layout_.onRelease("ptback", [this](Ref* s) { callback(s); });
+    // Without one tile of its own the puzzle cannot be played yet: say how tiles are had, once
+    // the screen is shown; the back button stays the way out.
+    bool anyOwned = false;
+    for (int slot = 0; slot < world::kSlots; ++slot) anyOwned |= region().slotState[slot] != 0;
+    if (!anyOwned) {
+        scheduleOnce(
+            "nothingOwned", [](float) { MessageBox::show(kNothingOwnedTitle, kNothingOwnedText); },
+            0);
+    }
 }
 
 ui::Widget* ShiJiePT::spot(int k) const {

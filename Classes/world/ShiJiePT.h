@@ -24,6 +24,10 @@ class Widget;
 // Tiles of characters not owned show a question mark and open the world purchase box. With
 // every tile placed the puzzle is reported, and a completion animation (and, when the count
 // of learned characters rose, the attribute growth) follows.
+// What a puzzle whose tiles are all question marks says when it opens.
+constexpr const char* kNothingOwnedTitle = "提示";
+constexpr const char* kNothingOwnedText = "点问号去闯关，就能得到汉字和果实哦！";
+
 class ShiJiePT : public GameScene {
   public:
     static constexpr int kDragTag = 3000;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GameScene/PlayRequests.h"
 #include "GameScene/Replies.h"
 #include "adventure/GamePause.h"
 #include "adventure/jiesuanScene.h"
@@ -140,6 +141,53 @@ TEST_F(GameScene7Test, TheClockCountsDownWarnsOnceAndRunsOutIntoATimeOut) {
     EXPECT_NE(box<shibaiScene>(game), nullptr);
     EXPECT_EQ(GameData::SharedGameData()->role->kaixinzhi, 8);
     EXPECT_EQ(GameData::SharedGameData()->role->level, 1);
+}
+
+TEST_F(GameScene7Test, TheDefeatBoxRetryAsksForHappinessAsTheListDoesAndSaysWhyAStartFailed) {
+    GameScene7* game = play();
+    advance(60);
+    ASSERT_EQ(net->sent().size(), 1u);
+    // Lost, with no happiness left: the retry (1001 costs one) opens the refill dialog.
+    answer("{\"id\":\"2101\",\"p1\":\"1\",\"p3\":\"0\",\"p4\":\"1,0,30,0,10,20,0\"}");
+    shibaiScene* lost = box<shibaiScene>(game);
+    ASSERT_NE(lost, nullptr);
+    RoleData* role = GameData::SharedGameData()->role;
+    ASSERT_EQ(role->kaixinzhi, 0);
+    tapNode(lost->layout().widget("chongxinkaishi"));
+    EXPECT_EQ(net->sent().size(), 1u);
+    EXPECT_EQ(role->purchaseKind, GouMai::kHappiness);
+    GouMai* refill = box<GouMai>(lost);
+    ASSERT_NE(refill, nullptr);
+    refill->removeFromParent();
+
+    // With happiness: the start goes; a refusal and a failure each say so and leave the box.
+    role->kaixinzhi = 3;
+    struct Case {
+        bool refused;
+        const char* text;
+    };
+    for (const Case& c : {Case{true, kPlayStartRefusedText}, Case{false, kPlayStartFailedText}}) {
+        SCOPED_TRACE(c.text);
+        tapNode(lost->layout().widget("chongxinkaishi"));
+        ASSERT_EQ(net->sent().size(), c.refused ? 2u : 3u);
+        EXPECT_NE(sentBody(net->sent().size() - 1).find("\"id\":\"2100\""), std::string::npos);
+        if (c.refused) {
+            answer("{\"id\":\"2100\",\"p1\":\"0\"}");
+        } else {
+            ASSERT_TRUE(net->failOldest());
+            step();
+        }
+        EXPECT_EQ(lastMessage(), c.text);
+        EXPECT_EQ(box<shibaiScene>(game), lost);
+        tapNode(named("messagebox_ok"));
+    }
+    // Accepted: the hearts are the server's count, kept within sense.
+    tapNode(lost->layout().widget("chongxinkaishi"));
+    answer("{\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"-5\"}");
+    EXPECT_EQ(role->kaixinzhi, 0);
+    advance(1.3);
+    EXPECT_EQ(screenName(), "GameScene7");
+    EXPECT_EQ(named("chongxinkaishi"), nullptr);  // a new play, without the defeat box
 }
 
 TEST_F(GameScene7Test, APenaltyBiggerThanTheTimeLeftEndsThePlayBelowZero) {
@@ -292,6 +340,25 @@ TEST_F(GameScene7Test, AWinReplyFillsTheRecordsAndOpensTheVictoryBox) {
     EXPECT_EQ(data->regions[0].charLearned[2], 1);
     EXPECT_EQ(data->regions[3].charLearned[39], 1);
     EXPECT_NE(box<jiesuanScene>(game), nullptr);
+}
+
+TEST_F(GameScene7Test, AWinReplyWithoutFiguresShowsNoneOfThePreviousPlays) {
+    GameData* data = GameData::SharedGameData();
+    data->reward->expGain = 25;
+    data->result->playSeconds = 80;
+    data->result->stars = 3;
+    copyFixed(data->result->learnedChars[0], "三");
+    GameScene7* game = play();
+    for (int i = 0; i < 8; ++i) put(game, i, FallingGrid::kYellow);
+    for (int k = 0; k < 8; ++k) press(kYellowButton);
+    advance(1.1);
+    answer("{\"id\":\"2101\",\"p1\":\"1\",\"p3\":\"1\",\"p4\":\"2,15,40,11,11,28,1001\"}");
+    jiesuanScene* won = box<jiesuanScene>(game);
+    ASSERT_NE(won, nullptr);
+    EXPECT_EQ(won->layout().widget("jingyan")->describeText(), "0");
+    EXPECT_EQ(won->layout().widget("time")->describeText(), "00:00");
+    EXPECT_EQ(data->result->stars, 0);
+    EXPECT_FALSE(won->layout().widget("zi1")->isVisible());
 }
 
 TEST_F(GameScene7Test, AWinWhoseSettlementFailsIsOfferedAgainWithTheSameBody) {

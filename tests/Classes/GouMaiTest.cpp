@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GameScene/PlayRequests.h"
 #include "account/LoadingScene.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/MessageBox.h"
@@ -142,7 +143,7 @@ TEST_F(GouMaiTest, NineFruitTurnIntoTheFruitFormWithoutAClose) {
     EXPECT_EQ(role()->fruit, 9);
 }
 
-TEST_F(GouMaiTest, RefusedOrFailedRefillLeavesTheDialogOpen) {
+TEST_F(GouMaiTest, ARefusedOrFailedRefillSaysSoAndLeavesTheDialogOpen) {
     for (const char* reply :
          {R"({"id":"3000","p1":"0","p4":"0"})", "{", static_cast<const char*>(nullptr)}) {
         SCOPED_TRACE(reply ? reply : "transport failure");
@@ -163,8 +164,9 @@ TEST_F(GouMaiTest, RefusedOrFailedRefillLeavesTheDialogOpen) {
         EXPECT_EQ(role()->fruit, 10);
         EXPECT_EQ(role()->kaixinzhi, 2);
         EXPECT_EQ(role()->purchaseKind, GouMai::kHappiness);
-        EXPECT_TRUE(MessageBox::shown().empty());
-        // It can be pressed again.
+        // It says why, and once its message is closed it can be pressed again.
+        EXPECT_EQ(lastMessage(), reply ? kPurchaseRefusedText : kPlayStartFailedText);
+        tapNode(named("messagebox_ok"));
         tapNode(d->widget("ok"));
         holdParentalGate();
         EXPECT_EQ(net->sent().size(), 2u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameScene/FixedText.h"
+#include "GameScene/PlayRequests.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/ImageView.h"
@@ -149,9 +150,17 @@ TEST_F(ShiJieBuyTest, APurchaseTakesTheFruitRefreshesTheLibraryAndCloses) {
     RefPtr<ShiJieBuy> box(dynamic_cast<ShiJieBuy*>(library->getChildren().back()));
     ASSERT_NE(box.get(), nullptr);
     buy(box.get());
-    // A refusal leaves the box open.
+    // A refusal and a failure each say so and leave the box open.
     answer("{\"id\":\"3000\",\"p1\":\"0\"}");
     EXPECT_NE(box->getParent(), nullptr);
+    EXPECT_EQ(lastMessage(), kPurchaseRefusedText);
+    tapNode(named("messagebox_ok"));
+    buy(box.get());
+    ASSERT_TRUE(net->failOldest());
+    step();
+    EXPECT_NE(box->getParent(), nullptr);
+    EXPECT_EQ(lastMessage(), kPlayStartFailedText);
+    tapNode(named("messagebox_ok"));
     buy(box.get());
     answer("{\"id\":\"3000\",\"p1\":\"1\",\"p4\":\"0\"}");
     EXPECT_EQ(data->role->fruit, 0);
@@ -173,15 +182,28 @@ TEST_F(ShiJieBuyTest, GoPlaysTheCheckpointForItsHappinessOrAsksForMore) {
     data->role->kaixinzhi = 5;
     box = fromJigsaw(host, 0, "ZGK1010", 2);
     tapNode(box->widget("go"));
-    // ZGK1010 costs 2 happiness; a jigsaw's region is kept for the way back.
-    EXPECT_EQ(data->role->kaixinzhi, 3);
+    // ZGK1010 costs 2 happiness, charged by the server; a jigsaw's region is kept for the way
+    // back.
+    EXPECT_EQ(data->role->kaixinzhi, 5);
     EXPECT_EQ(data->world->regionCached[0], 1);
     EXPECT_STREQ(data->selection->chapterKey, "DGK1001");
     ASSERT_EQ(net->sent().size(), 1u);
     EXPECT_EQ(sentBody(0),
               "[{\"id\":\"2100\",\"key\":\"SESSIONKEY\",\"p1\":\"57\",\"p2\":\"ZGK1010\","
               "\"tt\":\"T\"}]\n");
+    // A refusal and a failure each say so and charge nothing.
+    answer("{\"id\":\"2100\",\"p1\":\"0\"}");
+    EXPECT_EQ(lastMessage(), kPlayStartRefusedText);
+    tapNode(named("messagebox_ok"));
+    tapNode(box->widget("go"));
+    ASSERT_TRUE(net->failOldest());
+    step();
+    EXPECT_EQ(lastMessage(), kPlayStartFailedText);
+    tapNode(named("messagebox_ok"));
+    EXPECT_EQ(data->role->kaixinzhi, 5);
+    tapNode(box->widget("go"));
     answer("{\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"3\"}");
+    EXPECT_EQ(data->role->kaixinzhi, 3);
     EXPECT_EQ(data->selection->gameKind, 2);
     EXPECT_STREQ(data->selection->battleKey, "ZDS1010");
 }

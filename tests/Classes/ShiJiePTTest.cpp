@@ -321,6 +321,30 @@ TEST_F(ShiJiePTTest, AQuestionMarkOpensThePurchaseBoxAndABoughtOneCanBeDragged) 
     EXPECT_EQ(pt->strip()->getChildByTag(tile), nullptr);
 }
 
+TEST_F(ShiJiePTTest, APuzzleOfOnlyQuestionMarksSaysHowTilesAreHadAndCanBeLeft) {
+    GameData* data = GameData::SharedGameData();
+    data->role->fruit = 0;
+    for (int i = 0; i < 10; ++i) data->regions[0].slotState[i] = 0;
+    data->world->regionIndex = 0;
+    world::readRegionNames(0, data->regions[0]);
+    for (int i = 0; i < 10; ++i) data->regions[0].slotCharId[i] = 1 + i;
+    SceneManager::SharedSceneManager()->Go(Screen::ShiJiePT);
+    advance(1.5);
+    ASSERT_NE(dynamic_cast<ShiJiePT*>(kit::shownScreen()), nullptr);
+    EXPECT_EQ(lastMessage(), kNothingOwnedText);
+    ASSERT_NE(named("messagebox_ok"), nullptr);
+    tapNode(named("messagebox_ok"));
+    EXPECT_EQ(named("messagebox_ok"), nullptr);
+    tapNode(named("ptback"));
+    advance(1.5);
+    EXPECT_EQ(screenName(), "ShiJieEnter");
+}
+
+TEST_F(ShiJiePTTest, APuzzleWithATileOfItsOwnSaysNothing) {
+    openJigsaw(0, 4);
+    EXPECT_EQ(lastMessage(), "");
+}
+
 TEST_F(ShiJiePTTest, TheReportTellsWhichTilesWereMissedOrBought) {
     ShiJiePT* pt = openJigsaw(0, 4);
     // Slot 2's tile dropped first on another spot, then on its own; slot 4's tile bought.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "GameScene/PlayRequests.h"
 #include "adventure/SmallCheckPoints.h"
 #include "engine/ui/Widget.h"
 #include "hub/tipWindows.h"
@@ -78,6 +82,39 @@ TEST_F(SmallCheckPointsTest, ANewChapterIsAnnouncedOnceAndItsFirstCheckpointWait
     EXPECT_EQ(playable(list, 1021), "1 ");
 }
 
+TEST_F(SmallCheckPointsTest, TheNewChapterTipClosesAndIsNotShownAgainAfterARelaunch) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("sprout-tip-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    FileUtils::getInstance()->setWritablePath(dir.string());
+    GameData* data = GameData::SharedGameData();
+    copyFixed(data->lastUserName, "kid");
+    copyFixed(data->account->userName, "kid");
+    role()->checkPointId = 1010;
+    role()->level = 9;
+    auto tipOf = [](SmallCheckPoints* list) -> tipWindows* {
+        for (Node* c : list->getChildren())
+            if (auto* t = dynamic_cast<tipWindows*>(c)) return t;
+        return nullptr;
+    };
+    SmallCheckPoints* list = openList("DGK1001");
+    tipWindows* tip = tipOf(list);
+    ASSERT_NE(tip, nullptr);
+    ASSERT_EQ(tip->getWindowsType(), tipWindows::kNewChapter);
+    // Its close button leaves the child on the list.
+    tapNode(tip->widget("close"));
+    EXPECT_EQ(tipOf(list), nullptr);
+    EXPECT_EQ(screenName(), "SmallCheckPoints");
+    // The next launch reads the save file: the tip is not shown again.
+    std::memset(data->account->chapterTipShown, 0, sizeof data->account->chapterTipShown);
+    data->LoginLoadDataFile();
+    EXPECT_EQ(data->account->chapterTipShown[1], 1);
+    list = openList("DGK1001");
+    EXPECT_EQ(tipOf(list), nullptr);
+    FileUtils::getInstance()->setWritablePath("");
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(SmallCheckPointsTest, AStartCostsItsHappinessElseThePurchaseDialogOpens) {
     role()->checkPointId = 1010;
     role()->level = 4;
@@ -98,13 +135,22 @@ TEST_F(SmallCheckPointsTest, AStartCostsItsHappinessElseThePurchaseDialogOpens) 
     EXPECT_EQ(sentBody(0),
               "[{\"id\":\"2100\",\"key\":\"SESSIONKEY\",\"p1\":\"57\",\"p2\":\"ZGK1005\","
               "\"tt\":\"T\"}]\n");
-    // Refused: the list stays.
+    // Refused, then not delivered: each says so and the list stays.
     answer("{\"id\":\"2100\",\"p1\":\"0\"}");
     advance(0.1);
     EXPECT_EQ(screenName(), "SmallCheckPoints");
+    EXPECT_EQ(lastMessage(), kPlayStartRefusedText);
+    tapNode(named("messagebox_ok"));
     tapNode(list->checkpoint(1005));
-    answer("{\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"0\"}");
-    EXPECT_EQ(role()->kaixinzhi, 0);  // as the server counts it
+    ASSERT_TRUE(net->failOldest());
+    step();
+    EXPECT_EQ(screenName(), "SmallCheckPoints");
+    EXPECT_EQ(lastMessage(), kPlayStartFailedText);
+    tapNode(named("messagebox_ok"));
+    tapNode(list->checkpoint(1005));
+    // The server's count, within sense.
+    answer("{\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"-5\"}");
+    EXPECT_EQ(role()->kaixinzhi, 0);
     // 1005 is a cannon checkpoint.
     EXPECT_EQ(GameData::SharedGameData()->selection->gameKind, 2);
     EXPECT_STREQ(GameData::SharedGameData()->selection->battleKey, "ZDS1005");

@@ -40,6 +40,9 @@ TEST_F(jiesuanSceneTest, TheServersFiguresStarsAndCharacters) {
         {0, 75, "01:15", {"一", "", "三"}, "13"},
         {3, 25, "00:25", {"", "", ""}, ""},
         {2, 59, "00:59", {"大", "小", "人"}, "123"},
+        // A reply's nonsense stays within the box: no minus sign, never past 99:59.
+        {1, -5, "00:00", {"", "", ""}, ""},
+        {1, 100000000, "99:59", {"", "", ""}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stars);

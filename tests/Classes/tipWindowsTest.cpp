@@ -46,7 +46,7 @@ TEST_F(tipWindowsTest, EachTypeShowsItsPictureAndItsConfirmLeadsOn) {
         {1, 1, "dengji", true, "BigCheckPoints", 10},
         {2, 0, "jiyi", true, "KuangChangListjy", 0},
         {3, 1, "fanying", true, "KuangChangList", 0},
-        {4, 0, "guanka", false, "ShiJieEnter", 0},
+        {4, 0, "guanka", true, "ShiJieEnter", 0},
         {5, 1, "shiziliang", true, "ShiJieEnter", 0},
         {6, 0, "", true, nullptr, 0},
     };
