@@ -35,13 +35,14 @@ import time
 
 HUB = "MenuScene"
 # The buttons that close a box or lead back (or on, as a how-to-play's GO, to a game that can be
-# paused and left), most closing first; pressed by the probe.
+# paused and left), most closing first; pressed by the probe. A box's "ok" comes last: it is the
+# only way out of some (the purchase dialog's "fruit is short" form), and leads on elsewhere.
 EXITS = [
     "messagebox_no", "messagebox_ok", "gate_cancel", "guanbi", "tsguanbi", "close", "btclose",
     "wcback",
     "ptback", "repeatback", "exit_s", "exit_x", "tuichu_btn", "liebiao", "touxiang", "back",
     "back_s",
-    "back_x", "zhu_back", "pause", "zanting_x", "zanting_s", "howto_go",
+    "back_x", "zhu_back", "pause", "zanting_x", "zanting_s", "howto_go", "ok",
 ]
 PROBE_LIMIT = 20
 SANITIZER = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|"

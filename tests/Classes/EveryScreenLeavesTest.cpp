@@ -45,15 +45,22 @@ class EveryScreenLeavesTest : public ScreenTestEnv {
             if (c->typeName() == "MessageBox") return false;
         return true;
     }
+    // Whether a child can see the button: its own pixels, or for a message box's button (a
+    // title only) the coloured face it lies on.
+    static bool seen(Node* button) {
+        bool faced = button->getName().rfind("messagebox_", 0) == 0 && button->getParent();
+        return exitwalk::drawnOnTop(faced ? button->getParent() : button);
+    }
     // The first way out a child can see, or nothing.
     Node* visibleExit() {
         std::vector<Pressable> all = pressablesUnder(scene());
         for (const char* name : kExits) {
             for (const Pressable& p : all)
-                if (p.name == name && exitwalk::drawnOnTop(p.node)) return p.node;
-            // A screen that hands touches on to its widgets itself (the jigsaw's board).
+                if (p.name == name && seen(p.node)) return p.node;
+            // A screen or box that hands touches on to its widgets itself (the jigsaw's board,
+            // the message box).
             auto* w = dynamic_cast<ui::Widget*>(named(name));
-            if (w && w->isTouchEnabled() && exitwalk::drawnOnTop(w)) return w;
+            if (w && w->isTouchEnabled() && seen(w)) return w;
         }
         return nullptr;
     }
