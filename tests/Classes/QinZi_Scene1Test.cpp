@@ -29,11 +29,11 @@ const char* const kPictures =
     "<wuti1002>2001,qz_chong01.png,2,0,</wuti1002>"
     "<wuti1003>3001,qz_xing01.png,3,5,</wuti1003></qinziID>";
 
-// Waves of no pictures a second apart: 1 to 3, then 5 to 15; wave 4 is missing.
-std::string wavesWithout4() {
+// Waves of no pictures a second apart, 1 to 15 but `missing`: the duel ends at that wave.
+std::string wavesWithout(int missing) {
     std::string xml = "<qinzi>";
     for (int n = 1; n <= 15; ++n) {
-        if (n == 4) continue;
+        if (n == missing) continue;
         char line[96];
         std::snprintf(line, sizeof line, "<qinzi0%02d>%d,1,0,0,0,0,0,0,0.0,2.0,1.0,</qinzi0%02d>",
                       n, n, n);
@@ -51,7 +51,7 @@ class DuelTest : public ScreenTestEnv {
         dir = mkdtemp(name) ? name : "/tmp";
         FileUtils::getInstance()->setSearchPaths({dir, "GameResHD"});
         write("qinziID.xml", kPictures);
-        write("qinzi.xml", wavesWithout4());
+        write("qinzi.xml", wavesWithout(4));
         QinZiTables::shared()->clear();
         GameData::SharedGameData()->play->gameId = 4001;
     }
@@ -183,6 +183,8 @@ TEST_F(DuelTest, PicturesSpendAboutAsLongInEachHalfOnThePhoneAndTheLargeTablet) 
 }
 
 TEST_F(DuelTest, AnUnclaimedPictureRestsHiddenOffTheScreenAndStaysInTheList) {
+    write("qinzi.xml", wavesWithout(0));  // a duel that outlasts the longest path
+    QinZiTables::shared()->clear();
     QinZi_Scene1* duel = openDuel();
     duel->AddColorTo(1);
     ASSERT_EQ(duel->pictures().size(), 1u);

@@ -113,14 +113,17 @@ TEST_F(AdventureDriver, AWinTheServerCountsLostOpensTheDefeatBoxAndARefusedRetry
     EXPECT_EQ(topOverlay(), "shibaiScene");
     run("expect-state RoleData.checkPointId 0");
     run("expect-state RoleData.kaixinzhi 9");
-    run("tap chongxinkaishi");
-    run("reply {\"id\":\"2100\",\"p1\":\"0\"}");
-    run("advance 0.2");
-    EXPECT_EQ(topOverlay(), "shibaiScene");
-    run("tap chongxinkaishi");
-    run("reply-fail");
-    run("advance 0.2");
-    EXPECT_EQ(topOverlay(), "shibaiScene");
+    // A refusal and a failure each say so over the box; closed, the box is still there.
+    for (const char* reply : {"reply {\"id\":\"2100\",\"p1\":\"0\"}", "reply-fail"}) {
+        SCOPED_TRACE(reply);
+        run("tap chongxinkaishi");
+        run(reply);
+        run("advance 0.2");
+        ASSERT_NE(findNamed(run("tree")["tree"], "messagebox_ok"), nullptr);
+        run("tap messagebox_ok");
+        run("advance 0.2");
+        EXPECT_EQ(topOverlay(), "shibaiScene");
+    }
     run("tap chongxinkaishi");
     run("reply {\"id\":\"2100\",\"p1\":\"1\",\"p2\":\"8\"}");
     run("expect-state RoleData.kaixinzhi 8");
