@@ -262,12 +262,13 @@ class Campaign:
     def probe(self):
         """From here, the back key and visible exits reach the hub within PROBE_LIMIT inputs.
 
-        In each state the back key is tried once; then a shown exit is pressed (a message box's
-        own button first), and the back key again only where no exit is shown.
+        In each state the back key is tried once; then the shown exits are pressed in their
+        order (a message box's own button first), each once in that state before any again, and
+        the back key again only where no exit is shown.
         """
         seen = []
         tried_back = set()
-        presses = 0
+        tried = {}  # state -> the exits pressed there
         for i in range(PROBE_LIMIT + 1):
             hub, s = self.at_hub()
             if i == 0:
@@ -283,9 +284,14 @@ class Campaign:
             exits = [name for name in EXITS if name in shown]
             boxed = any(name.startswith("messagebox_") for name in exits)
             if boxed or (state in tried_back and exits):
-                # Each exit shown in turn: one under a box does nothing until the box goes.
-                presses += 1
-                line = "tap " + exits[(presses - 1) % len(exits)]
+                # The first exit not yet pressed here: one under a box does nothing, the box's
+                # own (its close, its cancel, its OK) comes soon after.
+                done = tried.setdefault(state, set())
+                untried = [name for name in exits if name not in done] or exits
+                if len(untried) == len(exits):
+                    done.clear()
+                done.add(untried[0])
+                line = "tap " + untried[0]
             else:
                 line = "key back"
                 tried_back.add(state)
