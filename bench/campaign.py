@@ -280,7 +280,10 @@ class Campaign:
             seen.append(state)
             if i == PROBE_LIMIT:
                 break
-            shown = {name for name, _ in visible_nodes(self.game.run("tree")["tree"])}
+            # Buttons only: the arena list's scroll view is also called "liebiao", and a tap on
+            # its middle starts a drill rather than leaving.
+            shown = {name for name, cls in visible_nodes(self.game.run("tree")["tree"])
+                     if cls not in ("ScrollView", "PageView")}
             exits = [name for name in EXITS if name in shown]
             boxed = any(name.startswith("messagebox_") for name in exits)
             if boxed or (state in tried_back and exits):
