@@ -112,7 +112,8 @@ const std::string_view kReviewedToday =
 // No id range here: with one on char_id a planner may take the primary key's range over all
 // the child's characters instead of the due index.
 const std::string_view kDueBefore =
-    "SELECT char_id FROM character_memory WHERE role_id = ?1 AND due < ?2 ORDER BY due, char_id";
+    "SELECT char_id, stability, last_review, due FROM character_memory "
+    "WHERE role_id = ?1 AND due < ?2";
 }  // namespace memory_sql
 
 std::vector<int> dueToday(Transaction& tx, const Config& config, int64_t roleId, int64_t now,
@@ -123,12 +124,29 @@ std::vector<int> dueToday(Transaction& tx, const Config& config, int64_t roleId,
     int64_t left = settings.reviewsPerDay - (done ? done->getInt(0) : 0);
     std::vector<int> ids;
     if (left <= 0) return ids;
+    struct Due {
+        double recall;
+        int64_t due;
+        int id;
+    };
+    std::vector<Due> due;
     // Due before tomorrow starts; the (role_id, due) index reads only these rows of the child.
     for (const Row& row : tx.query(memory_sql::kDueBefore, {roleId, (today + 1) * kDay})) {
         int id = static_cast<int>(row.getInt(0));
         if (id < first || id > last) continue;
-        ids.push_back(id);
+        double elapsed = static_cast<double>(today - fsrs::dayOf(row.getInt(2)));
+        due.push_back(
+            Due{fsrs::retrievability(settings.fsrs, elapsed, realOf(row, 1)), row.getInt(3), id});
+    }
+    // The ones most likely forgotten first, so that on a day with more due than the limit the
+    // weakest are the ones reviewed; then the longest due.
+    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+        if (a.recall != b.recall) return a.recall < b.recall;
+        return a.due != b.due ? a.due < b.due : a.id < b.id;
+    });
+    for (const Due& d : due) {
         if (static_cast<int64_t>(ids.size()) >= left) break;
+        ids.push_back(d.id);
     }
     return ids;
 }

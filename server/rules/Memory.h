@@ -52,9 +52,9 @@ fsrs::Rating ratingOf(const Answer& answer, const MemorySettings& settings);
 bool recordAnswers(Transaction& tx, const Config& config, int64_t roleId,
                    const std::vector<Answer>& answers, int64_t now);
 
-// The characters due today (due on or before today's day), most overdue first, at most as many
-// as today's reviews left (reviewsPerDay less the due characters already reviewed today), and
-// with ids in [first, last].
+// The characters due today (due on or before today's day), the least likely recalled now
+// first (then the longest due), at most as many as today's reviews left (reviewsPerDay less
+// the due characters already reviewed today), and with ids in [first, last].
 std::vector<int> dueToday(Transaction& tx, const Config& config, int64_t roleId, int64_t now,
                           int first = 1, int last = 500);
 

@@ -45,7 +45,7 @@ std::optional<std::vector<Answer>> answersOf(const std::string& text) {
 }
 
 // "p2" "" for every character, or "DGK1001".."DGK1005" for one region's. Reply "p2" the number
-// due today (after the day's limit), "p3" their ids, most overdue first.
+// due today (after the day's limit), "p3" their ids, the least likely recalled first.
 Json::Value dueCharacters(RequestContext& ctx) {
     int first = 1;
     int last = kRegions * kCharactersPerRegion;

@@ -189,9 +189,10 @@ TEST_F(RulesReview, TheWorldsReviewHandsOutTheSetWithTheMostDueCharactersFirst) 
 }
 
 TEST_F(RulesReview, AChildWhoForgetsGetsThoseCharactersFirstAndOften) {
-    // Characters 21..25 are forgotten three reviews in five; 26..40 always remembered.
-    const std::vector<int> ids = range(21, 40);
-    auto forgetful = [](int id) { return id <= 25; };
+    // Characters 21..30 are forgotten three reviews in five; 31..80 always remembered. Fifty
+    // fall due together on the third day, more than the day's twenty.
+    const std::vector<int> ids = range(21, 80);
+    auto forgetful = [](int id) { return id <= 30; };
     createChild(ids);
     std::map<int, int> reviews;
     std::map<int, int> firstBack;  // the first day after learning a character came back
@@ -199,10 +200,27 @@ TEST_F(RulesReview, AChildWhoForgetsGetsThoseCharactersFirstAndOften) {
     for (int id : ids)
         first.push_back({id, forgetful(id) ? AnswerKind::Wrong : AnswerKind::FirstTry, 900});
     ASSERT_EQ(drill(first)["p1"], "1");
+    int cappedDays = 0;
     for (int day = 1; day <= 60; ++day) {
         nextDays(1);
         std::vector<int> today = due();
         ASSERT_LE(today.size(), 20u);
+        const int64_t tomorrow = (fsrs::dayOf(now()) + 1) * kDay;
+        int dueNow = 0;
+        for (int id : ids) dueNow += memory(id)->due < tomorrow ? 1 : 0;
+        cappedDays += dueNow > 20 ? 1 : 0;
+        // Every forgetful character due today is in the list, ahead of every remembered one.
+        bool knownSeen = false;
+        for (int id : today) {
+            if (!forgetful(id)) knownSeen = true;
+            EXPECT_FALSE(forgetful(id) && knownSeen) << id << " behind a known one, day " << day;
+        }
+        for (int id : range(21, 30)) {
+            if (memory(id)->due < tomorrow) {
+                EXPECT_NE(std::find(today.begin(), today.end(), id), today.end())
+                    << id << " due but not handed out on day " << day;
+            }
+        }
         if (today.empty()) continue;
         std::vector<CharacterAnswer> answers;
         for (int id : today) {
@@ -213,6 +231,7 @@ TEST_F(RulesReview, AChildWhoForgetsGetsThoseCharactersFirstAndOften) {
         }
         ASSERT_EQ(drill(answers)["p1"], "1") << "day " << day;
     }
+    EXPECT_GE(cappedDays, 1);  // the limit did bite
     int latestForgetfulBack = 0;
     int fewestForgetful = 1 << 30;
     int earliestKnownBack = 1 << 30;
