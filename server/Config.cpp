@@ -25,14 +25,6 @@ std::string elementText(const tinyxml2::XMLElement* element) {
 
 }  // namespace
 
-std::vector<std::string> commaItems(const std::string& text) {
-    return ::commaItems(text);
-}
-
-int64_t leadingInt64(const std::string& text) {
-    return textToInt64(text);
-}
-
 std::string Config::fileKey(const std::string& file) {
     static const std::string prefix = "GameResHD/";
     if (file.compare(0, prefix.size(), prefix) == 0) return file.substr(prefix.size());
@@ -125,7 +117,7 @@ int Config::getInt(const std::string& file, const std::string& key, int fallback
     if (f == files_.end()) return fallback;
     auto k = f->second.find(key);
     if (k == f->second.end()) return fallback;
-    return static_cast<int>(std::clamp<int64_t>(leadingInt64(k->second), INT_MIN, INT_MAX));
+    return static_cast<int>(std::clamp<int64_t>(textToInt64(k->second), INT_MIN, INT_MAX));
 }
 
 std::vector<std::string> Config::list(const std::string& file, const std::string& key) const {
@@ -136,7 +128,7 @@ std::vector<int> Config::intList(const std::string& file, const std::string& key
     std::vector<int> values;
     for (const std::string& item : list(file, key)) {
         values.push_back(
-            static_cast<int>(std::clamp<int64_t>(leadingInt64(item), INT_MIN, INT_MAX)));
+            static_cast<int>(std::clamp<int64_t>(textToInt64(item), INT_MIN, INT_MAX)));
     }
     return values;
 }

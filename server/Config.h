@@ -44,10 +44,4 @@ class Config {
     std::map<std::string, std::map<std::string, std::string>> files_;
 };
 
-// Shared by the list readers: the text before each comma, dropping a tail without one.
-std::vector<std::string> commaItems(const std::string& text);
-// Decimal text to integer as the game reads it: leading digits after an optional sign, 0 for
-// none, saturating.
-int64_t leadingInt64(const std::string& text);
-
 }  // namespace server

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Config.h"
+#include "protocol/CommaList.h"
 
 namespace server {
 
@@ -35,7 +35,7 @@ int64_t Row::getInt(size_t col) const {
     const Value& v = at(col);
     if (auto i = std::get_if<int64_t>(&v)) return *i;
     if (auto d = std::get_if<double>(&v)) return static_cast<int64_t>(*d);
-    if (auto s = std::get_if<std::string>(&v)) return leadingInt64(*s);
+    if (auto s = std::get_if<std::string>(&v)) return textToInt64(*s);
     return 0;
 }
 

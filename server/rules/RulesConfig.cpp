@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Config.h"
+#include "protocol/CommaList.h"
 
 namespace server::rules {
 
@@ -54,7 +55,7 @@ std::vector<std::string> splitItems(const std::string& text) {
 }
 
 int leadingInt(const std::string& text) {
-    int64_t value = leadingInt64(text);
+    int64_t value = textToInt64(text);
     return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 

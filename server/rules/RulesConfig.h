@@ -14,7 +14,7 @@ namespace server::rules {
 
 // Items of a request text, separated by commas, the last one without a comma.
 std::vector<std::string> splitItems(const std::string& text);
-// Leading decimal digits as the game reads numbers (see server::leadingInt64), as an int.
+// Leading decimal digits as the game reads numbers (see textToInt64), as an int.
 int leadingInt(const std::string& text);
 // The whole text as a decimal integer, or nothing when it is not exactly one.
 std::optional<long long> exactInt(const std::string& text);

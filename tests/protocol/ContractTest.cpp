@@ -147,16 +147,15 @@ TEST(Contract, NumbersAndListsTheServerWritesReadBackAsTheyWere) {
          {0LL, 7LL, -42LL, static_cast<long long>(INT_MAX), static_cast<long long>(INT_MIN)}) {
         EXPECT_EQ(textToInt(std::to_string(v)), v);
         EXPECT_EQ(replyCode(std::to_string(v)), v);
-        EXPECT_EQ(server::leadingInt64(std::to_string(v)), v);
+        EXPECT_EQ(textToInt64(std::to_string(v)), v);
     }
     // Past the range both sides saturate alike.
     EXPECT_EQ(textToInt("99999999999"), INT_MAX);
-    EXPECT_EQ(server::leadingInt64("99999999999999999999"), INT64_MAX);
+    EXPECT_EQ(textToInt64("99999999999999999999"), INT64_MAX);
     const std::vector<std::string> items = {"3", "", "小明", " 5"};
     std::string list;
     for (const std::string& item : items) list += item + ",";
     EXPECT_EQ(commaItems(list), items);
-    EXPECT_EQ(server::commaItems(list), items);
     EXPECT_EQ(commaInts(list), (std::vector<int>{3, 0, 0, 5}));
     EXPECT_EQ(commaItems(list + "tail"), items) << "an item without its comma is not read";
 }

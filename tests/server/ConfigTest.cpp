@@ -5,6 +5,7 @@
 
 #include "Config.h"
 #include "Log.h"
+#include "protocol/CommaList.h"
 
 using server::Config;
 
@@ -70,10 +71,10 @@ TEST(CommaItems, ReadsLikeTheClient) {
         {"", {}},
         {",,", {"", ""}},
     };
-    for (const Case& c : cases) EXPECT_EQ(server::commaItems(c.text), c.items) << c.text;
-    EXPECT_EQ(server::leadingInt64("  -42x"), -42);
-    EXPECT_EQ(server::leadingInt64("x1"), 0);
-    EXPECT_EQ(server::leadingInt64("99999999999999999999"), INT64_MAX);
+    for (const Case& c : cases) EXPECT_EQ(commaItems(c.text), c.items) << c.text;
+    EXPECT_EQ(textToInt64("  -42x"), -42);
+    EXPECT_EQ(textToInt64("x1"), 0);
+    EXPECT_EQ(textToInt64("99999999999999999999"), INT64_MAX);
 }
 
 TEST(Config, NumbersOutOfRangeAreRefusedAtStart) {
