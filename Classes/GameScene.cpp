@@ -9,19 +9,13 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Animation.h"
 #include "engine/render/LabelAtlas.h"
-#include "engine/render/ParallaxNode.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteBatchNode.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/ui/MessageBox.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kBatchCapacity = 29;
-
 void place(Node* node, Node* parent, int z, int tag, const Vec2* position) {
     if (position) node->setPosition(*position);
     if (parent) parent->addChild(node, z, tag);
@@ -57,15 +51,6 @@ FiniteTimeAction* animate(const std::vector<SpriteFrame*>& frames, float delay) 
     if (frames.empty()) return nullptr;
     Animation* animation = Animation::createWithSpriteFrames(frames, delay);
     return animation ? Animate::create(animation) : nullptr;
-}
-
-ProgressTimer* timerOver(Sprite* sprite, ProgressTimer::Type type, Node* parent, int z, int tag,
-                         const Vec2& position) {
-    ProgressTimer* p = sprite ? ProgressTimer::create(sprite) : nullptr;
-    if (!p) return nullptr;
-    p->setType(type);
-    place(p, parent, z, tag, &position);
-    return p;
 }
 
 Action* byKind(FiniteTimeAction* anim, int kind) {
@@ -122,10 +107,6 @@ void GameScene::onExit() {
     Layer::onExit();
 }
 
-void GameScene::CleanData() {
-    Director::getInstance()->purgeCachedData();
-}
-
 long GameScene::GetCurrentTime() {
     return GameData::GetCurrentTime();
 }
@@ -143,22 +124,6 @@ Sprite* GameScene::AddSprite(const std::string& file, Node* parent, int z, int t
     if (!s) return nullptr;
     place(s, parent, z, tag, &position);
     return s;
-}
-
-SpriteBatchNode* GameScene::AddSpriteBatchNode(const std::string& file, Node* parent, int z,
-                                               int tag) {
-    SpriteBatchNode* b = SpriteBatchNode::create(file, kBatchCapacity);
-    if (!b) return nullptr;
-    place(b, parent, z, tag, nullptr);
-    return b;
-}
-
-SpriteBatchNode* GameScene::AddSpriteBatchNode(Texture2D* texture, Node* parent, int z, int tag) {
-    if (!texture) return nullptr;
-    SpriteBatchNode* b = SpriteBatchNode::createWithTexture(texture, kBatchCapacity);
-    if (!b) return nullptr;
-    place(b, parent, z, tag, nullptr);
-    return b;
 }
 
 Sprite* GameScene::AddSprite(const std::string& sheet, const std::string& frame, Node* parent,
@@ -188,52 +153,10 @@ Sprite* GameScene::AddSpriteEx(const std::string& sheet, const std::string& fram
     return s;
 }
 
-ParticleSystem* GameScene::SetParticleSystem(const std::string& file, Node* parent, int z, int tag,
-                                             const Vec2& position) {
-    if (!parent) {
-        Log::line("SetParticleSystem: \"%s\" needs a parent", file.c_str());
-        return nullptr;
-    }
-    ParticleSystem* p = ParticleSystem::create(file);
-    if (!p) return nullptr;
-    place(p, parent, z, tag, &position);
-    return p;
-}
-
-ProgressTimer* GameScene::SetProgressTimer(const std::string& file, ProgressTimer::Type type,
-                                           Node* parent, int z, int tag, const Vec2& position) {
-    return timerOver(Sprite::create(file), type, parent, z, tag, position);
-}
-
-ProgressTimer* GameScene::SetProgressTimer(Texture2D* texture, ProgressTimer::Type type,
-                                           Node* parent, int z, int tag, const Vec2& position) {
-    return timerOver(texture ? Sprite::createWithTexture(texture) : nullptr, type, parent, z, tag,
-                     position);
-}
-
 LabelAtlas* GameScene::SetLabelAtlas(const std::string& text, const std::string& charMap,
                                      int itemWidth, int itemHeight, int startChar) {
     // The maps are drawn at twice the design size: halved, the sizes are design points.
     return LabelAtlas::create(text, charMap, itemWidth / 2, itemHeight / 2, startChar);
-}
-
-ParallaxNode* GameScene::SetParallaxNode(Node* parent, int z, int tag) {
-    ParallaxNode* p = ParallaxNode::create();
-    if (!p) return nullptr;
-    place(p, parent, z, tag, nullptr);
-    return p;
-}
-
-void GameScene::AddParallaxNodeSprite(Sprite* sprite, ParallaxNode* parallax, const Vec2& ratio,
-                                      int z, int tag, const Vec2& offset) {
-    if (!sprite || !parallax) return;
-    sprite->setTag(tag);
-    sprite->setAnchorPoint({0, 0});
-    parallax->addChild(sprite, z, ratio, offset);
-}
-
-void GameScene::ParallaxNodeTick(ParallaxNode* parallax, const Vec2& velocity, float dt) {
-    if (parallax) parallax->setPosition(parallax->getPosition() + velocity * dt);
 }
 
 Action* GameScene::SetNormalAction(const std::string& sheet, const std::string& prefix, int kind,

@@ -5,19 +5,11 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Layer.h"
-#include "engine/render/ProgressTimer.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
-class Sprite;
-class SpriteBatchNode;
-class Texture2D;
-class ParticleSystem;
 class LabelAtlas;
-class ParallaxNode;
 }  // namespace engine
-
-enum GTGestureDir { GTGestureDirUp, GTGestureDirDown, GTGestureDirLeft, GTGestureDirRight };
-enum GTGestureState { GTGestureStateBegan, GTGestureStateChanged, GTGestureStateEnded };
 
 using GameNodeCallback = std::function<void(engine::Node*)>;
 using GameNodeDataCallback = std::function<void(engine::Node*, void*)>;
@@ -26,7 +18,7 @@ using GameNodeDataCallback = std::function<void(engine::Node*, void*)>;
 // the clock runs again once the screen's entering transition is over (or at once for a box
 // added to a running screen). A screen that is freed without ever being shown (its set-up
 // failed) leaves the clock as it found it. It also carries the small factories the screens
-// share.
+// share; none of them is virtual, since no screen changes what they do.
 class GameScene : public engine::Layer {
   public:
     GameScene();
@@ -34,92 +26,58 @@ class GameScene : public engine::Layer {
     bool init() override;
     std::string typeName() const override { return "GameScene"; }
 
-    virtual void CleanData();
-    virtual void SetGestureLongPress() {}
-    virtual void SetGesturePan() {}
-    virtual void RemoveGestureLongPress() {}
-    virtual void RemoveGesturePan() {}
-    virtual void HandleGestureSwipe(GTGestureDir dir) {}
-    virtual void HandleGestureLongPress(GTGestureState state) {}
-    virtual void SetPanStateBegan(const engine::Vec2& p) {}
-    virtual void SetPanStateChanged(const engine::Vec2& p) {}
-    virtual void SetPanStateEnded(const engine::Vec2& p) {}
-    virtual void SetPanStateCancelled(const engine::Vec2& p) {}
-    virtual long GetCurrentTime();
-    virtual int GetSystemWeek() { return 0; }
-    virtual int GetSystemTime();
-    virtual int GetSystemTimeInfo() { return 0; }
-
-    // Sprites: nothing when the picture or frame does not exist. With a parent the sprite is
-    // added to it at z with tag.
-    virtual engine::Sprite* AddSprite(const std::string& file, engine::Node* parent, int z, int tag,
-                                      const engine::Vec2& position);
-    virtual engine::SpriteBatchNode* AddSpriteBatchNode(const std::string& file,
-                                                        engine::Node* parent, int z, int tag);
-    virtual engine::SpriteBatchNode* AddSpriteBatchNode(engine::Texture2D* texture,
-                                                        engine::Node* parent, int z, int tag);
-    virtual engine::Sprite* AddSprite(const std::string& sheet, const std::string& frame,
-                                      engine::Node* parent, int z, int tag,
-                                      const engine::Vec2& position);
-    // Neither position nor flag is applied; the parent is required.
-    virtual engine::Sprite* AddSpriteEx(const std::string& frame, int flag, engine::Node* parent,
-                                        int z, int tag, const engine::Vec2& position);
-    virtual engine::Sprite* AddSpriteEx(const std::string& sheet, const std::string& frame,
-                                        int flag, engine::Node* parent, int z, int tag,
-                                        const engine::Vec2& position);
-    virtual engine::ParticleSystem* SetParticleSystem(const std::string& file, engine::Node* parent,
-                                                      int z, int tag, const engine::Vec2& position);
-    virtual engine::ProgressTimer* SetProgressTimer(const std::string& file,
-                                                    engine::ProgressTimer::Type type,
-                                                    engine::Node* parent, int z, int tag,
-                                                    const engine::Vec2& position);
-    virtual engine::ProgressTimer* SetProgressTimer(engine::Texture2D* texture,
-                                                    engine::ProgressTimer::Type type,
-                                                    engine::Node* parent, int z, int tag,
-                                                    const engine::Vec2& position);
-    // Item sizes are given at the character map's drawn size, twice the design size.
-    virtual engine::LabelAtlas* SetLabelAtlas(const std::string& text, const std::string& charMap,
-                                              int itemWidth, int itemHeight, int startChar);
-    virtual engine::ParallaxNode* SetParallaxNode(engine::Node* parent, int z, int tag);
-    virtual void AddParallaxNodeSprite(engine::Sprite* sprite, engine::ParallaxNode* parallax,
-                                       const engine::Vec2& ratio, int z, int tag,
-                                       const engine::Vec2& offset);
-    virtual void ParallaxNodeTick(engine::ParallaxNode* parallax, const engine::Vec2& velocity,
-                                  float dt);
-    virtual void BackGroundMove(float dt) {}
-    virtual int AddTexture() { return 0; }
-    virtual void CleanTextureTotalData() {}
+    // The factories the screens build with. Sprites: nothing when the picture or frame does not
+    // exist. With a parent the sprite is added to it at z with tag.
+    engine::Sprite* AddSprite(const std::string& file, engine::Node* parent, int z, int tag,
+                              const engine::Vec2& position);
+    engine::Sprite* AddSprite(const std::string& sheet, const std::string& frame,
+                              engine::Node* parent, int z, int tag, const engine::Vec2& position);
 
     // Frame animations "%s%02d.png" from 00 (skipped when missing) to the first gap, then frame
     // 01 once more. kind 1 repeats for ever, 2 plays once, else nothing. The result is
-    // retained: the caller holds it with engine::adoptRef and runs copies of it.
-    virtual engine::Action* SetNormalAction(const std::string& sheet, const std::string& prefix,
-                                            int kind, float delay, bool flag);
+    // retained: the caller holds it with engine::adoptRef and runs copies of it. `flag` is
+    // kept from the interface the screens were written against and means nothing.
+    engine::Action* SetNormalAction(const std::string& sheet, const std::string& prefix, int kind,
+                                    float delay, bool flag);
     // Frames first+1 .. last (last -1: to the first gap); nothing appended.
-    virtual engine::Action* SetNormalAction(const std::string& sheet, const std::string& prefix,
-                                            int first, int last, int kind, float delay, bool flag);
+    engine::Action* SetNormalAction(const std::string& sheet, const std::string& prefix, int first,
+                                    int last, int kind, float delay, bool flag);
+    // Frames "%s%d.png" 1 .. n+1, then (callback on target) n+2 .. first gap. Retained, as above.
+    engine::Action* SetSpecialAction(const std::string& sheet, const std::string& prefix, int n,
+                                     float delay, bool flag, engine::Node* target,
+                                     GameNodeDataCallback callback, void* data);
+    engine::FiniteTimeAction* SetBezier(float duration, const engine::Vec2& control1,
+                                        const engine::Vec2& control2, const engine::Vec2& end);
+    // A message box with the text (it is spoken); `code` is kept from the interface and unused.
+    void SetAlert(const std::string& title, const std::string& message, int code);
+    int GameRandom(int low, int high);
+    long GetCurrentTime();
+
+    // Surface kept for the platform layer: no screen calls these today, but the interface the
+    // screens were written against offers them and they behave as it does (GameSceneTest pins
+    // them), so a screen brought over from it builds unchanged.
+    // AddSpriteEx: neither position nor flag is applied; the parent is required.
+    engine::Sprite* AddSpriteEx(const std::string& frame, int flag, engine::Node* parent, int z,
+                                int tag, const engine::Vec2& position);
+    engine::Sprite* AddSpriteEx(const std::string& sheet, const std::string& frame, int flag,
+                                engine::Node* parent, int z, int tag, const engine::Vec2& position);
+    // Item sizes are given at the character map's drawn size, twice the design size.
+    engine::LabelAtlas* SetLabelAtlas(const std::string& text, const std::string& charMap,
+                                      int itemWidth, int itemHeight, int startChar);
     // The actions joined in one sequence (autoreleased); the callback forms call back last.
-    virtual engine::FiniteTimeAction* SetComposeAction(
+    engine::FiniteTimeAction* SetComposeAction(
         const std::vector<engine::FiniteTimeAction*>& actions);
-    virtual engine::FiniteTimeAction* SetComposeAction(
+    engine::FiniteTimeAction* SetComposeAction(
         engine::Node* target, GameNodeCallback callback,
         const std::vector<engine::FiniteTimeAction*>& actions);
-    virtual engine::FiniteTimeAction* SetComposeAction(
+    engine::FiniteTimeAction* SetComposeAction(
         engine::Node* target, GameNodeDataCallback callback, void* data,
         const std::vector<engine::FiniteTimeAction*>& actions);
-    // Frames "%s%d.png" 1 .. n+1, then (callback on target) n+2 .. first gap. Retained, as above.
-    virtual engine::Action* SetSpecialAction(const std::string& sheet, const std::string& prefix,
-                                             int n, float delay, bool flag, engine::Node* target,
-                                             GameNodeDataCallback callback, void* data);
-    virtual engine::FiniteTimeAction* SetBezier(float duration, const engine::Vec2& control1,
-                                                const engine::Vec2& control2,
-                                                const engine::Vec2& end);
-    virtual void SetLocalNotification() {}
-    virtual void RestoreData() {}
-    virtual void ReceiveAlert() {}
-    virtual void SetAlert(const std::string& title, const std::string& message, int code);
-
-    int GameRandom(int low, int high);
+    // Seconds since local midnight by the game clock; the week and the time info are not kept
+    // (always 0).
+    int GetSystemTime();
+    int GetSystemWeek() { return 0; }
+    int GetSystemTimeInfo() { return 0; }
 
     void update(float dt) override {}
     void onEnter() override;

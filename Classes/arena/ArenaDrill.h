@@ -6,6 +6,7 @@
 #include "GameScene.h"
 #include "arena/ArenaPlay.h"
 #include "arena/DrillRules.h"
+#include "engine/render/ProgressTimer.h"
 #include "protocol/Answers.h"
 
 class GameReply;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/render/ProgressTimer.h"
 #include "kit/ShownScreen.h"
 
 namespace engine {
