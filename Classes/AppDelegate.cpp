@@ -11,6 +11,8 @@ using namespace engine;
 namespace {
 constexpr float kMinimumTouchPoints = 44;
 constexpr float kPhoneDesignWidth = 320;
+// The music plays under the effects and the voices.
+constexpr float kMusicVolume = 0.6f;
 }  // namespace
 
 // The device table gives the landscape rows design sizes of 1024x768, 568x320 and 480x320, and
@@ -58,6 +60,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                   kPhoneDesignWidth);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    AudioEngine::getInstance()->setMusicVolume(kMusicVolume);
     SceneManager::SharedSceneManager()->Go(Screen::Logo);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "Application.h"
 #include "BoxCommands.h"
+#include "GameDataFields.h"
 #include "GameScene/GameData.h"
 #include "MemoryCommands.h"
 #include "NetCommands.h"
@@ -296,7 +297,7 @@ bool ScriptDriver::cmdTree(const Args& a) {
 bool ScriptDriver::cmdState(const Args& a) {
     if (!wantArgs(a, 0, 0)) return false;
     Director* d = Director::getInstance();
-    Json::Value v = GameData::SharedGameData()->toJson();
+    Json::Value v = gameStateJson(*GameData::SharedGameData());
     Json::Value frame;
     frame["device"] = deviceKindName(Device::getKind());
     frame["resourceDirectory"] = app_.settings().resourceDirectory;
@@ -323,7 +324,7 @@ bool ScriptDriver::cmdState(const Args& a) {
 bool ScriptDriver::cmdSet(const Args& a) {
     if (a.size() < 2) return fail("expects RECORD.FIELD VALUE");
     std::string value = restAfterFirst();
-    if (!GameData::SharedGameData()->setField(a[0], value))
+    if (!setGameStateField(*GameData::SharedGameData(), a[0], value))
         return fail("cannot set \"" + a[0] + "\" to \"" + value + "\"");
     reply(Json::Value(Json::objectValue));
     return true;
@@ -407,7 +408,7 @@ bool ScriptDriver::cmdExpectScreen(const Args& a) {
 
 bool ScriptDriver::cmdExpectState(const Args& a) {
     if (a.size() < 2) return fail("expects RECORD.FIELD VALUE");
-    Json::Value state = GameData::SharedGameData()->toJson();
+    Json::Value state = gameStateJson(*GameData::SharedGameData());
     Json::Value cur = state;
     std::string path = a[0];
     size_t dot = path.find('.');

@@ -1,6 +1,4 @@
 #pragma once
-#include <json/json.h>
-
 #include <cstdint>
 #include <string>
 
@@ -15,16 +13,16 @@ struct RoleData {
     int32_t roleId;
     char sessionKey[32];
     char nickName[32];
-    int32_t sex;  // 1 boy, 0 girl
-    int32_t zuonao;
-    int32_t younao;
-    int32_t shuli;
-    int32_t wenyi;
-    int32_t jiyi;
-    int32_t jiaoliu;
-    int32_t shiziliang;
+    int32_t sex;         // 1 boy, 0 girl
+    int32_t zuonao;      // the attributes, by their names in the game: left brain
+    int32_t younao;      // right brain
+    int32_t shuli;       // numbers
+    int32_t wenyi;       // arts
+    int32_t jiyi;        // memory
+    int32_t jiaoliu;     // talking with others
+    int32_t shiziliang;  // characters known
     int32_t exp;
-    int32_t kaixinzhi;
+    int32_t kaixinzhi;  // happiness, which a play costs
     int32_t expMax;
     int32_t kaixinzhiMax;
     int32_t fruit;
@@ -85,9 +83,9 @@ struct PlayState {
     int32_t gameId;
     int32_t duelScore1;
     int32_t duelScore2;
-    int32_t cishu;
-    int32_t chengji;
-    int32_t zuigao;
+    int32_t cishu;    // the result box: times played
+    int32_t chengji;  // this play's score
+    int32_t zuigao;   // the best score
     int32_t reward3;
     int32_t reward5;
     int32_t attrType;  // 1 shuli, 2 jiyi, 3 wenyi, 4 jiaoliu, 5 shiziliang
@@ -153,7 +151,7 @@ class GameData {
     PlayState* const play;
     WorldState* const world;
     WorldRegion* const regions;  // kWorldRegionCount records
-    int32_t overlayOrigin = 0;
+    int32_t overlayOrigin = 0;   // where the open box came from: a kit::origin value
     int32_t bestCombo = 0;
     int32_t worldBuyValue = 0;
     int32_t worldBuyTag = 0;
@@ -195,16 +193,9 @@ class GameData {
     void LoginSaveDataFile();
     void LoginLoadDataFile();
 
-    // The records by field name, as the test driver's `state` command prints them.
-    Json::Value toJson() const;
-    // Writes one field from text: "RoleData.level", "WorldRegion.2.stage",
-    // "PlayResult.learnedChars.0", "sceneId". False (one log line) for an unknown field, a bad
-    // index or a value that does not fit.
-    bool setField(const std::string& recordDotField, const std::string& value);
-
-    // Puts every record and field back to its state after construction, in place: the
-    // singleton can never be rebuilt because other code keeps pointers to its records, yet each
-    // test must start from a fresh game state.
+    // Puts every record and field back to its state after construction (initialise(), then the
+    // gates read again), in place: the singleton can never be rebuilt because other code keeps
+    // pointers to its records, yet each test must start from a fresh game state.
     void resetForTests();
 
   private:
@@ -212,6 +203,7 @@ class GameData {
     GameData();
     explicit GameData(Storage* storage);
     ~GameData();
+    // Every record zeroed and the fields at their starting values; nothing else.
     void initialise();
 
     Storage* storage_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegate.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "support/GameTestEnv.h"
 
@@ -87,6 +88,13 @@ TEST_F(AppDelegateTest, StartAdaptsTheFrameAndShowsTheLogo) {
     EXPECT_FLOAT_EQ(d->getViewport().size.height, 1620);
     EXPECT_FLOAT_EQ(d->getViewport().origin.y, 150);
     EXPECT_EQ(screenName(), "LogoScene");
+}
+
+TEST_F(AppDelegateTest, LaunchSetsTheMusicUnderTheVoices) {
+    AudioEngine::getInstance()->reset();
+    AppDelegate app;
+    app.applicationDidFinishLaunching();
+    EXPECT_FLOAT_EQ(AudioEngine::getInstance()->getMusicVolume(), 0.6f);
 }
 
 TEST_F(AppDelegateTest, BackgroundStopsTheLoopAndPausesMusic) {

@@ -7,6 +7,7 @@
 
 #include "GameScene/GameData.h"
 #include "GameScene/GameXml.h"
+#include "app/GameDataFields.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Device.h"
@@ -77,7 +78,6 @@ TEST_F(GameDataTest, StartsWithTheInitialValues) {
     EXPECT_EQ(ROLE_DATA, g->role);
     EXPECT_STREQ(g->result->learnedChars[0], "1001");
     EXPECT_EQ(g->world->buySelection, -1);
-    EXPECT_FLOAT_EQ(AudioEngine::getInstance()->getMusicVolume(), 0.6f);
 
     RoleData role = *g->role;
     role.checkPointId = 0;
@@ -103,7 +103,7 @@ TEST_F(GameDataTest, RecordsNeverMove) {
     GameData* g = data();
     const void* before[] = {g->account, g->selection, g->role,    g->reward, g->result,
                             g->play,    g->world,     g->regions, g->gates};
-    g->setField("RoleData.level", "9");
+    setGameStateField(*g, "RoleData.level", "9");
     g->readXml_lv();
     g->resetForTests();
     const void* after[] = {g->account, g->selection, g->role,    g->reward, g->result,
@@ -256,8 +256,8 @@ TEST_F(GameDataTest, SetFieldWritesWhatToJsonShows) {
         {"LevelGates.worldLv", "20", 20},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(g->setField(c.path, c.value)) << c.path;
-        Json::Value json = g->toJson();
+        ASSERT_TRUE(setGameStateField(*g, c.path, c.value)) << c.path;
+        Json::Value json = gameStateJson(*g);
         std::string path = c.path;
         size_t dot = path.find('.');
         const Json::Value& v =
@@ -268,11 +268,11 @@ TEST_F(GameDataTest, SetFieldWritesWhatToJsonShows) {
     EXPECT_STREQ(g->role->nickName, "小明");
     EXPECT_EQ(g->soundOn, 0);
 
-    ASSERT_TRUE(g->setField("WorldRegion.2.stage", "1"));
-    ASSERT_TRUE(g->setField("WorldRegion.4.charNames.99", "字"));
-    ASSERT_TRUE(g->setField("PlayResult.learnedChars.1", "学"));
-    ASSERT_TRUE(g->setField("AccountData.chapterTipShown.5", "1"));
-    Json::Value json = g->toJson();
+    ASSERT_TRUE(setGameStateField(*g, "WorldRegion.2.stage", "1"));
+    ASSERT_TRUE(setGameStateField(*g, "WorldRegion.4.charNames.99", "字"));
+    ASSERT_TRUE(setGameStateField(*g, "PlayResult.learnedChars.1", "学"));
+    ASSERT_TRUE(setGameStateField(*g, "AccountData.chapterTipShown.5", "1"));
+    Json::Value json = gameStateJson(*g);
     EXPECT_EQ(json["WorldRegion"].size(), 5u);
     EXPECT_EQ(json["WorldRegion"][2]["stage"], 2 - 1);
     EXPECT_EQ(json["WorldRegion"][4]["charNames"][99], "字");
@@ -284,7 +284,7 @@ TEST_F(GameDataTest, SetFieldWritesWhatToJsonShows) {
 
     std::string longName;
     for (int i = 0; i < 12; ++i) longName += "小";
-    ASSERT_TRUE(g->setField("RoleData.nickName", longName));
+    ASSERT_TRUE(setGameStateField(*g, "RoleData.nickName", longName));
     EXPECT_EQ(std::string(g->role->nickName), longName.substr(0, 30));
 }
 
@@ -310,25 +310,25 @@ TEST_F(GameDataTest, SetFieldRejectsUnknownPathsAndBadValues) {
         {"AccountData.reserved0.0", "1"},
     };
     GameData* g = data();
-    const Json::Value before = g->toJson();
+    const Json::Value before = gameStateJson(*g);
     for (auto [path, value] : cases) {
         Log::clearRecent();
-        EXPECT_FALSE(g->setField(path, value)) << path << " = " << value;
+        EXPECT_FALSE(setGameStateField(*g, path, value)) << path << " = " << value;
         EXPECT_EQ(Log::recent().size(), 1u) << path;
     }
-    EXPECT_EQ(g->toJson(), before);
+    EXPECT_EQ(gameStateJson(*g), before);
 }
 
-// Writing every value that the view shows back through setField rebuilds the same view: the
-// two cover the same fields under the same paths.
+// Writing every value that the view shows back through setGameStateField rebuilds the same
+// view: the two cover the same fields under the same paths.
 TEST_F(GameDataTest, EveryShownFieldCanBeWrittenBack) {
     GameData* g = data();
-    g->setField("RoleData.nickName", "小明");
-    g->setField("WorldRegion.3.slotState.7", "2");
-    g->setField("WorldState.finishAnimNames.2", "anim");
-    g->setField("PlayState.buffBought", "1");
-    g->setField("appVersion", "2.1");
-    const Json::Value shown = g->toJson();
+    setGameStateField(*g, "RoleData.nickName", "小明");
+    setGameStateField(*g, "WorldRegion.3.slotState.7", "2");
+    setGameStateField(*g, "WorldState.finishAnimNames.2", "anim");
+    setGameStateField(*g, "PlayState.buffBought", "1");
+    setGameStateField(*g, "appVersion", "2.1");
+    const Json::Value shown = gameStateJson(*g);
     g->resetForTests();
 
     auto text = [](const Json::Value& v) { return v.asString(); };
@@ -337,9 +337,10 @@ TEST_F(GameDataTest, EveryShownFieldCanBeWrittenBack) {
             const Json::Value& v = record[name];
             if (v.isArray()) {
                 for (Json::ArrayIndex i = 0; i < v.size(); ++i)
-                    ASSERT_TRUE(g->setField(prefix + name + "." + std::to_string(i), text(v[i])));
+                    ASSERT_TRUE(
+                        setGameStateField(*g, prefix + name + "." + std::to_string(i), text(v[i])));
             } else {
-                ASSERT_TRUE(g->setField(prefix + name, text(v))) << prefix + name;
+                ASSERT_TRUE(setGameStateField(*g, prefix + name, text(v))) << prefix + name;
             }
         }
     };
@@ -351,11 +352,11 @@ TEST_F(GameDataTest, EveryShownFieldCanBeWrittenBack) {
             for (Json::ArrayIndex i = 0; i < v.size(); ++i)
                 writeAll(name + "." + std::to_string(i) + ".", v[i]);
         } else {
-            ASSERT_TRUE(g->setField(name, text(v))) << name;
+            ASSERT_TRUE(setGameStateField(*g, name, text(v))) << name;
         }
     }
-    EXPECT_EQ(g->toJson(), shown);
-    EXPECT_EQ(g->toJson()["RoleData"]["nickName"], "小明");
+    EXPECT_EQ(gameStateJson(*g), shown);
+    EXPECT_EQ(gameStateJson(*g)["RoleData"]["nickName"], "小明");
 }
 
 }  // namespace
