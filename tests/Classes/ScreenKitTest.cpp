@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,4 +122,33 @@ TEST_F(ScreenKitTest, EveryRegisteredBoxBuildsUnderItsName) {
         EXPECT_FALSE(Director::getInstance()->isPaused()) << "a box runs once it is added";
     }
     EXPECT_EQ(kit::findBox("NoSuchBox"), nullptr);
+}
+
+// The driver's guide lists the boxes `open` knows: every registered box, and no screen or box
+// class that is not registered.
+TEST(DriverGuide, OpenNamesEveryRegisteredBox) {
+    namespace fs = std::filesystem;
+    std::ifstream in(std::string(SPROUT_SOURCE) + "/docs/driver.md");
+    ASSERT_TRUE(in) << "docs/driver.md";
+    std::string row;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("| `open BOX", 0) == 0) row = line;
+    ASSERT_FALSE(row.empty()) << "no row for `open BOX` in docs/driver.md";
+    std::set<std::string> named;
+    const std::regex quoted("`([A-Za-z_][A-Za-z_0-9]*)`");
+    for (std::sregex_iterator m(row.begin(), row.end(), quoted), end; m != end; ++m)
+        named.insert((*m)[1]);
+    std::set<std::string> classes;  // every class with a header of its name under Classes/
+    for (const auto& f : fs::recursive_directory_iterator(std::string(SPROUT_SOURCE) + "/Classes"))
+        if (f.path().extension() == ".h") classes.insert(f.path().stem().string());
+    std::set<std::string> registered;
+    for (const kit::BoxEntry& entry : kit::boxRegistry()) {
+        registered.insert(entry.name);
+        EXPECT_TRUE(named.count(entry.name)) << entry.name << " is registered but not in the guide";
+    }
+    for (const std::string& name : named) {
+        if (classes.count(name)) {
+            EXPECT_TRUE(registered.count(name)) << name << " is in the guide but not registered";
+        }
+    }
 }
