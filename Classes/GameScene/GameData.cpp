@@ -68,6 +68,7 @@ void GameData::initialise() {
     bestCombo = 0;
     worldBuyValue = 0;
     worldBuyTag = 0;
+    dueReviews = 0;
     std::memset(lastUserName, 0, sizeof lastUserName);
     appVersion.clear();
 }

@@ -104,6 +104,7 @@ TEST_F(GameDataTest, RecordsNeverMove) {
     const void* before[] = {g->account, g->selection, g->role,    g->reward, g->result,
                             g->play,    g->world,     g->regions, g->gates};
     setGameStateField(*g, "RoleData.level", "9");
+    g->dueReviews = 7;
     g->readXml_lv();
     g->resetForTests();
     const void* after[] = {g->account, g->selection, g->role,    g->reward, g->result,
@@ -111,6 +112,7 @@ TEST_F(GameDataTest, RecordsNeverMove) {
     EXPECT_EQ(GameData::SharedGameData(), g);
     for (size_t i = 0; i < std::size(before); ++i) EXPECT_EQ(before[i], after[i]) << i;
     EXPECT_EQ(g->role->level, 0);
+    EXPECT_EQ(g->dueReviews, 0);
 }
 
 TEST_F(GameDataTest, LevelGatesComeFromCommaTerminatedItems) {
