@@ -17,6 +17,7 @@
 #include "hub/MainMenuScene.h"
 #include "hub/MenuBack.h"
 #include "hub/tipWindows.h"
+#include "kit/Lock.h"
 #include "kit/Tags.h"
 #include "protocol/CommaList.h"
 
@@ -24,6 +25,9 @@ using namespace engine;
 
 namespace {
 const char* const kLayout = "GameResHD/bigcheck_1/bigcheck_1.json";
+// The tips' first lines, on a closed chapter's badge.
+const char* const kReactionShort = "反应力还不够哦";
+const char* const kMemoryShort = "记忆力还不够哦";
 const Size kPageSize{320, 500};
 
 std::string chapterName(int chapter) {
@@ -58,6 +62,7 @@ bool BigCheckPoints::init() {
         ++pageCount_;
         layout_.onRelease("bigmap" + std::to_string(chapter), [this](Ref* s) { Game_chapter(s); });
     }
+    addLockBadges();
     pages_->addEventListenerPageView(
         [this](Ref*, ui::PageViewEventType) { showPage(pages_->getCurPageIndex()); });
 
@@ -86,24 +91,58 @@ void BigCheckPoints::Game_chapter(Ref* sender) {
     openChapter(textToInt(panel->getName().substr(3)) - 1000);
 }
 
-void BigCheckPoints::openChapter(int chapter) {
+BigCheckPoints::ChapterLock BigCheckPoints::chapterLock(int chapter) {
+    ChapterLock lock;
     const RoleData* role = GameData::SharedGameData()->role;
     // Within the four-digit ids, whatever a reply stored (nothing passed reads as 0).
     int reached = std::clamp(role->checkPointId, 1000, 9999) - 1000;
-    if (chapter == 1 || reached / 10.0 >= chapter) {
+    if (chapter == 1 || reached / 10.0 >= chapter) return lock;
+    std::vector<int> needs = commaInts(
+        configValue("guankaCheck.xml", "ZGK" + std::to_string(1000 + 10 * (chapter - 1))));
+    if (needs.empty()) {
+        lock.reasons.push_back(kit::lock::notYet());
+        return lock;
+    }
+    auto need = [&needs](size_t i) { return i < needs.size() ? needs[i] : 0; };
+    // Only the chapter after the last one finished can open.
+    lock.chapterFirst = reached / 10 < chapter - 1;
+    if (lock.chapterFirst) lock.reasons.push_back(kit::lock::chapter(chapter - 1));
+    if (role->level < need(0)) {
+        lock.reasons.push_back(kit::lock::level(need(0)));
+        lock.tip = tipWindows::kLevel;
+    } else if (role->shuli < need(4)) {
+        lock.reasons.push_back({kReactionShort, "tip_window.fanying"});
+        lock.tip = tipWindows::kReaction;
+    } else if (role->jiyi < need(5)) {
+        lock.reasons.push_back({kMemoryShort, "tip_window.jiyi"});
+        lock.tip = tipWindows::kMemory;
+    }
+    return lock;
+}
+
+void BigCheckPoints::openChapter(int chapter) {
+    ChapterLock lock = chapterLock(chapter);
+    if (lock.reasons.empty()) {
         openReminder();
         return;
     }
-    // Only the chapter after the last one finished can open.
-    if (reached / 10 < chapter - 1) return;
-    std::vector<int> needs = commaInts(
-        configValue("guankaCheck.xml", "ZGK" + std::to_string(1000 + 10 * (chapter - 1))));
-    if (needs.empty()) return;
-    auto need = [&needs](size_t i) { return i < needs.size() ? needs[i] : 0; };
-    if (role->level < need(0)) return openTip(tipWindows::kLevel);
-    if (role->shuli < need(4)) return openTip(tipWindows::kReaction);
-    if (role->jiyi < need(5)) return openTip(tipWindows::kMemory);
-    openReminder();
+    GameData::SharedGameData()->GamePlayEffect("chumo.mp3", false);
+    // The chapter before comes first; once it is done the tip tells what else is short and
+    // leads to where it is earned.
+    if (lock.chapterFirst || lock.tip == tipWindows::kPlain) {
+        kit::lock::explain(lock.reasons);
+        return;
+    }
+    openTip(lock.tip);
+}
+
+void BigCheckPoints::addLockBadges() {
+    for (int chapter = 1; chapter <= static_cast<int>(pageCount_); ++chapter) {
+        ChapterLock lock = chapterLock(chapter);
+        ui::Widget* button = layout_.widget("bigmap" + std::to_string(chapter));
+        if (!button || lock.reasons.empty()) continue;
+        kit::lock::addBadge(button, lock.reasons);
+    }
 }
 
 void BigCheckPoints::openReminder() {

@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "GameScene.h"
+#include "kit/Lock.h"
 #include "kit/ScreenLayout.h"
 
 namespace engine::ui {
@@ -30,6 +33,15 @@ class BigCheckPoints : public GameScene {
     const kit::ScreenLayout& layout() const { return layout_; }
 
   private:
+    // What keeps a chapter closed: the reasons its badge and box say (none: it opens), whether
+    // the chapter before must be finished first, and the tip that leads to what else is short.
+    struct ChapterLock {
+        std::vector<kit::lock::Reason> reasons;
+        bool chapterFirst = false;
+        int tip = 0;
+    };
+    static ChapterLock chapterLock(int chapter);
+    void addLockBadges();
     void openChapter(int chapter);
     void showPage(size_t index);
     void openReminder();

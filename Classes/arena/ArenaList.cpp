@@ -1,6 +1,7 @@
 #include "arena/ArenaList.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "GameScene/ConfigValue.h"
 #include "GameScene/FixedText.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/UIHelper.h"
 #include "hub/MainMenuScene.h"
 #include "hub/tipWindows.h"
+#include "kit/Lock.h"
 #include "protocol/CommaList.h"
 #include "purchase/GouMai.h"
 
@@ -126,8 +128,17 @@ void ArenaList::initScrollView() {
         if (open) {
             onRelease(b, [this](Ref* s) { StartScene(s); });
         } else {
-            onRelease(b, [this](Ref* s) { BlackScene(s); });
-            lockReason_ = role->level < e.needLevel ? 0 : 1;
+            // A closed drill carries what opens it; a tap tells its own reason.
+            int reason = role->level < e.needLevel ? 0 : 1;
+            onRelease(b, [this, reason](Ref* s) {
+                lockReason_ = reason;
+                BlackScene(s);
+            });
+            lockReason_ = reason;
+            std::vector<kit::lock::Reason> why;
+            if (role->level < e.needLevel) why.push_back(kit::lock::level(e.needLevel));
+            if (role->shiziliang < e.needChars) why.push_back(kit::lock::characters());
+            kit::lock::addBadge(b, why);
         }
         scroll_->addChild(b);
     }
@@ -163,6 +174,7 @@ void ArenaList::StartScene(Ref* sender) {
 
 void ArenaList::BlackScene(Ref*) {
     if (lockReason_ < 0) return;
+    GameData::SharedGameData()->GamePlayEffect("chumo.mp3", false);
     tipWindows* tip = tipWindows::create();
     if (!tip) return;
     tip->setWindowsTpe(lockReason_ == 0 ? tipWindows::kLevel : tipWindows::kCharacters);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UIHelper.h"
+#include "hub/tipWindows.h"
+#include "kit/Lock.h"
 #include "purchase/GouMai.h"
 
 using namespace engine;
@@ -22,6 +25,8 @@ using engine::ui::helper::onRelease;
 namespace {
 const char* const kLayout = "GameResHD/qinzilist_1/qinzilist_1.json";
 const char* const kPictures = "qinzilist_1/";
+// Where a closed card's lock badge sits: on its "未开放" plate, a seventh of the card up.
+constexpr float kBadgeAt = 0.14f;
 }  // namespace
 
 qinzilist* qinzilist::create() {
@@ -68,10 +73,18 @@ void qinzilist::initScrollView() {
         if (!b) continue;
         b->setName(game->name);
         b->setTag(game->id);
-        onRelease(b, [this](Ref* s) { StartScene(s); });
         if (role->level < game->needLevel || role->shiziliang < game->needChars) {
-            b->setEnabled(false);
+            // A closed card looks grey, carries what opens it, and a tap tells why.
             b->setBright(false);
+            std::vector<kit::lock::Reason> why;
+            if (role->level < game->needLevel) why.push_back(kit::lock::level(game->needLevel));
+            if (role->shiziliang < game->needChars) why.push_back(kit::lock::characters());
+            // On the card's "未开放" plate: the list clips what lies below the cards.
+            kit::lock::addBadge(b, why, kBadgeAt);
+            int tip = role->level < game->needLevel ? tipWindows::kLevel : tipWindows::kCharacters;
+            onRelease(b, [this, tip](Ref*) { explainLock(tip); });
+        } else {
+            onRelease(b, [this](Ref* s) { StartScene(s); });
         }
         buttons.push_back(b);
     }
@@ -118,6 +131,14 @@ void qinzilist::StartScene(Ref* sender) {
     // The server takes the happiness once both players are ready; its reply sets the count.
     data->play->price = game->price;
     gotozhunbei();
+}
+
+void qinzilist::explainLock(int tip) {
+    GameData::SharedGameData()->GamePlayEffect("chumo.mp3", false);
+    if (tipWindows* box = tipWindows::create()) {
+        box->setWindowsTpe(tip);
+        addChild(box, kPurchaseZ);
+    }
 }
 
 void qinzilist::gotozhunbei() {

@@ -31,6 +31,8 @@ class qinzilist : public GameScene {
     void BackMenu(engine::Ref* sender);
     void StartScene(engine::Ref* sender);
     void gotozhunbei();
+    // A closed card's tap: the tip of type `tip` tells why and leads to where it is earned.
+    void explainLock(int tip);
     void keyBackClicked() override;
 
     engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }

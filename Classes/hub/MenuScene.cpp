@@ -10,12 +10,12 @@
 #include "SceneManager.h"
 #include "account/yanbaoScene.h"
 #include "engine/core/Actions.h"
-#include "engine/core/Renderer.h"
 #include "engine/platform/Audio.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "hub/MainMenuScene.h"
+#include "kit/Lock.h"
 #include "kit/Speech.h"
 
 using namespace engine;
@@ -41,8 +41,6 @@ constexpr float kFlyScale = 1.4f;
 const Vec2 kFlyBy{100, -120};
 // The review badge's centre on the map, on the grass below the status bar.
 const Vec2 kBadgeAt{52, 400};
-const char* const kBadgeFont = "Helvetica";
-constexpr float kBadgeFontSize = 11;
 const char* const kNotOpenYet = "未开放";
 
 // A mode button: its pictures, where it sits on the map, and the gate that opens it.
@@ -79,16 +77,6 @@ Sprite* frame(const char* name) {
 Sprite* picture(const char* file) {
     return Sprite::create(file);
 }
-
-// The dark plate under a lock badge's text (a plain node: not a layer of its own).
-class BadgePlate : public Node {
-  public:
-    std::string typeName() const override { return "BadgePlate"; }
-    void draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) override {
-        Rect r = toWorld.applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
-        renderer.fillRect(r, Color4B{60, 40, 20, static_cast<uint8_t>(200 * opacity)});
-    }
-};
 
 // Scripts tap a button by the stem of its picture.
 void nameAfter(Node* item, const std::string& picture) {
@@ -176,7 +164,7 @@ void MenuScene::addButtons() {
         MenuItem* item = menu_->SetMenuItemSprite(
             normal, pressed, std::move(onPress), GameData::CountDevicePos(b.position), kCentre, -1);
         nameAfter(item, b.normal);
-        if (item && !open) addLockBadge(item, lockText(needs));
+        if (item && !open) kit::lock::addBadge(item, {kit::lock::level(needs)});
     }
 
     Sprite* ship = picture("chuzheng.png");
@@ -237,37 +225,9 @@ void MenuScene::addReviewBadge() {
     }
 }
 
-std::string MenuScene::lockText(int level) {
-    return std::to_string(level) + "级开放";
-}
-
-void MenuScene::addLockBadge(Node* item, const std::string& text) {
-    const Size& art = item->getContentSize();
-    float fontSize = GameData::CountDevicePos(kBadgeFontSize);
-    Label* label = Label::create(text, kBadgeFont, fontSize);
-    if (!label) return;
-    label->setName("lock_badge");
-    label->setColor(Color3B{255, 255, 255});
-    // A dark pill under the text keeps it readable on any part of the map.
-    Size pill(label->getContentSize().width + fontSize * 1.6f, fontSize * 1.5f);
-    auto* badge = createAutoreleased<BadgePlate>();
-    if (!badge) return;
-    badge->setContentSize(pill);
-    badge->setName("lock");
-    badge->setPosition(art.width / 2 - pill.width / 2, -pill.height * 0.9f);
-    item->addChild(badge, 5);
-    if (Sprite* lock = picture("suo.png")) {
-        lock->setScale(pill.height / std::max(1.0f, lock->getContentSize().height));
-        lock->setPosition(pill.height * 0.45f, pill.height / 2);
-        badge->addChild(lock);
-    }
-    label->setPosition(pill.width / 2 + fontSize * 0.5f, pill.height / 2);
-    badge->addChild(label);
-}
-
 void MenuScene::explainLock(int level) {
     touchSound();
-    SetAlert("提示", lockText(level), 0);
+    kit::lock::explain({kit::lock::level(level)});
 }
 
 void MenuScene::openReminder(int mode) {

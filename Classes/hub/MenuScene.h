@@ -59,9 +59,7 @@ class MenuScene : public GameScene {
     void addButtons();
     void openReminder(int mode);
     void addReviewBadge();
-    // A closed mode: its badge, and the reason said in a message box when it is tapped.
-    static std::string lockText(int level);
-    void addLockBadge(engine::Node* item, const std::string& text);
+    // A closed mode: the reason said in a message box when it is tapped.
     void explainLock(int level);
 
     engine::Sprite* map_ = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIHelper.h"
+#include "kit/Lock.h"
 
 using namespace engine;
 using engine::ui::helper::onRelease;
@@ -66,10 +67,30 @@ void ShiJieEnter::addButtons() {
         ui::Widget* button = widget(world::kRegionNames[r].button);
         if (!button) continue;
         button->setTag(world::kRegionNames[r].tag);
-        onRelease(button, [this](Ref* s) { gotopintu(s); });
         bool open = world::regionOpen(configs_[r], r, role->level, role->checkPointId);
-        button->setEnabled(open);
+        if (open) {
+            onRelease(button, [this](Ref* s) { gotopintu(s); });
+            continue;
+        }
+        // A closed region looks grey, carries what opens it, and says so when tapped.
+        std::vector<kit::lock::Reason> why = lockReasons(r);
+        button->setBright(false);
+        kit::lock::addBadge(button, why);
+        onRelease(button, [why](Ref*) {
+            GameData::SharedGameData()->GamePlayEffect("chumo.mp3", false);
+            kit::lock::explain(why);
+        });
     }
+}
+
+std::vector<kit::lock::Reason> ShiJieEnter::lockReasons(int r) const {
+    const RoleData* role = GameData::SharedGameData()->role;
+    const world::RegionConfig& c = configs_[r];
+    if (c.regionLevel >= world::kClosedLevel) return {kit::lock::notYet()};
+    std::vector<kit::lock::Reason> why;
+    if (role->level <= c.regionLevel) why.push_back(kit::lock::level(c.regionLevel + 1));
+    if (!world::regionChapterDone(r, role->checkPointId)) why.push_back(kit::lock::chapter(r + 1));
+    return why;
 }
 
 void ShiJieEnter::playOpeningAnimation() {

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "GameScene.h"
+#include "kit/Lock.h"
 #include "kit/ScreenLayout.h"
 #include "world/WorldLayout.h"
 #include "world/WorldRules.h"
@@ -41,6 +43,8 @@ class ShiJieEnter : public GameScene {
 
   private:
     void addButtons();
+    // What a closed region waits for, as its badge and its box say it.
+    std::vector<kit::lock::Reason> lockReasons(int region) const;
     void playOpeningAnimation();
     void sendRegionStates();
 

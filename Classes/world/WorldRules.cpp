@@ -93,8 +93,12 @@ int readRegionConfigs(RegionConfig (&out)[kRegions], int32_t& price) {
     return read;
 }
 
+bool regionChapterDone(int region, int checkPointId) {
+    return checkPointId > 1009 + 10 * region;
+}
+
 bool regionOpen(const RegionConfig& config, int region, int level, int checkPointId) {
-    return config.regionLevel < level && checkPointId > 1009 + 10 * region;
+    return config.regionLevel < level && regionChapterDone(region, checkPointId);
 }
 
 int regionStartingAt(const RegionConfig (&configs)[kRegions], int checkPointId) {

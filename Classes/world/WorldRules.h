@@ -42,6 +42,9 @@ constexpr int kClosedLevel = 1 << 30;
 // writes its price into `price` (the last one read stands). Returns the number of keys read.
 int readRegionConfigs(RegionConfig (&out)[kRegions], int32_t& price);
 
+// The role has passed region `region`'s chapter (chapter region + 1): checkPointId above
+// 1009 + 10 r.
+bool regionChapterDone(int region, int checkPointId);
 // The region is open when its level is below the role's (equal stays closed) and the role has
 // passed the region's chapter: checkPointId above 1009 + 10 r.
 bool regionOpen(const RegionConfig& config, int region, int level, int checkPointId);

@@ -119,6 +119,11 @@ TEST_F(ArenaListTest, ALockedDrillExplainsItsLockAndBackGoesToTheHub) {
     role()->level = 5;
     KuangChangListjy* list = open<KuangChangListjy>();
     EXPECT_EQ(list->lockReason(), 0);
+    // The closed drill's badge says the level that opens it.
+    Node* badge = named("lock_badge", button(list, 2002));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->describeText(), "6级开放");
+    EXPECT_EQ(named("lock", button(list, 2001)), nullptr);
     tapNode(button(list, 2002));
     tipWindows* tip = box<tipWindows>(list);
     ASSERT_NE(tip, nullptr);

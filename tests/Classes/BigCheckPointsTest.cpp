@@ -22,11 +22,24 @@ class BigCheckPointsTest : public ScreenTestEnv {
         Scene* s = Director::getInstance()->getRunningScene();
         return s && !s->getChildren().empty() ? s->getChildren().front() : nullptr;
     }
-    // What a tap on chapter `n` opened over the map: "reminder", "tip N" or "".
+    // The lines of chapter `n`'s lock badge, joined by "，"; "" without one.
+    std::string badgeOf(BigCheckPoints* map, int n) {
+        Node* lock = named("lock", map->layout().widget("bigmap" + std::to_string(n)));
+        std::string text;
+        if (lock)
+            for (Node* line : lock->getChildren())
+                if (line->getName() == "lock_badge")
+                    text += (text.empty() ? "" : "，") + line->describeText();
+        return text;
+    }
+    // What a tap on chapter `n` opened over the map: "reminder", "tip N", "box TEXT" (a
+    // message box) or "".
     std::string tapChapter(BigCheckPoints* map, int n) {
         map->pages()->scrollToPage(n - 1);
         advance(0.4);
+        engine::MessageBox::clearShown();
         tapNode(map->layout().widget("bigmap" + std::to_string(n)));
+        if (!lastMessage().empty()) return "box " + lastMessage();
         for (Node* c : map->getChildren()) {
             if (auto* r = dynamic_cast<yanbaoScene*>(c)) {
                 EXPECT_EQ(r->gettype(), yanbaoScene::kCheckPoints);
@@ -62,22 +75,26 @@ TEST_F(BigCheckPointsTest, FivePagesAndTheDotOfThePageShown) {
 TEST_F(BigCheckPointsTest, AChapterOpensWhenReachedOrWhenItsEntryIsMet) {
     // Chapter 2's entry (under ZGK1010): level 5 and memory 2; chapter 3's (ZGK1020): level 7
     // and memory 4.
+    // A closed chapter carries a badge with what opens it; a tap on one whose chapter before
+    // is not finished says so in a box, else the tip leads to what is short.
     struct Case {
         int checkPointId, level, jiyi, chapter;
         const char* opened;
+        const char* badge;
     };
     const Case cases[] = {
-        {1010, 1, 0, 1, "reminder"},
-        {1010, 5, 2, 2, "reminder"},
-        {1010, 4, 2, 2, "tip 1"},
-        {1010, 5, 1, 2, "tip 2"},
-        {1010, 4, 0, 2, "tip 1"},
-        {1010, 9, 9, 3, ""},
-        {1015, 4, 2, 2, "tip 1"},
-        {1020, 1, 0, 2, "reminder"},
-        {1020, 7, 3, 3, "tip 2"},
-        {0, 1, 0, 1, "reminder"},
-        {0, 9, 9, 2, ""},
+        {1010, 1, 0, 1, "reminder", ""},
+        {1010, 5, 2, 2, "reminder", ""},
+        {1010, 4, 2, 2, "tip 1", "5级开放"},
+        {1010, 5, 1, 2, "tip 2", "记忆力还不够哦"},
+        {1010, 4, 0, 2, "tip 1", "5级开放"},
+        {1010, 9, 9, 3, "box 闯完第2章开放", "闯完第2章开放"},
+        {1009, 4, 0, 2, "box 闯完第1章开放，5级开放", "闯完第1章开放，5级开放"},
+        {1015, 4, 2, 2, "tip 1", "5级开放"},
+        {1020, 1, 0, 2, "reminder", ""},
+        {1020, 7, 3, 3, "tip 2", "记忆力还不够哦"},
+        {0, 1, 0, 1, "reminder", ""},
+        {0, 9, 9, 2, "box 闯完第1章开放", "闯完第1章开放"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.checkPointId) + " chapter " + std::to_string(c.chapter));
@@ -89,6 +106,7 @@ TEST_F(BigCheckPointsTest, AChapterOpensWhenReachedOrWhenItsEntryIsMet) {
         role->jiyi = c.jiyi;
         BigCheckPoints* map = openMap();
         ASSERT_NE(map, nullptr);
+        EXPECT_EQ(badgeOf(map, c.chapter), c.badge);
         EXPECT_EQ(tapChapter(map, c.chapter), c.opened);
         EXPECT_EQ(std::string(GameData::SharedGameData()->selection->chapterKey),
                   "DGK100" + std::to_string(c.chapter));

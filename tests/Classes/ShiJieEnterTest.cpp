@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/platform/Log.h"
 #include "engine/ui/Widget.h"
 #include "kit/ShownScreen.h"
@@ -39,11 +43,45 @@ TEST_F(ShiJieEnterTest, RegionsOpenAboveTheirLevelOnceTheirChapterIsDone) {
         SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.checkPointId));
         ShiJieEnter* map = openMap(c.level, c.checkPointId);
         ASSERT_NE(map, nullptr);
-        EXPECT_EQ(map->widget("huoshan")->isEnabled(), c.huoshan);
-        EXPECT_EQ(map->widget("bingyuan")->isEnabled(), c.bingyuan);
-        EXPECT_FALSE(map->widget("shamo")->isEnabled());
+        // A closed region is grey and carries its badge; open ones carry none.
+        EXPECT_EQ(map->widget("huoshan")->isBright(), c.huoshan);
+        EXPECT_EQ(map->widget("bingyuan")->isBright(), c.bingyuan);
+        EXPECT_EQ(named("lock", map->widget("huoshan")) == nullptr, c.huoshan);
+        EXPECT_FALSE(map->widget("shamo")->isBright());
         EXPECT_EQ(map->widget("huoshan")->getTag(), 30);
     }
+}
+
+TEST_F(ShiJieEnterTest, ALevelFourChildAtCheckpoint1009HearsWhyEveryRegionIsClosed) {
+    ShiJieEnter* map = openMap(4, 1009);
+    ASSERT_NE(map, nullptr);
+    const std::pair<const char*, const char*> cases[] = {
+        {"huoshan", "闯完第1章开放"},          {"bingyuan", "7级开放，闯完第2章开放"},
+        {"kongdao", "9级开放，闯完第3章开放"}, {"haidi", "11级开放，闯完第4章开放"},
+        {"shamo", "12级开放，闯完第5章开放"},
+    };
+    for (const auto& [region, why] : cases) {
+        SCOPED_TRACE(region);
+        // The badge shows each reason on a line of its own.
+        std::string badge;
+        for (Node* line : named("lock", map->widget(region))->getChildren())
+            if (line->getName() == "lock_badge")
+                badge += (badge.empty() ? "" : "，") + line->describeText();
+        EXPECT_EQ(badge, why);
+        tapNode(map->widget(region));
+        step();
+        EXPECT_EQ(lastMessage(), why);
+        tapNode(named("messagebox_ok"));
+        EXPECT_TRUE(net->sent().empty()) << "a closed region asks the server nothing";
+    }
+    // One reason is said by the box's own voice; two are said one after the other.
+    std::vector<std::string> voices;
+    for (const auto& r : AudioEngine::getInstance()->requests())
+        if (r.kind == "voice") voices.push_back(r.name);
+    EXPECT_NE(std::find(voices.begin(), voices.end(), "voice/messages.lock_chapter_1.ogg"),
+              voices.end());
+    EXPECT_NE(std::find(voices.begin(), voices.end(), "voice/messages.lock_level_12.ogg"),
+              voices.end());
 }
 
 TEST_F(ShiJieEnterTest, TheOpeningAnimationPlaysOnceARun) {

@@ -9,6 +9,7 @@
 #include "duel/qinzizb.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "hub/tipWindows.h"
 #include "purchase/GouMai.h"
 #include "support/ScreenTestEnv.h"
 
@@ -83,8 +84,10 @@ TEST_F(qinzilistTest, GatesOpenAtTheRolesLevelAndCharactersAndAnEmptyPositionEnd
         ui::Button* first = list->gameButton(4001);
         ui::Button* second = list->gameButton(4002);
         ASSERT_TRUE(first && second);
-        EXPECT_EQ(first->isEnabled(), c.first);
-        EXPECT_EQ(second->isEnabled(), c.second);
+        // A closed card is grey and carries its badge, and a tap shows the tip of its reason.
+        EXPECT_EQ(first->isBright(), c.first);
+        EXPECT_EQ(second->isBright(), c.second);
+        EXPECT_EQ(named("lock", first) == nullptr, c.first);
         EXPECT_EQ(first->describePicture(),
                   c.first ? "qinzilist_1/qz_game11.png" : "qinzilist_1/qz_game13.png");
         EXPECT_EQ(list->gameButton(4003), nullptr);
@@ -201,4 +204,28 @@ TEST_F(qinzilistTest, BackGoesToTheHubAndTheBackKeyAsksToQuit) {
     tapNode(list->widget("back"));
     step();
     EXPECT_EQ(screenName(), "MenuScene");
+}
+
+TEST_F(qinzilistTest, AClosedCardSaysWhatOpensItAndATapTellsWhy) {
+    role()->level = 5;
+    role()->shiziliang = 10;
+    qinzilist* list = openList();
+    ASSERT_NE(list, nullptr);
+    Node* badge = named("lock_badge", list->gameButton(4002));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->describeText(), "6级开放");
+    tapNode(list->gameButton(4002));
+    auto* tip = childOf<tipWindows>(list);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getWindowsType(), tipWindows::kLevel);
+    EXPECT_TRUE(net->sent().empty());
+    // Too few characters: the tip that leads to the world.
+    tip->removeFromParent();
+    role()->level = 6;
+    role()->shiziliang = 9;
+    list = openList();
+    tapNode(list->gameButton(4001));
+    tip = childOf<tipWindows>(list);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getWindowsType(), tipWindows::kCharacters);
 }

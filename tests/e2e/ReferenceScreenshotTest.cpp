@@ -280,6 +280,29 @@ TEST(ReferenceScreenshot, TheFirstGridShowsANewRoleHowToPlay) {
     matchReference(shotAfter(kRows[3], game), "large_tablet_how_to_play", 320, 200);
 }
 
+// A child of level 4 at checkpoint 1009: the world with every region closed and badged with
+// what opens it; the extra-time box with its price; the grown-ups' gate over it.
+TEST(ReferenceScreenshot, LocksPricesAndTheGrownUpsGateOnThePhoneAndTheLargeTablet) {
+    const std::string hub =
+        std::string(kToSignIn) + kSignedIn +
+        "reply {\"id\":\"2000\",\"p1\":\"1\",\"p2\":\"57\",\"p3\":\"57,小明,1,10,8,50,10,4,1,"
+        "2,3,4,5,6,7,120,1009,pt1001,\"}\n"
+        "advance 2.2\ntap-at 160 240\nadvance 0.5\nexpect-screen MenuScene\n";
+    const std::string world = hub + "tap main_shijie\nadvance 6\nexpect-screen ShiJieEnter\n";
+    const std::string offer = hub +
+                              "set PlayState.buffPrice 5\nset RoleData.fruit 30\n"
+                              "open AddBuff 1001\nadvance 0.5\n";
+    const std::string gate = offer + "tap queren\nadvance 0.5\n";
+    for (const Row& row : {kRows[0], kRows[3]}) {
+        const std::string name(row.name);
+        matchReference(shotAfter(row, world), name + "_world_locks", row.width / 4, row.height / 4);
+        matchReference(shotAfter(row, offer), name + "_extra_time_price", row.width / 4,
+                       row.height / 4);
+        matchReference(shotAfter(row, gate), name + "_parental_gate", row.width / 4,
+                       row.height / 4);
+    }
+}
+
 // The parent-child games on the phone: the list for a role of level 16, and the duel a few
 // seconds in, its pictures the same on every run by seeding the game's random numbers.
 TEST(ReferenceScreenshot, TheParentChildListAndADuelMidPlay) {
