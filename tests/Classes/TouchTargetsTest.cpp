@@ -1,32 +1,66 @@
 // Every pressable of every screen and registered box can be pressed anywhere in the 44-point
 // box around its art (the phone's design; the tablet's doubled units double it too), except
-// where a neighbour's art lies nearer.
+// where a neighbour's art lies nearer; on every device row, as the application sets it up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "SceneManager.h"
+#include "engine/platform/Device.h"
 #include "kit/BoxRegistry.h"
+#include "purchase/GouMai.h"
 #include "support/Pressables.h"
 #include "support/ScreenTestEnv.h"
 
 using namespace engine;
 
-class TouchTargetsTest : public ScreenTestEnv {
+namespace {
+
+struct DeviceRow {
+    const char* name;
+    DeviceKind kind;
+    Size frame;
+};
+
+const DeviceRow kRows[] = {
+    {"phone", DeviceKind::Android, {640, 960}},
+    {"small_phone", DeviceKind::SmallPhone, {640, 960}},
+    {"small_phone_wide", DeviceKind::SmallPhone, {640, 1136}},
+    {"large_tablet", DeviceKind::LargeTablet, {1280, 800}},
+};
+
+}  // namespace
+
+class TouchTargetsTest : public ScreenTestEnv, public ::testing::WithParamInterface<DeviceRow> {
   protected:
     void SetUp() override {
         ScreenTestEnv::SetUp();
+        // The row as the application sets it up: its resources, design size and minimum.
+        const DeviceRow& row = GetParam();
+        Device::setKind(row.kind);
+        Director* d = Director::getInstance();
+        d->setFrameSize(row.frame);
+        FrameSettings s = chooseFrameSettings(row.kind, row.frame);
+        FileUtils::getInstance()->setSearchPaths({s.resourceDirectory});
+        d->setContentScaleFactor(s.contentScale);
+        d->setDesignResolutionSize(s.designSize.width, s.designSize.height, s.policy);
+        d->setMinimumTouchSize(44 * s.designSize.width / 320);
         GameData* data = GameData::SharedGameData();
         data->role->level = 20;  // every mode open: every button shown
     }
-    std::vector<std::string> faultsOn(Node* root) {
+    // The touch-area faults under `root`; the names of the pressables walked go to `walked`.
+    std::vector<std::string> faultsOn(Node* root, std::set<std::string>& walked) {
+        for (const Pressable& p : pressablesUnder(root)) walked.insert(p.name);
         return touchAreaFaults(root, Director::getInstance()->getMinimumTouchSize());
     }
 };
 
-TEST_F(TouchTargetsTest, EveryScreensPressablesReachFortyFourPoints) {
+TEST_P(TouchTargetsTest, EveryScreensPressablesReachFortyFourPoints) {
     SceneManager* r = SceneManager::SharedSceneManager();
     const std::vector<std::pair<const char*, std::function<void()>>> screens = {
         {"GameLogins", [r] { r->Go(Screen::Login360); }},
@@ -40,31 +74,65 @@ TEST_F(TouchTargetsTest, EveryScreensPressablesReachFortyFourPoints) {
         {"ShiJieEnter", [r] { r->Go(Screen::ShiJieEnter); }},
         {"GameScene7", [r] { r->Go(Screen::Game7); }},
         {"GameScene8", [r] { r->Go(Screen::Game8); }},
+        {"KuangChang", [r] { r->Go(Screen::KuangChang); }},
+        {"KuangChang2", [r] { r->Go(Screen::KuangChang2); }},
+        {"KuangChang3", [r] { r->Go(Screen::KuangChang3); }},
+        {"KuangChang4", [r] { r->Go(Screen::KuangChang4); }},
+        {"ShuErTe", [r] { r->Go(Screen::ShuErTe); }},
+        {"QinZi_Scene1",
+         [r] {
+             GameData::SharedGameData()->play->gameId = 4001;
+             r->Go(Screen::QinZi1);
+         }},
+        {"ShiJiePT", [r] { r->Go(Screen::ShiJiePT); }},
+        {"ShiJieRepeat", [r] { r->Go(Screen::ShiJieRepeat); }},
+        {"ShiJieWords", [r] { r->Go(Screen::ShiJieWords); }},
     };
-    int walked = 0;
+    std::set<std::string> walked;
+    int withPressables = 0;
     for (const auto& [name, go] : screens) {
         SCOPED_TRACE(name);
         go();
         advance(3);
-        walked += !pressablesUnder(scene()).empty();
-        for (const std::string& fault : faultsOn(scene())) ADD_FAILURE() << fault;
+        withPressables += !pressablesUnder(scene()).empty();
+        for (const std::string& fault : faultsOn(scene(), walked)) ADD_FAILURE() << fault;
     }
-    EXPECT_GE(walked, 8);
+    EXPECT_GE(withPressables, 15);
+    // The small ones a child misses first are among those walked: the games' pause buttons,
+    // the back buttons and the status bar's role-panel button.
+    for (const char* name : {"pause", "zanting_x", "zanting_s", "back", "role_tou"})
+        EXPECT_TRUE(walked.count(name)) << name << " was not walked";
 }
 
-TEST_F(TouchTargetsTest, EveryRegisteredBoxsPressablesReachFortyFourPoints) {
-    for (const kit::BoxEntry& entry : kit::boxRegistry()) {
-        SCOPED_TRACE(entry.name);
+TEST_P(TouchTargetsTest, EveryRegisteredBoxsPressablesReachFortyFourPoints) {
+    std::set<std::string> walked;
+    std::vector<std::pair<const kit::BoxEntry*, int>> boxes;
+    for (const kit::BoxEntry& entry : kit::boxRegistry()) boxes.emplace_back(&entry, 1);
+    // The refill form of the purchase dialog too: the fruit-short form has no cross.
+    boxes.emplace_back(kit::findBox("GouMai"), GouMai::kHappiness);
+    for (const auto& [entry, arg] : boxes) {
+        SCOPED_TRACE(entry->name);
         HostScreen* host = openHost();
-        Node* box = entry.build(1);
+        Node* box = entry->build(arg);
         ASSERT_NE(box, nullptr);
-        host->addChild(box, entry.z);
+        host->addChild(box, entry->z);
         advance(1);
-        for (const std::string& fault : faultsOn(box)) ADD_FAILURE() << fault;
+        for (const std::string& fault : faultsOn(box, walked)) ADD_FAILURE() << fault;
     }
+    // Every box's close cross and speaker, and the gate's hold and cancel, were walked.
+    for (const char* name :
+         {"guanbi", "close", "btclose", "zhu_back", "speaker", "gate_hold", "gate_cancel"})
+        EXPECT_TRUE(walked.count(name)) << name << " was not walked";
 }
 
-TEST_F(TouchTargetsTest, WithoutTheMinimumTheSmallArtIsFound) {
+INSTANTIATE_TEST_SUITE_P(EveryRow, TouchTargetsTest, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<DeviceRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class TouchTargetsWalkTest : public ScreenTestEnv {};
+
+TEST_F(TouchTargetsWalkTest, WithoutTheMinimumTheSmallArtIsFound) {
     // The walk itself sees the small buttons (the tip's 36-point cross): with the art alone
     // they miss their reach.
     Director::getInstance()->setMinimumTouchSize(0);
