@@ -60,10 +60,10 @@ class DriverRefused(Exception):
 class Game:
     """The game binary on its script driver, one command at a time."""
 
-    def __init__(self, build, flags, err_path, headless=True):
+    def __init__(self, build, flags, err_path, program=None):
         self.err_path = err_path
         self.err = open(err_path, "ab")
-        cmd = [os.path.join(build, "app", "sprout")] + (["--headless"] if headless else []) + \
+        cmd = (program or [os.path.join(build, "app", "sprout"), "--headless"]) + \
             ["--script", "-"] + flags
         self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=self.err, start_new_session=True)

@@ -6,8 +6,9 @@ grown on the server (level, happiness, fruit and checkpoint past the first chapt
 every mode is open), the child signs in again and walks from the hub into every mode and back:
 the chapter map, a checkpoint list, a falling grid and a cannon grid mid-play, a reaction drill,
 the Schulte table, a memory drill, the duel mid-play, the world map, the jigsaw and the library.
-Each step prints the pictures alive (count, decoded MiB), the resident set, the peak so far and
-the largest picture alive; the walk is made ROUNDS times and the hub's resident set after each
+Each step prints the pictures alive (count, decoded MiB), the resident set, the peak so far, the
+share of the resident set that is the OpenGL driver's libraries (in the window) and the largest
+picture alive; the walk is made ROUNDS times and the hub's resident set after each
 round shows whether memory grows. Not a test: a step that cannot be reached is reported and
 the walk goes on from the hub.
 
@@ -24,7 +25,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from campaign import EXITS, DriverRefused, Game, GameGone, visible_nodes  # noqa: E402
+from campaign import EXITS, Game, GameGone, visible_nodes  # noqa: E402
 
 HUB = "MenuScene"
 # The campaign's exits, a screen's own way back before a list's button (which, on a list,
@@ -58,8 +59,9 @@ class Walk:
         flags = ["--login-server", self.login, "--platform-secret",
                  os.path.join(self.folder, "secret"), "--writable",
                  os.path.join(self.folder, "game")]
-        self.game = Game(self.build, flags, os.path.join(self.folder, "game-%d.err" % n),
-                         headless=not self.window)
+        # The window's walk: the game's window drawing every frame (bench/window_walk.cpp).
+        program = [os.path.join(self.build, "bench", "bench_window_walk")] if self.window else None
+        self.game = Game(self.build, flags, os.path.join(self.folder, "game-%d.err" % n), program)
 
     def run(self, line):
         return self.game.run(line)
@@ -70,14 +72,31 @@ class Walk:
     def shown(self):
         return {name for name, _ in visible_nodes(self.run("tree")["tree"])}
 
+    def gl_libraries_kib(self):
+        """Resident pages of the OpenGL driver's libraries (Mesa's, under Xvfb), which SDL loads
+        for the window whichever renderer it picks: the machine's share, not the game's."""
+        total, name = 0, ""
+        try:
+            with open("/proc/%d/smaps" % self.game.proc.pid) as f:
+                for line in f:
+                    if re.match(r"[0-9a-f]+-[0-9a-f]+ ", line):
+                        name = line.split()[-1] if len(line.split()) > 5 else ""
+                    elif line.startswith("Rss:") and re.search(r"libLLVM|/dri/|libGL|libgallium",
+                                                                name):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+        return total
+
     def memory(self, step, quiet=False):
         v = self.run("memory")
         largest = v["live"][0]["path"].rsplit("/", 1)[-1] if v["live"] else "-"
         row = (step, self.screen()["screen"], v["textures"], v["textureBytes"] / 2**20,
-               v["residentKiB"] / 1024, v["peakKiB"] / 1024, largest)
+               v["residentKiB"] / 1024, v["peakKiB"] / 1024, self.gl_libraries_kib() / 1024,
+               largest)
         self.rows.append(row)
         if not quiet:
-            print("%-17s %-19s %5d %7.1f %9.1f %9.1f  %s" % row, flush=True)
+            print("%-17s %-19s %5d %7.1f %9.1f %9.1f %6.1f  %s" % row, flush=True)
         return row
 
     def home(self):
@@ -117,18 +136,31 @@ class Walk:
         self.hub_overlays = set(s.get("overlays", []))
 
     def play(self, step, lines, quiet=False):
-        """Runs the lines from the hub, then measures; a line that cannot run is reported."""
-        try:
-            for line in lines:
-                if line.startswith("?"):  # only when it is shown
-                    if line[1:] in self.shown():
-                        self.run("tap " + line[1:])
-                else:
-                    self.run(line)
+        """Runs the lines from the hub, then measures, and goes back to the hub. A button that
+        is not shown ends the step as not reached (the driver would end the game on it)."""
+        missing = None
+        for line in lines:
+            optional = line.startswith("?")
+            if optional or line.startswith("tap "):
+                name = line.split(" ", 1)[1] if not optional else line[1:]
+                if name not in self.shown():
+                    if optional:
+                        continue
+                    missing = name
+                    break
+                line = "tap " + name
+            self.run(line)
+        if missing:
+            print("%-17s not reached: no %s on %s" % (step, missing, self.screen()["screen"]),
+                  flush=True)
+        else:
             self.memory(step, quiet)
-        except DriverRefused as e:
-            print("%-17s not reached: %s" % (step, e), flush=True)
-        if not self.home():
+        try:
+            home = self.home()
+        except GameGone:
+            raise RuntimeError("the game ended on the way back from %s: %s" % (step,
+                                                                              self.trail[-8:]))
+        if not home:
             raise RuntimeError("no way back to the hub from %s: %s" % (step, self.trail[-8:]))
 
 
@@ -153,7 +185,7 @@ MODES = [
     ("library", ["tap main_shijie", "advance 5.3", "tap huoshan", "wait-net 10", "advance 0.1",
                  "wait-net 10", "advance 1.5", "tap ziku", "advance 1.5"]),
     ("jigsaw", ["tap main_shijie", "advance 5.3", "tap huoshan", "wait-net 10", "advance 0.1",
-                "wait-net 10", "advance 1.5", "tap repeat", "wait-net 10", "advance 1.5"]),
+                "wait-net 10", "advance 1.5", "?repeat", "wait-net 10", "advance 1.5"]),
 ]
 
 
@@ -179,8 +211,8 @@ def main():
         server, login = start_server(build, folder)
         walk = Walk(build, folder, login, window)
         print("%s, %d round(s) through every mode" % ("window" if window else "headless", rounds))
-        print("%-17s %-19s %5s %7s %9s %9s  %s" % ("step", "screen", "pics", "MiB", "rest MiB",
-                                                   "peak MiB", "largest"))
+        print("%-17s %-19s %5s %7s %9s %9s %6s  %s" % ("step", "screen", "pics", "MiB", "rest MiB",
+                                                       "peak MiB", "GL MiB", "largest"))
         walk.start(1)
         walk.sign_in(True)
         walk.memory("hub")
