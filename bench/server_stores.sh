@@ -9,6 +9,8 @@
 #   bench/server_stores.sh [BUILD_DIR]      (default: build; needs wrk, python3, postgresql)
 #   DURATION=3s REPEAT=3 CONNECTIONS="1 16 64 256" ROLES=256 BASELINE=/path/to/older/build ...
 #
+# PG_WRITERS=N: the PostgreSQL servers' --database-writers (default 16 each). The private
+# cluster allows 400 connections: three servers of 64 writers and pgbench's 256 clients are more.
 # BASELINE: a build of the server as it was, run on SQLite beside this one for purchases. The
 # PostgreSQL cluster is private to the run (scripts/with-postgres.sh), on the same disk as the
 # SQLite file (the temporary folder).
@@ -90,7 +92,7 @@ if [ -n "${BASELINE:-}" ]; then
     python3 -c "import sqlite3,sys; d=sqlite3.connect(sys.argv[1]); d.execute(sys.argv[2]); d.commit()" \
         "$work/before/sprout.db" "$plenty"
 fi
-for i in 1 2 3; do start "pg$i" "$bin" --database "$url"; done
+for i in 1 2 3; do start "pg$i" "$bin" --database "$url" ${PG_WRITERS:+--database-writers "$PG_WRITERS"}; done
 make_roles pg1 "$work/pg.roles"
 psql "$url" -c "$plenty"
 psql "$url" -c "CREATE DATABASE pgbench"
