@@ -19,3 +19,24 @@ def keep(sources, chars=SAMPLE):
     doc["readings"] = {c: r for c, r in doc["readings"].items() if c in chars}
     path.write_text(json.dumps(doc, ensure_ascii=False, indent=1), encoding="utf-8")
     return doc
+
+
+# Two hundred shown texts are spoken once by the build, with its cache, and checked there
+# (test_voices.py, test_sounds.py); a scratch tree speaks a few messages to show that the voice
+# recipes and their index still build.
+VOICE_SOURCES_LINE = 'VOICE_SOURCES = ["texts.json", "messages.json"]'
+FEW_MESSAGES = ["title", "ok", "quit"]
+
+
+def few_voices(sources, ids=FEW_MESSAGES):
+    recipe = sources / "recipes" / "sounds.py"
+    code = recipe.read_text(encoding="utf-8")
+    if VOICE_SOURCES_LINE not in code:
+        raise AssertionError(f"{recipe} no longer reads its voices from {VOICE_SOURCES_LINE}")
+    recipe.write_text(code.replace(VOICE_SOURCES_LINE, 'VOICE_SOURCES = ["messages.json"]'),
+                      encoding="utf-8")
+    path = sources / "data" / "messages.json"
+    doc = json.loads(path.read_text(encoding="utf-8"))
+    doc = {"messages": {k: v for k, v in doc["messages"].items() if k in ids}}
+    path.write_text(json.dumps(doc, ensure_ascii=False, indent=1), encoding="utf-8")
+    return doc

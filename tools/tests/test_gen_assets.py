@@ -29,6 +29,7 @@ class Workspace:
         shutil.copytree(TOOLS / "assets", self.sources,
                         ignore=shutil.ignore_patterns("__pycache__"))
         few_characters.keep(self.sources)
+        few_characters.few_voices(self.sources)
         self.out = self.root / "out"
         self.cache = self.root / "cache"
 
@@ -244,6 +245,15 @@ class GeneratedTree(unittest.TestCase):
             for channel in ("Red", "Green", "Blue", "Alpha"):
                 self.assertIn(f"{colour}Color{channel}", snow)
                 self.assertIn(f"{colour}ColorVariance{channel}", snow)
+
+    def test_the_few_voices_are_spoken_and_indexed(self):
+        index = (self.res / "voice" / "index.txt").read_text(encoding="utf-8")
+        self.assertEqual(index, "提示\tmessages.title\n确定\tmessages.ok\n"
+                                "要退出游戏吗？\tmessages.quit\n")
+        for vid in few_characters.FEW_MESSAGES:
+            with self.subTest(voice=vid):
+                head = (self.res / "voice" / f"messages.{vid}.ogg").read_bytes()[:4]
+                self.assertEqual(head, b"OggS")
 
     def test_handwritten_files_are_copied_unchanged(self):
         rel = "GameResHD/SmallGame.xml"
