@@ -6,6 +6,7 @@
 #include "GameScene/GameData.h"
 #include "GameScene/JavaBridge.h"
 #include "SceneManager.h"
+#include "adventure/LearnedCharacters.h"
 #include "adventure/shengjiScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -32,6 +33,7 @@ constexpr float kCharScale = 0.6f;
 constexpr int kPlayForever = 1;
 constexpr int kPlayOnce = 2;
 constexpr int kSnowZ = 10;
+constexpr int kLearnedZ = 20;
 
 // The sprite that shows an image widget's picture, for frame animations.
 Sprite* pictureOf(ui::Widget* w) {
@@ -58,6 +60,8 @@ bool jiesuanScene::init() {
     addSnow();
     GameData::SharedGameData()->GamePlayEffect("shengli.mp3", false);
     kit::speech::sayInCorner(layout_.root(), {"adventure.win"});
+    // The characters learned come first, large, until the child taps them away.
+    if (auto* learned = LearnedCharacters::create(learned_)) addChild(learned, kLearnedZ);
     return true;
 }
 
@@ -79,17 +83,23 @@ void jiesuanScene::fill() {
         Sprite* shine = pictureOf(layout_.widget(kShines[k]));
         if (shine && shine_[k]) shine->runAction(shine_[k]->clone());
     }
+    learned_.clear();
     for (int k = 0; k < 3; ++k) {
         auto* slot = layout_.widgetAs<ui::ImageView>("zi" + std::to_string(k + 1));
         if (!slot) continue;
         slot->setVisible(false);
         const char* name = data->result->learnedChars[k];
-        // A name of one byte or none is no character.
-        if (std::string(name).size() <= 1) continue;
+        // A name of one byte or none is no character: neither it nor its card is drawn.
+        const bool shown = std::string(name).size() > 1;
+        if (ui::Widget* card = layout_.widget("zikuang" + std::to_string(k + 1)))
+            card->setVisible(shown);
+        if (!shown) continue;
         slot->loadTexture(std::string("zi/") + name + ".png");
         slot->setScale(kCharScale);
         slot->setVisible(true);
+        learned_.emplace_back(name);
     }
+    layout_.show({"xinzi"}, !learned_.empty());
 }
 
 void jiesuanScene::addSnow() {

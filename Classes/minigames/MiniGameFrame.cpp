@@ -36,6 +36,8 @@ constexpr float kCountdownDelay = 0.8f;
 constexpr float kCountdownScale = 1.5f;
 constexpr float kButtonScale = 0.8f;
 constexpr float kRewardStep = 0.2f;
+// The reward's flight from where it appears, a step at a time (phone points).
+const Vec2 kRewardFlight[] = {{-30, 5}, {10, 5}, {-10, 5}, {10, 5}};
 constexpr float kErrorTime = 0.2f;
 constexpr float kSettleDelay = 1.0f;
 constexpr int kPlayForever = 1;
@@ -248,15 +250,31 @@ void MiniGameFrame::setfontsprite(float x, float y) {
     removeChildByTag(kRewardTag);
     if (Sprite* zi = AddSprite("zi/" + name + ".png", this, kRewardZ, kRewardTag, Vec2(x, y))) {
         zi->setName("reward");
-        zi->runAction(Sequence::create({MoveBy::create(kRewardStep, tablet(-30, 5)),
-                                        MoveBy::create(kRewardStep, tablet(10, 5)),
-                                        MoveBy::create(kRewardStep, tablet(-10, 5)),
-                                        MoveBy::create(kRewardStep, tablet(10, 5)),
-                                        CallFunc::create([this, zi] { fontcallback(zi); })}));
+        zi->setPosition(rewardStart(zi->boundingBox().size, Vec2(x, y)));
+        std::vector<FiniteTimeAction*> flight;
+        for (const Vec2& step : kRewardFlight)
+            flight.push_back(MoveBy::create(kRewardStep, tablet(step.x, step.y)));
+        flight.push_back(CallFunc::create([this, zi] { fontcallback(zi); }));
+        zi->runAction(Sequence::create(flight));
     }
     GameData::SharedGameData()->GamePlayEffect("shizi/" + name + ".mp3", false);
     showing_ = true;
     setProgre(level_.rewardCost);
+}
+
+Vec2 MiniGameFrame::rewardStart(const Size& size, const Vec2& at) const {
+    // The card appears where the object went, moved in so that no step of its flight takes
+    // any of it past the screen's edge.
+    float left = 0, right = 0, up = 0, x = 0, y = 0;
+    for (const Vec2& step : kRewardFlight) {
+        x += tablet(step.x), y += tablet(step.y);
+        left = std::min(left, x), right = std::max(right, x), up = std::max(up, y);
+    }
+    const float halfW = size.width / 2, halfH = size.height / 2;
+    const float lowX = halfW - left, highX = winSize.width - halfW - right;
+    const float lowY = halfH, highY = winSize.height - halfH - up;
+    return Vec2(lowX > highX ? winSize.width / 2 : std::clamp(at.x, lowX, highX),
+                lowY > highY ? winSize.height / 2 : std::clamp(at.y, lowY, highY));
 }
 
 void MiniGameFrame::fontcallback(Node* node) {

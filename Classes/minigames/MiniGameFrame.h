@@ -40,6 +40,8 @@ class MiniGameFrame : public GameScene {
     void GameProgre(float dt);
     void setProgre(int seconds);
     void setfontsprite(float x, float y);
+    // Where a character card of `size` that shows at `at` starts its flight: inside the screen.
+    engine::Vec2 rewardStart(const engine::Size& size, const engine::Vec2& at) const;
     void fontcallback(engine::Node* node);
     void Button_shop(engine::Ref* sender);
     void ResultMessageMoney(const GameReply& reply);

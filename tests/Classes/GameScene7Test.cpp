@@ -597,3 +597,37 @@ TEST_F(GameScene7Test, RewardCharactersDueForReviewComeFirst) {
     EXPECT_EQ(first, (std::vector<std::string>{"七", "九"}));
     readDueCharacters("", *state);
 }
+
+// A character card shows where an object went and flies a little to the left and up: from
+// any cell, the corners and beyond them, no step of its flight is cut by the screen's edge.
+TEST_F(GameScene7Test, ARewardCardIsNeverCutByTheScreensEdge) {
+    GameScene7* game = play();
+    const Size win = Director::getInstance()->getWinSize();
+    std::vector<Vec2> places;
+    for (int i = 0; i < FallingGrid::kCells; ++i) places.push_back(game->cellPosition(i));
+    for (Vec2 corner : {Vec2(0, 0), Vec2(win.width, 0), Vec2(0, win.height),
+                        Vec2(win.width, win.height), Vec2(-40, win.height / 2)})
+        places.push_back(corner);
+    int seen = 0;
+    for (const Vec2& at : places) {
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        Node* card = nullptr;
+        for (int i = 0; i < 60 && !card; ++i) {
+            game->setfontsprite(at.x, at.y);
+            Node* c = game->getChildByName("reward");
+            if (c && c->isVisible()) card = c;
+        }
+        ASSERT_NE(card, nullptr);
+        ++seen;
+        for (int frame = 0; frame < 60 && card->isVisible(); ++frame) {
+            const Rect box = card->boundingBox();
+            ASSERT_GE(box.minX(), -0.01f) << frame;
+            ASSERT_GE(box.minY(), -0.01f) << frame;
+            ASSERT_LE(box.maxX(), win.width + 0.01f) << frame;
+            ASSERT_LE(box.maxY(), win.height + 0.01f) << frame;
+            advance(1.0f / 60);
+        }
+        EXPECT_FALSE(card->isVisible());
+    }
+    EXPECT_EQ(seen, static_cast<int>(places.size()));
+}

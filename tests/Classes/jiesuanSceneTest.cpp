@@ -4,8 +4,10 @@
 #include <tuple>
 #include <vector>
 
+#include "adventure/LearnedCharacters.h"
 #include "adventure/jiesuanScene.h"
 #include "adventure/shengjiScene.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/ImageView.h"
@@ -67,6 +69,18 @@ TEST_F(jiesuanSceneTest, TheServersFiguresStarsAndCharacters) {
         for (int k = 1; k <= 3; ++k)
             if (ui.widget("zi" + std::to_string(k))->isVisible()) shown += std::to_string(k);
         EXPECT_EQ(shown, c.shown);
+        // A card without a character is not drawn, nor the line over the cards without one.
+        std::string cards;
+        for (int k = 1; k <= 3; ++k)
+            if (ui.widget("zikuang" + std::to_string(k))->isVisible()) cards += std::to_string(k);
+        EXPECT_EQ(cards, c.shown);
+        EXPECT_EQ(ui.widget("xinzi")->isVisible(), !cards.empty());
+        // The characters learned are first shown large over the box.
+        auto* learned = dynamic_cast<LearnedCharacters*>(box->getChildByName("learned"));
+        EXPECT_EQ(learned != nullptr, !cards.empty());
+        if (learned) {
+            EXPECT_EQ(learned->cards().size(), cards.size());
+        }
         if (*c.chars[0]) {
             EXPECT_EQ(ui.widget("zi1")->describePicture(),
                       std::string("zi/") + c.chars[0] + ".png");
@@ -118,5 +132,73 @@ TEST_F(jiesuanSceneTest, ShareNamesTheChapterAndTheCheckpointInIt) {
         ASSERT_EQ(calls("guankashu"), 1);
         const PlatformCall& call = PlatformSide::current()->calls().back();
         EXPECT_EQ(call.args, (std::vector<int>{chapter, checkpoint}));
+    }
+}
+
+// Each character learned stands at least a third of the screen wide with its pinyin (drawn in
+// its picture), is said in turn after the box's own line and 认识了新字, stands out while it is
+// said, is said again when tapped, and stays until a tap beside the cards.
+TEST_F(jiesuanSceneTest, TheCharactersLearnedAreShownLargeAndSaidInTurnUntilTapped) {
+    const std::vector<std::vector<std::string>> sets = {{"大"}, {"一", "二"}, {"大", "小", "人"}};
+    for (const auto& chars : sets) {
+        SCOPED_TRACE(chars.size());
+        TearDown();
+        SetUp();
+        GameData* data = GameData::SharedGameData();
+        data->soundOn = true;
+        for (size_t k = 0; k < 3; ++k)
+            copyFixed(data->result->learnedChars[k], k < chars.size() ? chars[k] : "");
+        AudioEngine* audio = AudioEngine::getInstance();
+        audio->clearRequests();
+        jiesuanScene* box = openBox(openHost());
+        auto* learned = dynamic_cast<LearnedCharacters*>(box->getChildByName("learned"));
+        ASSERT_NE(learned, nullptr);
+        const Size win = Director::getInstance()->getWinSize();
+        ASSERT_EQ(learned->cards().size(), chars.size());
+        for (size_t k = 0; k < chars.size(); ++k) {
+            Sprite* card = learned->cards()[k];
+            EXPECT_EQ(card->describePicture(), "zi/" + chars[k] + ".png");
+            const Rect r = card->boundingBox();
+            EXPECT_GE(r.size.width, win.width / 3) << k;
+            EXPECT_GE(r.minX(), 0) << k;
+            EXPECT_LE(r.maxX(), win.width) << k;
+            EXPECT_GE(r.minY(), 0) << k;
+            EXPECT_LE(r.maxY(), win.height) << k;
+            for (size_t j = 0; j < k; ++j)
+                EXPECT_FALSE(r.intersects(learned->cards()[j]->boundingBox())) << k << j;
+        }
+        // Said one after another, each card larger while it is said.
+        std::vector<std::string> heard, grown;
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            const std::string& now = audio->currentVoice();
+            if (!now.empty() && (heard.empty() || heard.back() != now)) {
+                heard.push_back(now);
+                // The cards follow the voice on the next frame.
+                advance(1.0 / 60);
+                std::string big;
+                for (size_t k = 0; k < chars.size(); ++k)
+                    if (learned->standsOut(k)) big += chars[k];
+                grown.push_back(big);
+            }
+            advance(1.0 / 60);
+        }
+        std::vector<std::string> expected = {"voice/adventure.win.ogg",
+                                             "voice/adventure.learned.ogg"};
+        for (const std::string& c : chars) expected.push_back("shizi/" + c + ".ogg");
+        EXPECT_EQ(heard, expected);
+        for (size_t k = 0; k < chars.size(); ++k) EXPECT_EQ(grown[2 + k], chars[k]) << k;
+        EXPECT_EQ(grown[0], "");
+        // Still there long after; a tap on a card says it again.
+        EXPECT_EQ(box->getChildByName("learned"), learned);
+        tapNode(learned->cards().back());
+        EXPECT_EQ(audio->currentVoice(), "shizi/" + chars.back() + ".ogg");
+        // A tap beside the cards puts them away; the box's buttons answer again.
+        tap(win.width / 2, 4);
+        step();
+        EXPECT_EQ(box->getChildByName("learned"), nullptr);
+        EXPECT_EQ(audio->currentVoice(), "");
+        tapNode(box->layout().widget("jixu"));
+        step();
+        EXPECT_EQ(screenName(), "SmallCheckPoints");
     }
 }

@@ -103,7 +103,53 @@ TEST_F(AdventureDriver, AWinReplyWithoutASemicolonMarksItsOneCharacter) {
         const Json::Value* star = findNamed(tree, "xing_" + std::to_string(k));
         ASSERT_NE(star, nullptr);
         EXPECT_EQ((*star)["children"][0]["picture"].asString(), "jiesuan_1/xing.png") << k;
+        // No character was taught: no empty card and no line over them.
+        const Json::Value* card = findNamed(tree, "zikuang" + std::to_string(k));
+        ASSERT_NE(card, nullptr);
+        EXPECT_FALSE((*card)["visible"].asBool()) << k;
     }
+    EXPECT_FALSE((*findNamed(tree, "xinzi"))["visible"].asBool());
+    EXPECT_EQ(findNamed(tree, "learned"), nullptr);
+}
+
+// The characters a won checkpoint taught (一 二 三, ids 1 to 3) stand large over the victory box,
+// each a third of the screen wide or more, said after the box's line in turn, until a tap beside
+// them; with none taught no card and no 认识了新字 is drawn.
+TEST_F(AdventureDriver, TheCharactersLearnedAreShownLargeSaidInTurnAndStayUntilTapped) {
+    winFirstCheckpoint();
+    run("reply {\"id\":\"2101\",\"p1\":\"1\",\"p3\":\"1\",\"p4\":\"1,20,30,9,10,21,1001\","
+        "\"p5\":\"20,1,1,1\",\"p6\":\"ZGK1001,1,75,60,8,3,0,0,ZDS1001,0\",\"p7\":\"1,2,3\"}");
+    run("advance 0.2");
+    Json::Value overlays = run("screen")["overlays"];
+    ASSERT_GE(overlays.size(), 2u);
+    EXPECT_EQ(overlays[0].asString(), "jiesuanScene");
+    EXPECT_EQ(overlays[1].asString(), "LearnedCharacters");
+    Json::Value tree = run("tree")["tree"];
+    const char* chars[] = {"一", "二", "三"};
+    for (int k = 1; k <= 3; ++k) {
+        const Json::Value* card = findNamed(tree, "learned_" + std::to_string(k));
+        ASSERT_NE(card, nullptr) << k;
+        EXPECT_EQ((*card)["picture"].asString(), std::string("zi/") + chars[k - 1] + ".png");
+        EXPECT_GE((*card)["size"][0].asFloat() * (*card)["scale"][0].asFloat(), 320.0f / 3) << k;
+    }
+    run("advance 15");
+    std::vector<std::string> heard;
+    const Json::Value sounds = run("sounds")["sounds"];
+    for (const auto& sound : sounds)
+        if (sound["kind"].asString() == "voice") heard.push_back(sound["file"].asString());
+    // What was said before, the eye-rest reminder and how to play, is left out.
+    ASSERT_GE(heard.size(), 5u);
+    heard.erase(heard.begin(), heard.end() - 5);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"voice/adventure.win.ogg", "voice/adventure.learned.ogg",
+                                        "shizi/一.ogg", "shizi/二.ogg", "shizi/三.ogg"}));
+    // Still there after all was said; a tap beside the cards leaves the box.
+    EXPECT_NE(findNamed(run("tree")["tree"], "learned"), nullptr);
+    run("tap-at 160 6");
+    tree = run("tree")["tree"];
+    EXPECT_EQ(findNamed(tree, "learned"), nullptr);
+    EXPECT_TRUE((*findNamed(tree, "zikuang1"))["visible"].asBool());
+    EXPECT_TRUE((*findNamed(tree, "xinzi"))["visible"].asBool());
 }
 
 TEST_F(AdventureDriver, AWinTheServerCountsLostOpensTheDefeatBoxAndARefusedRetryKeepsIt) {

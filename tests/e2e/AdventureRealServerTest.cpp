@@ -56,6 +56,18 @@ class AdventureRealServer : public RealServerFixture {
                 return true;
         return false;
     }
+    // The victory box is up; the characters it taught, shown large over it first, are put
+    // away with a tap beside them. False when the box is not there.
+    bool atVictory() {
+        Json::Value overlays = run("screen")["overlays"];
+        bool box = false, learned = false;
+        for (const auto& o : overlays) {
+            box = box || o.asString() == "jiesuanScene";
+            learned = learned || o.asString() == "LearnedCharacters";
+        }
+        if (learned) run("tap-at 160 6");
+        return box && topOverlay() == "jiesuanScene";
+    }
     void awaitSettlement() {
         run("wait-net 10");
         run("advance 0.1");
@@ -91,7 +103,7 @@ TEST_F(AdventureRealServer, HubMapListPlayToTheTargetVictoryAndTheNextCheckpoint
 
     EXPECT_GE(playButtons(), 8);
     awaitSettlement();
-    ASSERT_EQ(topOverlay(), "jiesuanScene") << game_->lastLine();
+    ASSERT_TRUE(atVictory()) << game_->lastLine();
 
     // The box shows the server's figures: stars, time, experience, characters.
     Json::Value state = run("state");
@@ -169,7 +181,7 @@ TEST_F(AdventureRealServer, ACannonCheckpointWonWithSwipesAndTapsAndALevelGained
     }
     EXPECT_GT(shots, 0);
     awaitSettlement();
-    ASSERT_EQ(topOverlay(), "jiesuanScene") << game_->lastLine();
+    ASSERT_TRUE(atVictory()) << game_->lastLine();
     run("expect-state RoleData.level 3");
     run("expect-state RoleData.previousLevel 2");
     EXPECT_EQ(queryInt(db_, "SELECT level FROM roles"), 3);

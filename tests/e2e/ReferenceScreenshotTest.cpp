@@ -267,6 +267,19 @@ TEST(ReferenceScreenshot, TheLowTimeWarningReddensTheScreensEdgesOnEveryRow) {
     }
 }
 
+// The characters a won checkpoint taught, large over the victory box, on the phone and the
+// large tablet; a tap beside them leaves the box with its small cards.
+TEST(ReferenceScreenshot, TheCharactersLearnedStandLargeOverTheVictory) {
+    const std::string win = std::string(kToSignIn) +
+                            "set PlayResult.learnedChars.0 大\nset PlayResult.learnedChars.1 小\n"
+                            "set PlayResult.learnedChars.2 人\nset PlayResult.stars 2\n"
+                            "open jiesuanScene\nadvance 1\n";
+    matchReference(shotAfter(kRows[0], win), "phone_learned", 160, 240);
+    matchReference(shotAfter(kRows[3], win), "large_tablet_learned", 320, 200);
+    matchReference(shotAfter(kRows[0], win + "tap-at 160 6\nadvance 0.5\n"), "phone_victory", 160,
+                   240);
+}
+
 // The first checkpoint of a new role on the phone and the large tablet: the hand showing how
 // to play, pressing the button of the lowest object, before the countdown.
 TEST(ReferenceScreenshot, TheFirstGridShowsANewRoleHowToPlay) {
