@@ -248,7 +248,7 @@ TEST(ReferenceScreenshot, TheLowTimeWarningReddensTheScreensEdgesOnEveryRow) {
         int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
         return r > g + 50 && r > b + 50;
     };
-    for (const Row& row : {kRows[0], kRows[3]}) {
+    for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
         Image before = shotAfter(row, game);
         Image warned = shotAfter(row, game + "advance 32\n");
@@ -262,8 +262,9 @@ TEST(ReferenceScreenshot, TheLowTimeWarningReddensTheScreensEdgesOnEveryRow) {
         }
         EXPECT_EQ(redBefore, 0);
         EXPECT_GT(redAfter, rows * 2 * 9 / 10) << "the red edge is off the screen";
-        matchReference(warned, std::string(row.name) + "_time_warning", row.width / 8,
-                       row.height / 8);
+        if (&row == &kRows[0] || &row == &kRows[3])
+            matchReference(warned, std::string(row.name) + "_time_warning", row.width / 8,
+                           row.height / 8);
     }
 }
 
