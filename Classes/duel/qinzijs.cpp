@@ -1,18 +1,22 @@
 #include "duel/qinzijs.h"
 
+#include <algorithm>
+
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/PlayRequests.h"
 #include "SceneManager.h"
 #include "adventure/ShuXingUp.h"
 #include "duel/qinzizb.h"
+#include "engine/ui/ImageView.h"
 #include "kit/Speech.h"
 
 using namespace engine;
 
 namespace {
 const char* const kLayout = "GameResHD/qinzijs_1/qinzijs_1.json";
-}
+const char* const kCrownPicture = "qinzijs_1/crown.png";
+}  // namespace
 
 qinzijs* qinzijs::create() {
     return createAutoreleased<qinzijs>();
@@ -29,11 +33,37 @@ bool qinzijs::init() {
     layout_.setText("score2", std::to_string(play->duelScore2));
     layout_.setText("cishu", std::to_string(play->cishu));
     layout_.setText("chengji", std::to_string(play->chengji));
-    layout_.setText("zuigao", std::to_string(play->zuigao));
+    // No best yet reads 0, never a negative number.
+    layout_.setText("zuigao", std::to_string(std::max(0, play->zuigao)));
+    crownWinners(play->duelScore1, play->duelScore2);
     if (play->attrRaised) {
         if (ShuXingUp* growth = ShuXingUp::create()) addChild(growth, kGrowthZ);
     }
     return true;
+}
+
+void qinzijs::crownWinners(int red, int blue) {
+    ui::Widget* root = layout_.root();
+    if (!root) return;
+    // Each crown sits in its player's band, beside the score; the red player reads from the
+    // top end, so theirs is turned round. A draw crowns both.
+    const struct {
+        const char* name;
+        Vec2 at;
+        float rotation;
+        bool won;
+    } crowns[] = {{kRedCrown, {160, 340}, 180, red >= blue},
+                  {kBlueCrown, {160, 270}, 0, blue >= red}};
+    for (const auto& c : crowns) {
+        if (!c.won) continue;
+        auto* crown = ui::ImageView::create();
+        if (!crown) continue;
+        crown->loadTexture(kCrownPicture);
+        crown->setName(c.name);
+        crown->setPosition(GameData::CountDevicePos(c.at));
+        crown->setRotation(c.rotation);
+        root->addChild(crown, 5);
+    }
 }
 
 void qinzijs::jixu(Ref*) {

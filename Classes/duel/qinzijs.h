@@ -9,13 +9,16 @@ namespace engine::ui {
 class Widget;
 }
 
-// The duel's result box: both players' scores and what the server handed back (this score, the
-// plays of this game, the best score), with the attribute-growth box on top when an attribute
+// The duel's result box: both players' scores, the winner's crowned (both on a draw), and what
+// the server handed back (this score, the plays of this game, the best score, 0 when there is
+// none), with the attribute-growth box on top when an attribute
 // rose. "chongxin" starts the same game again through the server (2110, charged there, not
 // here); "jixu" goes back to the parent-child list.
 class qinzijs : public GameScene {
   public:
     static constexpr int kGrowthZ = 40000;
+    static constexpr const char* kRedCrown = "crown_red";
+    static constexpr const char* kBlueCrown = "crown_blue";
 
     static qinzijs* create();
     bool init() override;
@@ -28,5 +31,6 @@ class qinzijs : public GameScene {
     engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
 
   private:
+    void crownWinners(int red, int blue);
     kit::ScreenLayout layout_;
 };

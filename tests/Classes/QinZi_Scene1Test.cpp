@@ -482,3 +482,52 @@ TEST_F(DuelTest, AnEmptyTypeOrAMissingIdLaunchesNothingAndLogsOneLine) {
         EXPECT_EQ(duel->pictures().size(), static_cast<size_t>(launched));
     }
 }
+
+class DuelResultTest : public ScreenTestEnv {};
+
+// The result box crowns the player with more points, both on a draw, each crown in its
+// player's band (the red one turned round, as that player reads from the top end); a best
+// score the server does not have yet reads 0, never a negative number.
+TEST_F(DuelResultTest, TheWinnerIsCrownedBothOnADrawAndTheBestIsNeverNegative) {
+    struct Case {
+        int red, blue, best;
+        bool redCrown, blueCrown;
+        const char* bestShown;
+    };
+    const Case cases[] = {
+        {12, 9, 30, true, false, "30"},
+        {-2, 0, -1, false, true, "0"},
+        {7, 7, 0, true, true, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.red) + ":" + std::to_string(c.blue));
+        TearDown();
+        SetUp();
+        PlayState* play = GameData::SharedGameData()->play;
+        play->duelScore1 = c.red;
+        play->duelScore2 = c.blue;
+        play->zuigao = c.best;
+        play->attrRaised = 0;
+        HostScreen* host = openHost();
+        qinzijs* box = qinzijs::create();
+        ASSERT_NE(box, nullptr);
+        host->addChild(box, 3000);
+        step();
+        ui::Widget* red = box->widget(qinzijs::kRedCrown);
+        ui::Widget* blue = box->widget(qinzijs::kBlueCrown);
+        EXPECT_EQ(red != nullptr, c.redCrown);
+        EXPECT_EQ(blue != nullptr, c.blueCrown);
+        if (red) {
+            EXPECT_EQ(red->describePicture(), "qinzijs_1/crown.png");
+            EXPECT_FLOAT_EQ(red->getRotation(), 180);
+            EXPECT_GT(red->getPositionY(), box->widget("score2")->getPositionY());
+        }
+        if (blue) {
+            EXPECT_FLOAT_EQ(blue->getRotation(), 0);
+            EXPECT_LT(blue->getPositionY(), box->widget("score1")->getPositionY());
+        }
+        auto* best = dynamic_cast<ui::Text*>(box->widget("zuigao"));
+        ASSERT_NE(best, nullptr);
+        EXPECT_EQ(best->getString(), c.bestShown);
+    }
+}

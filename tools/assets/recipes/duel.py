@@ -357,6 +357,26 @@ def result_card(p, t):
     return img
 
 
+def crown(p):
+    """The winner's crown, set beside a player's score on the result card."""
+    w, h = 104, 84
+    c = Canvas(w, h)
+    gold, edge = p["star"], mix(p["star"], "#8a4b00", 0.45)
+    points = [(10, 72), (6, 22), (30, 44), (52, 10), (74, 44), (98, 22), (94, 72)]
+    c.shadow(lambda g: g.polygon(points, fill="#000000"), blur=3, offset=(0, 3),
+             colour=(0, 0, 0, 70))
+    c.polygon(points, fill=edge)
+    c.polygon([(15, 68), (12, 31), (31, 50), (52, 19), (73, 50), (92, 31), (89, 68)], fill=gold)
+    c.rrect(8, 64, w - 8, 78, 6, fill=edge)
+    c.rrect(12, 66, w - 12, 75, 4, fill=mix(gold, "#ffffff", 0.25))
+    for x, y, r in ((6, 20, 7), (52, 8, 8), (98, 20, 7)):
+        c.circle(x, y, r, fill=gold, outline=edge, width=2)
+    for x, colour in ((30, p["kit"]["orange"]["top"]), (52, p["kit"]["green"]["top"]),
+                      (74, p["kit"]["orange"]["top"])):
+        c.circle(x, 58, 6, fill=colour)
+    return c.result()
+
+
 def pause_card(p, t):
     w, h = 560, 600
     c = kit.card(w, h, p)
@@ -382,6 +402,7 @@ def build_boxes(ctx):
         ctx.save_png(kit.grey(kit.pill(220, 88, t["ready"], colours, pressed=True)),
                      f"{RES}qinzizb_1/{name}_off.png")
     ctx.save_png(result_card(p, t), RES + "qinzijs_1/js_bj.png")
+    ctx.save_png(crown(p), RES + "qinzijs_1/crown.png")
     for name, label, colours in (("chongxin", t["again"], kt["orange"]),
                                  ("jixu", t["go_on"], kt["green"])):
         ctx.save_png(kit.pill(220, 84, label, colours), f"{RES}qinzijs_1/{name}.png")
@@ -401,7 +422,7 @@ LIST_OUTPUTS = ([RES + "qinzilist_1/qinzilist_bj.png", RES + "qinzilist_1/back.p
 BOX_OUTPUTS = ([RES + "qinzizb_1/zb_bj.png"]
                + [f"{RES}qinzizb_1/{n}{e}.png" for n in ("zhunbei_s", "zhunbei_x")
                   for e in ("", "_on", "_off")]
-               + [RES + "qinzijs_1/js_bj.png"]
+               + [RES + "qinzijs_1/js_bj.png", RES + "qinzijs_1/crown.png"]
                + [f"{RES}qinzijs_1/{n}{e}.png" for n in ("chongxin", "jixu") for e in ("", "_on")]
                + [RES + "qinzizt_1/zt_bj.png"]
                + [f"{RES}qinzizt_1/{n}{e}.png" for n in ("back", "exit") for e in ("", "_on")])
