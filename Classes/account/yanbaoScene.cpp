@@ -1,10 +1,14 @@
 #include "account/yanbaoScene.h"
 
+#include <cmath>
+#include <string>
+
 #include "GameScene/GameData.h"
 #include "SceneManager.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "kit/Speech.h"
@@ -27,6 +31,7 @@ bool yanbaoScene::init() {
 
     if (Sprite* picture = AddSprite("", "shilibaohu.png", this, 0, -1, Vec2(0, 0)))
         picture->setAnchorPoint({0, 0});
+    addChildAndCountdown();
 
     walk_ = adoptRef(SetNormalAction("", "pangxie00", 1, kFrameDelay, false));
     Sprite* crab =
@@ -50,6 +55,35 @@ bool yanbaoScene::init() {
                       ScaleTo::create(kWalkTime, kEndScale));
     crab->runAction(Sequence::create(away, CallFunc::create([this] { toGame(); })));
     return true;
+}
+
+void yanbaoScene::addChildAndCountdown() {
+    // The child at the lower right is the role's own boy or girl, feet on the meadow.
+    const bool boy = GameData::SharedGameData()->role->sex != 0;
+    if (Sprite* child = AddSprite("", boy ? "yanbao_nan.png" : "yanbao_nv.png", this, 1, -1,
+                                  GameData::CountDevicePos(Vec2(250, 20)))) {
+        child->setName(boy ? "child_boy" : "child_girl");
+        child->setAnchorPoint({0.5f, 0});
+    }
+    // The seconds left of the walk, on a badge in the sky beside the far end of the path.
+    const Vec2 at = GameData::CountDevicePos(Vec2(262, 344));
+    if (Sprite* badge = AddSprite("", "yanbao_time.png", this, 2, -1, at))
+        badge->setName("countdown_badge");
+    countdown_ = Label::create(std::to_string(secondsLeft()), "", GameData::CountDevicePos(28));
+    if (!countdown_) return;
+    countdown_->setName(kCountdownName);
+    countdown_->setColor(Color3B{63, 156, 37});
+    countdown_->setPosition(at);
+    addChild(countdown_, 3);
+    schedule("countdown", [this](float dt) {
+        shownFor_ += dt;
+        countdown_->setString(std::to_string(secondsLeft()));
+    });
+}
+
+int yanbaoScene::secondsLeft() const {
+    const float left = kWalkTime - shownFor_;
+    return left <= 0 ? 0 : static_cast<int>(std::ceil(left - 0.001f));
 }
 
 bool yanbaoScene::touchBegan(Touch*) {

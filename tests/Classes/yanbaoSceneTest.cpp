@@ -9,6 +9,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "support/ScreenTestEnv.h"
@@ -183,5 +184,32 @@ TEST_F(yanbaoSceneTest, WithoutItsPictureTheReminderGoesOnAtOnce) {
         EXPECT_EQ(lines, 1u);
         EXPECT_TRUE(Log::contains("yanbao.plist"));
         std::filesystem::remove_all(dir);
+    }
+}
+
+// The child looking far away is the role's own boy or girl, and a badge counts the walk's
+// seconds down, 5 to 1, to 0 as the mode opens.
+TEST_F(yanbaoSceneTest, TheChildIsTheRolesOwnAndTheSecondsCountDown) {
+    for (int sex : {1, 0}) {
+        SCOPED_TRACE(sex);
+        TearDown();
+        SetUp();
+        GameData::SharedGameData()->role->sex = sex;
+        HostScreen* host = openHost();
+        RefPtr<yanbaoScene> r(remind(host, 0));
+        step();
+        Node* child = named(sex ? "child_boy" : "child_girl", r.get());
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->describePicture(), sex ? "yanbao_nan.png" : "yanbao_nv.png");
+        EXPECT_EQ(named(sex ? "child_girl" : "child_boy", r.get()), nullptr);
+        ASSERT_NE(named("countdown_badge", r.get()), nullptr);
+        auto* countdown = dynamic_cast<Label*>(named(yanbaoScene::kCountdownName, r.get()));
+        ASSERT_NE(countdown, nullptr);
+        std::vector<std::string> seen{countdown->getString()};
+        for (int frame = 0; frame < 60 * 6; ++frame) {
+            advance(1.0 / 60);
+            if (countdown->getString() != seen.back()) seen.push_back(countdown->getString());
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"5", "4", "3", "2", "1", "0"}));
     }
 }

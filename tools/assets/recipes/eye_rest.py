@@ -78,8 +78,7 @@ def backdrop(p, t):
     shapes.flowers(c, p, [(260, 880, 8), (330, 780, 7), (30, 560, 7), (240, 470, 6),
                           (470, 420, 6), (150, 400, 5), (620, 900, 8)])
 
-    # A child at the lower right, shading the eyes and looking far away.
-    kit.child(c, 500, 900, 300, p, False, arms=(20, 168), mood="smile")
+    # The child at the lower right (a frame of its own, the role's boy or girl) looks far away.
     shapes.sparkle(c, 430, 600, 14, p["star"])
 
     # The title and the advice, in the sky above the far end of the path.
@@ -91,6 +90,29 @@ def backdrop(p, t):
         c.text(W / 2, 130 + i * 44, line, 34, p["kit"]["text"], stroke=4, stroke_fill="#ffffff")
     eye(c, 146, 62, 34, p)
     eye(c, W - 146, 62, 34, p)
+    return c.result()
+
+
+# The child, shading the eyes, on a frame of its own: its feet CHILD_FOOT pixels from the top.
+CHILD = (240, 360)
+CHILD_FOOT = 340
+# The countdown's badge, a number is written on it by the game.
+BADGE = (120, 120)
+
+
+def child_frame(p, girl):
+    c = Canvas(*CHILD)
+    kit.child(c, CHILD[0] / 2, CHILD_FOOT, 300, p, girl, arms=(20, 168), mood="smile")
+    return c.result()
+
+
+def badge(p):
+    w, h = BADGE
+    c = Canvas(w, h)
+    c.shadow(lambda g: g.circle(w / 2, h / 2, 54, fill="#000000"), blur=4, offset=(0, 4),
+             colour=(0, 0, 0, 60))
+    c.circle(w / 2, h / 2, 54, fill=p["title"]["fill"])
+    c.circle(w / 2, h / 2, 44, fill="#ffffff")
     return c.result()
 
 
@@ -144,7 +166,8 @@ def crab_frame(p, i):
 def build(ctx):
     p = ctx.data("palette.json")
     t = ctx.data("texts.json")["eye_rest"]
-    frames = {"shilibaohu.png": backdrop(p, t)}
+    frames = {"shilibaohu.png": backdrop(p, t), "yanbao_nan.png": child_frame(p, False),
+              "yanbao_nv.png": child_frame(p, True), "yanbao_time.png": badge(p)}
     for i in range(CRAB_FRAMES):
         frames["pangxie00%02d.png" % (i + 1)] = crab_frame(p, i)
     texture, plist = sheet.build(frames, "yanbao.png")
