@@ -23,6 +23,9 @@ constexpr int kGirlFrames = 14;
 constexpr int kPlayOnce = 2;
 const Color3B kPressedTint{190, 190, 190};
 const char* const kSheet = "role_create.plist";
+const char* const kHalo = "chosen.png";
+constexpr float kChosenScale = 1.06f;
+constexpr uint8_t kOtherOpacity = 150;
 
 // A picture button: the frame as it is, and a darker copy while pressed.
 MenuItemSprite* addFrameButton(GameMenu* menu, const char* frame, GameMenuCallback callback,
@@ -65,12 +68,22 @@ bool Role_Sele_Scene::GameInit() {
     if (!menu) return false;
     menu->setPosition(Vec2(0, 0));
     addChild(menu, 1);
-    addFrameButton(
-        menu, "nan.png", [this](Ref* s) { Game_select1(s); },
-        Vec2(w / 2 - GameData::CountDevicePos(60.0f), GameData::CountDevicePos(145.0f)));
-    addFrameButton(
-        menu, "nv.png", [this](Ref* s) { Game_select2(s); },
-        Vec2(w / 2 + GameData::CountDevicePos(60.0f), GameData::CountDevicePos(145.0f)));
+    const Vec2 boyAt(w / 2 - GameData::CountDevicePos(60.0f), GameData::CountDevicePos(145.0f));
+    const Vec2 girlAt(w / 2 + GameData::CountDevicePos(60.0f), GameData::CountDevicePos(145.0f));
+    // Behind each choice a white halo of its own shape, shown while it is the one chosen.
+    const struct {
+        const char* name;
+        Vec2 at;
+        engine::Sprite** halo;
+    } halos[] = {{"chosen_nan", boyAt, &boyHalo_}, {"chosen_nv", girlAt, &girlHalo_}};
+    for (const auto& h : halos) {
+        *h.halo = AddSprite("", kHalo, this, 0, -1, h.at + GameData::CountDevicePos(Vec2(0, 2)));
+        if (*h.halo) (*h.halo)->setName(h.name);
+    }
+    boy_ = addFrameButton(
+        menu, "nan.png", [this](Ref* s) { Game_select1(s); }, boyAt);
+    girl_ = addFrameButton(
+        menu, "nv.png", [this](Ref* s) { Game_select2(s); }, girlAt);
     addFrameButton(
         menu, "create.png", [this](Ref* s) { Game_select4(s); },
         Vec2(w / 2, GameData::CountDevicePos(42.0f)));
@@ -87,6 +100,7 @@ bool Role_Sele_Scene::GameInit() {
         adoptRef(SetNormalAction("", "22200", 0, kGirlFrames, kPlayOnce, kFrameDelay, false));
     if (figure_ && boyAnimation_) figure_->runAction(boyAnimation_->clone());
     sex_ = 1;
+    showChosen();
     return true;
 }
 
@@ -98,6 +112,19 @@ void Role_Sele_Scene::showFigure(Action* animation, int sex) {
     }
     sex_ = sex;
     GameData::SharedGameData()->role->sex = sex;
+    showChosen();
+}
+
+void Role_Sele_Scene::showChosen() {
+    // The chosen one stands a little larger in its halo; the other is faded back.
+    const bool boy = sex_ != 0;
+    if (boyHalo_) boyHalo_->setVisible(boy);
+    if (girlHalo_) girlHalo_->setVisible(!boy);
+    for (auto [item, chosen] : {std::pair{boy_, boy}, std::pair{girl_, !boy}}) {
+        if (!item) continue;
+        item->setScale(chosen ? kChosenScale : 1.0f);
+        item->setOpacity(chosen ? 255 : kOtherOpacity);
+    }
 }
 
 void Role_Sele_Scene::Game_select1(Ref*) {

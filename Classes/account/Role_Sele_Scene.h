@@ -7,6 +7,7 @@
 class GameReply;
 
 namespace engine {
+class MenuItemSprite;
 class Sprite;
 namespace ui {
 class TextField;
@@ -50,10 +51,15 @@ class Role_Sele_Scene : public GameScene {
 
   private:
     void showFigure(engine::Action* animation, int sex);
+    void showChosen();
 
     int sex_ = 1;
     engine::ui::TextField* nickname_ = nullptr;
     engine::Sprite* figure_ = nullptr;
+    engine::MenuItemSprite* boy_ = nullptr;
+    engine::MenuItemSprite* girl_ = nullptr;
+    engine::Sprite* boyHalo_ = nullptr;
+    engine::Sprite* girlHalo_ = nullptr;
     engine::RefPtr<engine::Action> boyAnimation_;
     engine::RefPtr<engine::Action> girlAnimation_;
     // Touch ids the nickname box took when they began.

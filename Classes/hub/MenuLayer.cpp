@@ -17,6 +17,8 @@ using namespace engine;
 namespace {
 constexpr float kBarTurn = -90;
 const char* const kLayout = "GameResHD/hhlldd_1/hhlldd_1.json";
+const char* const kTabs[] = {"shuxingbtn", "beibaobtn", "baotubtn"};
+constexpr uint8_t kClosedTabOpacity = 190;
 
 std::string number(int v) {
     char text[16];
@@ -37,6 +39,7 @@ bool MenuLayer::init() {
                            {"zhu_back", &MenuLayer::Game_back}});
     showRole();
     layout_.show({"fenxiang"}, false);
+    selectTab("shuxingbtn");
 
     // The panel grows out of the middle of the window.
     const Size& size = root_->getContentSize();
@@ -78,17 +81,32 @@ void MenuLayer::showRole() {
     if (auto* b = dynamic_cast<ui::Button*>(tou)) b->loadTextures(head, head, "");
 }
 
+void MenuLayer::selectTab(const char* chosen) {
+    // The open tab stays pressed in; the others stand out, a little faded, to be pressed.
+    for (const char* tab : kTabs) {
+        auto* button = layout_.widgetAs<ui::Button>(tab);
+        if (!button) continue;
+        const bool open = std::string(tab) == chosen;
+        button->setHeldDown(open);
+        button->setOpacity(open ? 255 : kClosedTabOpacity);
+    }
+    selectedTab_ = chosen;
+}
+
 void MenuLayer::Game_shuxing(Ref*) {
+    selectTab("shuxingbtn");
     layout_.show({"shuxing_layer", "lumozi", "lumo"}, true);
     layout_.show({"beibao_layer", "baotu_layer", "fenxiang"}, false);
 }
 
 void MenuLayer::Game_beibao(Ref*) {
+    selectTab("beibaobtn");
     layout_.show({"beibao_layer", "fenxiang"}, true);
     layout_.show({"shuxing_layer", "baotu_layer", "lumozi", "lumo"}, false);
 }
 
 void MenuLayer::Game_baotu(Ref*) {
+    selectTab("baotubtn");
     layout_.show({"baotu_layer"}, true);
     layout_.show({"shuxing_layer", "beibao_layer", "lumozi", "lumo", "fenxiang"}, false);
 }

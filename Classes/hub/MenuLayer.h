@@ -24,9 +24,13 @@ class MenuLayer : public GameScene {
 
     engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
     engine::ui::Widget* root() const { return root_; }
+    // The tab whose page shows, by its button's name.
+    const std::string& selectedTab() const { return selectedTab_; }
 
   private:
     void showRole();
+    void selectTab(const char* chosen);
+    std::string selectedTab_;
 
     kit::ScreenLayout layout_;
     engine::ui::Widget* root_ = nullptr;

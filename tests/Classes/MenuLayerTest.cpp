@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Widget.h"
 #include "hub/MenuLayer.h"
@@ -117,10 +118,22 @@ TEST_F(MenuLayerTest, TabsShowTheirSetAndHideTheRest) {
     MenuLayer* panel = openPanel();
     ASSERT_NE(panel, nullptr);
     advance(MenuLayer::kOpenTime);
+    // The open tab stays pressed in; the attributes are open first.
+    auto held = [&]() {
+        std::string down;
+        for (const char* tab : {"shuxingbtn", "beibaobtn", "baotubtn"}) {
+            auto* b = dynamic_cast<ui::Button*>(panel->widget(tab));
+            if (b && b->isHeldDown()) down += tab;
+        }
+        return down;
+    };
+    EXPECT_EQ(held(), "shuxingbtn");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         tapNode(panel->widget(c.tab));
         EXPECT_EQ(shown(panel), c.shown);
+        EXPECT_EQ(held(), c.tab);
+        EXPECT_EQ(panel->selectedTab(), c.tab);
     }
     EXPECT_EQ(host->presses, 0);
 }

@@ -241,3 +241,29 @@ TEST_F(Role_Sele_SceneTest, BackKeyAsksTheJavaSideToQuit) {
     Director::getInstance()->getKeyDispatcher()->dispatchBack();
     EXPECT_EQ(calls("quitGame"), 1);
 }
+
+// The boy or girl chosen stands a little larger in a golden halo, the other faded back: the
+// boy from the start, then whichever was pressed last.
+TEST_F(Role_Sele_SceneTest, TheChosenBoyOrGirlShowsItIsChosen) {
+    Role_Sele_Scene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    auto chosen = [&]() {
+        Node* boyHalo = named("chosen_nan", screen);
+        Node* girlHalo = named("chosen_nv", screen);
+        Node* boy = named("nan", screen);
+        Node* girl = named("nv", screen);
+        if (!boy || !girl) return std::string("no buttons");
+        std::string look = boyHalo ? "boy halo" : girlHalo ? "girl halo" : "no halo";
+        if (boy->getScale() > girl->getScale() && girl->getOpacity() < boy->getOpacity())
+            look += ", boy stands out";
+        if (girl->getScale() > boy->getScale() && boy->getOpacity() < girl->getOpacity())
+            look += ", girl stands out";
+        return look;
+    };
+    EXPECT_EQ(chosen(), "boy halo, boy stands out");
+    tapNode(named("nv", screen));
+    EXPECT_EQ(chosen(), "girl halo, girl stands out");
+    EXPECT_EQ(screen->sex(), 0);
+    tapNode(named("nan", screen));
+    EXPECT_EQ(chosen(), "boy halo, boy stands out");
+}

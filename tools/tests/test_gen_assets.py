@@ -168,7 +168,7 @@ class GeneratedTree(unittest.TestCase):
         sheets = [
             ("role_create.plist", {
                 "sel_bj.png": (640, 960), "name_bj.png": (280, 52), "nan.png": (192, 88),
-                "nv.png": (192, 88), "create.png": (240, 96),
+                "nv.png": (192, 88), "create.png": (240, 96), "chosen.png": (224, 120),
                 **{f"11100{i:02d}.png": figure for i in range(1, 14)},
                 **{f"22200{i:02d}.png": figure for i in range(1, 15)}}),
             ("yanbao.plist", {"shilibaohu.png": (640, 960), "yanbao_nan.png": (240, 360),

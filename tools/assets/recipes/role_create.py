@@ -119,6 +119,17 @@ def sex_button(p, label, girl):
     return kit.pill(192, 88, label, colours, icon=icon)
 
 
+def chosen_halo(p):
+    """The ring round the chosen boy or girl button: a white band edged in the sun's gold."""
+    w, h = 224, 120
+    c = Canvas(w, h)
+    c.shadow(lambda g: g.rrect(4, 4, w - 4, h - 4, (h - 8) / 2, fill="#ffffff"), blur=6,
+             offset=(0, 0), colour=(255, 214, 80, 200))
+    c.rrect(4, 4, w - 4, h - 4, (h - 8) / 2, fill=p["star"])
+    c.rrect(9, 9, w - 9, h - 9, (h - 18) / 2, fill="#ffffff")
+    return c.result()
+
+
 def build(ctx):
     p = ctx.data("palette.json")
     t = ctx.data("texts.json")["role_create"]
@@ -128,6 +139,7 @@ def build(ctx):
         "nan.png": sex_button(p, t["boy"], False),
         "nv.png": sex_button(p, t["girl"], True),
         "create.png": kit.pill(240, 96, t["create"], p["kit"]["orange"]),
+        "chosen.png": chosen_halo(p),
     }
     frames.update(figure_frames(p, "11100", BOY_STEPS, False))
     frames.update(figure_frames(p, "22200", GIRL_STEPS, True))
