@@ -34,6 +34,7 @@ constexpr int kTypeCount = sizeof kPictures / sizeof kPictures[0];
 // Ahead of the box's own touch group, which claims every touch: the box only looks.
 constexpr int kAheadOfTheBox = kit::kAheadOfMenus - 1;
 const Color3B kValueColour{140, 67, 86};
+const Color3B kGainColour{46, 139, 40};
 
 // Picture files made with `format` from `first` to `last`, each a whole-picture frame; the list
 // ends at the first missing file.
@@ -133,6 +134,18 @@ void ShuXingUp::buildValue() {
     });
     value->runAction(
         Sequence::create(FadeOut::create(kFadeTime), showNew, FadeIn::create(kFadeTime)));
+    // How much it rose, "+N", over the new value as it comes in.
+    const int gain = now ? *now - play->attrBefore : 0;
+    if (gain <= 0) return;
+    Label* plus =
+        Label::create("+" + std::to_string(gain), "Helvetica", GameData::CountDevicePos(26.0f));
+    if (!plus) return;
+    plus->setName(kGainName);
+    plus->setColor(kGainColour);
+    plus->setPosition(GameData::CountDevicePos(Vec2(170, 250)));
+    plus->setOpacity(0);
+    addChild(plus, 2);
+    plus->runAction(Sequence::create(DelayTime::create(kFadeTime), FadeIn::create(kFadeTime)));
 }
 
 void ShuXingUp::registerWithTouchDispatcher() {
@@ -150,7 +163,10 @@ void ShuXingUp::touchEnded(Touch* touch) {
 }
 
 void ShuXingUp::guanbiCallback(Ref*) {
+    engine::RefPtr<ShuXingUp> keep(this);
+    std::function<void()> then = std::move(whenClosed_);
     removeFromParent();
+    if (then) then();
 }
 
 void ShuXingUp::fenxiangCallback(Ref*) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "GameScene.h"
 #include "kit/ScreenLayout.h"
 
@@ -11,9 +13,10 @@ class Widget;
 }  // namespace engine
 
 // The box that celebrates a rise of one of the role's attributes: the old value fades into the
-// new one beside the attribute's picture, an arrow flashes and a monkey dances. Opened by a
-// result screen that saw PlayState.attrRaised; it clears the flag once the arrow is done, so a
-// result screen built later in the same play does not open it again. It claims every touch.
+// new one beside the attribute's picture, with "+N" over it, an arrow flashes and a monkey dances.
+// Opened by a result screen that saw PlayState.attrRaised; it clears the flag once the arrow is
+// done, so a result screen built later in the same play does not open it again. It claims every
+// touch.
 class ShuXingUp : public GameScene {
   public:
     static constexpr int kValueTag = 300;
@@ -25,12 +28,16 @@ class ShuXingUp : public GameScene {
     static constexpr float kClearDelay = 1.0f;
     static constexpr float kMonkeyFrameTime = 0.1f;
     static constexpr float kFadeTime = 1.5f;
+    // The label of how much the value rose, "+N".
+    static constexpr const char* kGainName = "gain";
 
     static ShuXingUp* create();
     bool init() override;
     std::string typeName() const override { return "ShuXingUp"; }
 
     void guanbiCallback(engine::Ref* sender);
+    // What the close button does after the box has gone.
+    void whenClosed(std::function<void()> then) { whenClosed_ = std::move(then); }
     void fenxiangCallback(engine::Ref* sender);
 
     engine::ui::Widget* widget(const std::string& name) const;
@@ -46,4 +53,5 @@ class ShuXingUp : public GameScene {
 
     kit::ScreenLayout layout_;
     engine::Sprite* monkey_ = nullptr;
+    std::function<void()> whenClosed_;
 };

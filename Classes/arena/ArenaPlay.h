@@ -50,7 +50,7 @@ struct ArenaHudPlaces {
     const char* background;
     int barTag;
     float indicatorFromTop;  // x is W - 60
-    float comboFromTop;      // x is W - 70
+    float comboFromTop;      // x is W - 70; clear above the indicator's badge, never on it
     float popupAboveMiddle;  // x is 70
 };
 ArenaHud buildArenaHud(engine::Layer* screen, const ArenaHudPlaces& places,

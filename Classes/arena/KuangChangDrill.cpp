@@ -80,7 +80,7 @@ bool KuangChangDrill::init() {
     if (member_->paired) later.insert(later.end(), config_.setB.begin(), config_.setB.end());
     later.insert(later.end(), {"fanying_03_hou.png", "game_prefect.png", "game_good.png"});
     frames_ = holdFrames(later);
-    startDrill({"fanying_bj_01.png", kBarTag, 150, 130, 100}, member_->instruction,
+    startDrill({"fanying_bj_01.png", kBarTag, 150, 106, 100}, member_->instruction,
                {config_.duration, config_.buffSeconds, member_->wholeNumberBar}, member_->origin);
     return true;
 }

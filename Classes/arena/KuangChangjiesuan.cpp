@@ -60,16 +60,26 @@ void KuangChangjiesuan::init_Data() {
                            GameData::CountDevicePos(Vec2(r.dx, r.dy)));
         addChild(label, 1, r.tag);
     }
-    if (play->attrRaised) {
-        if (ShuXingUp* growth = ShuXingUp::create()) addChild(growth, kAttributeZ);
-    }
+}
+
+bool KuangChangjiesuan::growthFirst(std::function<void()> then) {
+    // The growth comes after the result has been read: on the way out, not over it.
+    if (growthShown_ || !GameData::SharedGameData()->play->attrRaised) return false;
+    ShuXingUp* growth = ShuXingUp::create();
+    if (!growth) return false;
+    growthShown_ = true;
+    growth->whenClosed(std::move(then));
+    addChild(growth, kAttributeZ);
+    return true;
 }
 
 void KuangChangjiesuan::okMenuItemCallback(Ref*) {
+    if (growthFirst([this] { okMenuItemCallback(nullptr); })) return;
     goArenaList(GameData::SharedGameData()->play->gameId);
 }
 
 void KuangChangjiesuan::cancelMenuItemCallback(Ref*) {
+    if (growthFirst([this] { cancelMenuItemCallback(nullptr); })) return;
     sendPlayStart(this, [this](const GameReply& r) { ResultMessage(r); });
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "GameScene.h"
 #include "kit/ScreenLayout.h"
 
@@ -8,8 +10,9 @@ class Widget;
 }
 
 // The result box of every arena game, over the game once the server has taken its result: the
-// best score, the longest combo, the plays so far and this play's score; the attribute-growth
-// box above it when the server raised an attribute. Play again starts the same game anew
+// best score, the longest combo, the plays so far and this play's score. When the server raised
+// an attribute, the attribute-growth box follows it: either button opens that box first, and
+// its close goes on to what the button does. Play again starts the same game anew
 // (request 2110, charged by the server); continue goes back to the game's list.
 class KuangChangjiesuan : public GameScene {
   public:
@@ -32,5 +35,8 @@ class KuangChangjiesuan : public GameScene {
     engine::ui::Widget* widget(const std::string& name) const;
 
   private:
+    // Opens the growth box, with `then` for its close, when it is due and not yet seen.
+    bool growthFirst(std::function<void()> then);
     kit::ScreenLayout layout_;
+    bool growthShown_ = false;
 };

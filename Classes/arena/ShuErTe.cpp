@@ -79,7 +79,7 @@ bool ShuErTe::init() {
         later.push_back(frame);
     }
     frames_ = holdFrames(later);
-    startDrill({"fanying_bj_03.png", kBarTag, 100, 80, 150}, "fanying_wanfa_03.png",
+    startDrill({"fanying_bj_03.png", kBarTag, 100, 56, 150}, "fanying_wanfa_03.png",
                {static_cast<double>(config_.duration), config_.buffSeconds, true},
                kit::origin::kReactionList);
     return true;

@@ -10,9 +10,12 @@
 #include "arena/KuangChang3.h"
 #include "arena/KuangChangPause.h"
 #include "arena/KuangChangjiesuan.h"
+#include "arena/ShuErTe.h"
 #include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/Widget.h"
+#include "kit/ShownScreen.h"
 #include "support/ScreenTestEnv.h"
 
 using namespace engine;
@@ -213,10 +216,14 @@ TEST_F(KuangChangDrillTest, TimeUpOffersExtraTimeOnceAndTheResultShowsTheServers
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(dynamic_cast<Label*>(named(result, "zuigao"))->getString(), "40");
     EXPECT_EQ(dynamic_cast<Label*>(named(result, "chengji"))->getString(), "14");
-    EXPECT_NE(box<ShuXingUp>(result), nullptr);
-    // Continue leads back to the reaction list.
-    tapNode(box<ShuXingUp>(result)->widget("guanbi"));
+    // The attribute rose: its box comes after the result, not over it. Continue opens it, and
+    // its close leads back to the reaction list.
+    EXPECT_EQ(box<ShuXingUp>(result), nullptr);
     tapNode(result->widget("game_jixu"));
+    ASSERT_NE(box<ShuXingUp>(result), nullptr);
+    advance(0.1);
+    EXPECT_EQ(screenName(), "KuangChang2");
+    tapNode(box<ShuXingUp>(result)->widget("guanbi"));
     advance(0.1);
     EXPECT_EQ(screenName(), "KuangChangList");
 }
@@ -388,4 +395,34 @@ TEST_F(KuangChangDrillTest, APictureAndCharacterDrillAsksDuePairsFirstAndSendsEa
     EXPECT_NE(body.find("\"p4\":\"" + protocol::writeAnswers(sent) + "\""), std::string::npos)
         << body;
     readDueCharacters("", *state);
+}
+
+// The combo count sits clear of the praise badge (good or perfect), never drawn over it, in
+// the reaction drills and the Schulte table alike.
+TEST_F(KuangChangDrillTest, TheComboCountIsNeverDrawnOverThePraiseBadge) {
+    auto clear = [](Node* screen) {
+        auto* indicator = dynamic_cast<Sprite*>(screen->getChildByName("indicator"));
+        auto* combo = dynamic_cast<Label*>(screen->getChildByName("combo"));
+        if (!indicator || !combo) return std::string("no badge or count");
+        std::string seen;
+        for (const char* frame : {"game_good.png", "game_prefect.png"}) {
+            showIndicator(indicator, frame);
+            combo->setString("88");
+            if (indicator->boundingBox().size.width <= 0) return std::string("no badge picture");
+            const Rect a = indicator->boundingBox(), b = combo->boundingBox();
+            seen += a.intersects(b) ? "over " : "clear ";
+        }
+        return seen;
+    };
+    KuangChang2* d = play<KuangChang2>(1001);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(clear(d), "clear clear ");
+    TearDown();
+    SetUp();
+    GameData::SharedGameData()->play->gameId = 1003;
+    goArenaGame(1003);
+    advance(1.5);
+    auto* table = kit::shownScreenAs<ShuErTe>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(clear(table), "clear clear ");
 }

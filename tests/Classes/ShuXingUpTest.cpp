@@ -35,15 +35,16 @@ TEST_F(ShuXingUpTest, TheOldValueFadesIntoTheNewOneBesideTheAttributesPicture) {
         int type;
         const char* picture;
         const char* after;
+        const char* gain;  // how much it rose, shown over the new value; "" for none
     };
     const Case cases[] = {
-        {1, "ShuXingUp_1/shuxing_fanying.png", "21"},
-        {2, "ShuXingUp_1/shuxing_jiyi.png", "14"},
-        {3, "ShuXingUp_1/shuxing_wenyi.png", "3"},
-        {4, "ShuXingUp_1/shuxing_jiaoliu.png", "4"},
-        {5, "ShuXingUp_1/shuxing_shizi.png", "55"},
+        {1, "ShuXingUp_1/shuxing_fanying.png", "21", "+9"},
+        {2, "ShuXingUp_1/shuxing_jiyi.png", "14", "+2"},
+        {3, "ShuXingUp_1/shuxing_wenyi.png", "3", ""},
+        {4, "ShuXingUp_1/shuxing_jiaoliu.png", "4", ""},
+        {5, "ShuXingUp_1/shuxing_shizi.png", "55", "+43"},
         // Another type keeps the layout's picture and the old number.
-        {7, "ShuXingUp_1/shuxing_fanying.png", "12"},
+        {7, "ShuXingUp_1/shuxing_fanying.png", "12", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -65,6 +66,11 @@ TEST_F(ShuXingUpTest, TheOldValueFadesIntoTheNewOneBesideTheAttributesPicture) {
         EXPECT_EQ(value(box), c.after);
         advance(1.5);
         EXPECT_EQ(box->getChildByTag(ShuXingUp::kValueTag)->getOpacity(), 255);
+        auto* gain = dynamic_cast<Label*>(box->getChildByName(ShuXingUp::kGainName));
+        EXPECT_EQ(gain ? gain->getString() : "", c.gain);
+        if (gain) {
+            EXPECT_EQ(gain->getOpacity(), 255);
+        }
     }
 }
 

@@ -109,12 +109,17 @@ class ArenaRealServer : public RealServerFixture {
         EXPECT_EQ(textOf(tree, "chengji"), std::to_string(score));
         EXPECT_EQ(textOf(tree, "zuigao"), std::to_string(score));
         EXPECT_EQ(textOf(tree, "cishu"), "1");
+        // The growth box comes after the result box, on the way out.
+        EXPECT_EQ(topOverlay(), "KuangChangjiesuan");
+        run("tap game_jixu");
         EXPECT_EQ(topOverlay(), "ShuXingUp");
         run("advance 3.2");
         run("expect-state RoleData." + std::string(attribute) + " " +
             std::to_string(server(attribute)));
+        const long long before = run("state")["PlayState"]["attrBefore"].asInt();
+        EXPECT_EQ(textOf(run("tree")["tree"], "gain"),
+                  "+" + std::to_string(server(attribute) - before));
         run("tap guanbi");
-        run("tap game_jixu");
         run("advance 0.1");
         run("expect-screen " + list);
         EXPECT_EQ(server("kaixinzhi"), run("state")["RoleData"]["kaixinzhi"].asInt());
@@ -181,9 +186,9 @@ TEST_F(ArenaRealServer, TheReactionDrillsAndTheSchulteTableFromTheHub) {
     run("wait-net 10");
     run("advance 0.1");
     ASSERT_TRUE(hasOverlay("KuangChangjiesuan"));
-    if (topOverlay() == "ShuXingUp") run("tap guanbi");
     long long happiness = server("kaixinzhi");
     run("tap game_chongxin");
+    if (topOverlay() == "ShuXingUp") run("tap guanbi");
     run("wait-net 10");
     run("advance 1.5");
     run("expect-screen ShuErTe");
