@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Voices.h"
 #include "engine/ui/Button.h"
@@ -15,6 +16,21 @@ namespace engine {
 namespace {
 constexpr const char* kSpeakerPicture = "voice/speaker.png";
 constexpr const char* kSpeakerPressedPicture = "voice/speaker_on.png";
+// The box's card and button faces, drawn like the game's own boxes; without them (a build with
+// no pictures) flat colours of the same depth stand in. White labels stand out at least three to
+// one on either face.
+constexpr const char* kPanelPicture = "messagebox/panel.png";
+constexpr const char* kGoOnFace = "messagebox/green";
+constexpr const char* kStopFace = "messagebox/slate";
+constexpr Color3B kGoOn{47, 122, 23};
+constexpr Color3B kStop{85, 101, 115};
+constexpr Color3B kCard{255, 250, 240};
+constexpr Color3B kTitleInk{106, 67, 38};
+constexpr Color3B kTextInk{60, 45, 30};
+
+bool havePicture(const std::string& name) {
+    return FileUtils::getInstance()->isFileExist(name);
+}
 
 std::vector<MessageBox::Entry>& entries() {
     static std::vector<MessageBox::Entry> list;
@@ -66,7 +82,7 @@ MessageBoxLayer* MessageBoxLayer::create(const std::string& title, const std::st
                                          std::function<void()> onClose) {
     auto* box = new MessageBoxLayer();
     if (box->initWithMessage(title, text,
-                             {{"messagebox_ok", "确定", {120, 180, 90}, std::move(onClose)}})) {
+                             {{"messagebox_ok", "确定", kGoOn, kGoOnFace, std::move(onClose)}})) {
         box->autorelease();
         return box;
     }
@@ -81,8 +97,8 @@ MessageBoxLayer* MessageBoxLayer::createQuestion(const std::string& title, const
     auto* box = new MessageBoxLayer();
     // The answer that keeps playing is the bright one.
     if (box->initWithMessage(title, text,
-                             {{"messagebox_yes", yes, {170, 170, 170}, std::move(onYes)},
-                              {"messagebox_no", no, {120, 180, 90}, std::move(onNo)}})) {
+                             {{"messagebox_yes", yes, kStop, kStopFace, std::move(onYes)},
+                              {"messagebox_no", no, kGoOn, kGoOnFace, std::move(onNo)}})) {
         box->setName("messagebox_question");
         box->autorelease();
         return box;
@@ -117,19 +133,22 @@ bool MessageBoxLayer::initWithMessage(const std::string& title, const std::strin
     auto* panel = ui::Layout::create();
     panel->setName("messagebox_panel");
     panel->setSize(panelSize);
-    panel->setBackGroundColor({250, 244, 228});
+    if (havePicture(kPanelPicture))
+        panel->setBackGroundImage(kPanelPicture);
+    else
+        panel->setBackGroundColor(kCard);
     panel->setPosition((win.width - panelSize.width) / 2, (win.height - panelSize.height) / 2);
     widgets_->addWidget(panel);
 
     auto* titleText = ui::Text::create(title, "", unit * 1.2f);
     titleText->setName("messagebox_title");
-    titleText->setColor({90, 60, 20});
+    titleText->setColor(kTitleInk);
     titleText->setPosition(panelSize.width / 2, panelSize.height - unit);
     panel->addChild(titleText);
 
     auto* body = ui::Text::create(text, "", unit);
     body->setName("messagebox_text");
-    body->setColor({40, 40, 40});
+    body->setColor(kTextInk);
     body->setSize({panelSize.width - 2 * unit, unit * 3.5f});
     body->setPosition(panelSize.width / 2, panelSize.height / 2 + unit * 0.25f);
     panel->addChild(body);
@@ -156,14 +175,19 @@ bool MessageBoxLayer::initWithMessage(const std::string& title, const std::strin
     for (Choice& choice : choices) {
         auto* face = ui::Layout::create();
         face->setSize({faceW, unit * 1.8f});
-        face->setBackGroundColor(choice.colour);
         face->setPosition(x, unit * 0.6f);
         panel->addChild(face);
         x += faceW + gap;
 
-        auto* button = ui::Button::create();
+        const std::string picture = std::string(choice.face) + ".png";
+        const bool drawn = havePicture(picture);
+        if (!drawn) face->setBackGroundColor(choice.colour);
+        auto* button = drawn ? ui::Button::create(picture, std::string(choice.face) + "_on.png")
+                             : ui::Button::create();
         button->setName(choice.name);
+        button->ignoreContentAdaptWithSize(false);
         button->setSize(face->getSize());
+        button->setTitleColor({255, 255, 255});
         button->setTitleFontSize(unit);
         button->setTitleText(choice.label);
         button->setAnchorPoint({0, 0});

@@ -63,7 +63,8 @@ class MessageBoxLayer : public Layer {
   private:
     struct Choice {
         std::string name, label;
-        Color3B colour;
+        Color3B colour;    // the face without its picture
+        const char* face;  // its picture, without ".png" (pressed: "_on.png")
         std::function<void()> then;
     };
     bool initWithMessage(const std::string& title, const std::string& text,

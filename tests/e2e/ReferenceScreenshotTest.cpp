@@ -7,6 +7,8 @@
 // scripts/update-screenshots.sh (it sets SPROUT_UPDATE_REFERENCES=1), then look at every one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -279,6 +281,100 @@ TEST(ReferenceScreenshot, TheCharactersLearnedStandLargeOverTheVictory) {
     matchReference(shotAfter(kRows[3], win), "large_tablet_learned", 320, 200);
     matchReference(shotAfter(kRows[0], win + "tap-at 160 6\nadvance 0.5\n"), "phone_victory", 160,
                    240);
+}
+
+// Relative luminance of a pixel (sRGB), as contrast ratios are reckoned.
+double luminance(uint32_t p) {
+    auto channel = [](unsigned v) {
+        double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(p & 0xFF) + 0.7152 * channel((p >> 8) & 0xFF) +
+           0.0722 * channel((p >> 16) & 0xFF);
+}
+
+// A message box's buttons, in the design points of the box's window: the card is 85 % of the
+// width (at most 420) by 35 % of the height (at most 260), centred; below the text, one face of
+// 40 % of the card's width, or two of 34 % with 8 % between them, 1.8 eighths of its height high,
+// 0.6 eighths above its foot.
+std::vector<Rect> messageBoxFaces(float designW, float designH, int count) {
+    const float w = std::min(designW * 0.85f, 420.0f), h = std::min(designH * 0.35f, 260.0f);
+    const float x0 = (designW - w) / 2, y0 = (designH - h) / 2, unit = h / 8;
+    const float faceW = count > 1 ? w * 0.34f : w * 0.4f, gap = w * 0.08f;
+    float x = x0 + (w - (faceW * count + gap * (count - 1))) / 2;
+    std::vector<Rect> faces;
+    for (int k = 0; k < count; ++k, x += faceW + gap)
+        faces.emplace_back(x, y0 + unit * 0.6f, faceW, unit * 1.8f);
+    return faces;
+}
+
+// The message box of a refused sign-in and the quit question are drawn in the game's own look,
+// and each button's label reads at least three to one against its face: measured from the
+// pixels, the label's against the face's middle shade, over the middle of the face.
+TEST(ReferenceScreenshot, MessageBoxLabelsStandOutThreeToOneOnTheirButtons) {
+    const std::string refused = std::string(kToSignIn) +
+                                "tap go\njava-login t\nadvance 1.05\n"
+                                "reply {\"id\":\"1004\",\"p1\":\"0\"}\nadvance 0.5\n";
+    // With the desktop stand-in answering, Escape on the chapter map asks whether to quit.
+    const std::string quit =
+        std::string(kToSignIn) +
+        "tap go\nadvance 1.05\nreply {\"id\":\"1004\",\"p1\":\"1\",\"p3\":\"127.0.0.1\","
+        "\"p4\":\"28005\",\"p5\":\"K\",\"p6\":\"acct\"}\nadvance 1.05\n" +
+        std::string(kWithRole) +
+        "advance 1\ntap-at 20 60\nadvance 1\ntap-at 20 60\nadvance 1\ntap-at 20 60\nadvance 2\n"
+        "expect-screen MenuScene\ntap chuzheng\nadvance 4\nexpect-screen BigCheckPoints\n"
+        "key back\nadvance 0.5\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        bool desktopSide;
+        int buttons;
+    };
+    const Case cases[] = {{"refused", refused, false, 1}, {"quit", quit, true, 2}};
+    for (const Row& row : {kRows[0], kRows[3]}) {
+        const bool tablet = &row == &kRows[3];
+        const float designW = tablet ? 640 : 320, designH = tablet ? 960 : 480;
+        const float scale = row.height / designH;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(row.name) + " " + c.name);
+            std::string file = makeTempDir("sprout-shot") + "/shot.png";
+            GameRun r = runGame(c.script + "screenshot " + file + "\n",
+                                std::string("--fake-net ") +
+                                    (c.desktopSide ? "" : "--manual-platform ") + row.flags);
+            ASSERT_EQ(r.status, 0) << r.last();
+            Image shot;
+            ASSERT_TRUE(shot.initWithFile(file));
+            for (const Rect& face : messageBoxFaces(designW, designH, c.buttons)) {
+                // The middle of the face, clear of its rounded ends and its lip.
+                const int x0 =
+                    row.stageX0 + static_cast<int>((face.minX() + face.size.width * 0.2f) * scale);
+                const int x1 =
+                    row.stageX0 + static_cast<int>((face.maxX() - face.size.width * 0.2f) * scale);
+                const int y0 =
+                    static_cast<int>((designH - face.maxY() + face.size.height * 0.2f) * scale);
+                const int y1 =
+                    static_cast<int>((designH - face.minY() - face.size.height * 0.25f) * scale);
+                std::vector<double> shades;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x) shades.push_back(luminance(shot.pixel(x, y)));
+                ASSERT_FALSE(shades.empty());
+                std::vector<double> sorted = shades;
+                std::sort(sorted.begin(), sorted.end());
+                const double faceShade = sorted[sorted.size() / 2];
+                const double label = sorted.back();
+                const double ratio = (label + 0.05) / (faceShade + 0.05);
+                EXPECT_GE(ratio, 3.0) << "face " << faceShade << " label " << label;
+                // Enough of the face is label to be read.
+                const long inked = std::count_if(shades.begin(), shades.end(), [&](double l) {
+                    return (l + 0.05) / (faceShade + 0.05) >= 3.0;
+                });
+                EXPECT_GT(inked, static_cast<long>(shades.size() / 30));
+            }
+            if (&c == &cases[1])
+                matchReference(shot, std::string(row.name) + "_quit_question", row.width / 8,
+                               row.height / 8);
+        }
+    }
 }
 
 // The first checkpoint of a new role on the phone and the large tablet: the hand showing how
