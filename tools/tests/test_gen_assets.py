@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Runs the asset generator into a scratch folder and checks what it wrote and when."""
 
+import atexit
+import json
 import os
 import plistlib
 import re
@@ -17,13 +19,28 @@ import few_characters
 
 TOOLS = Path(__file__).resolve().parent.parent
 ROOT = TOOLS.parent
+MANIFEST = "manifest.json"
 SUMMARY = re.compile(r"^(\d+) generated, (\d+) cached, (\d+) copied")
+
+
+# The cache the first generation from nothing left behind (GeneratedTree runs first): a later
+# workspace starts from it, as a developer's tree does, so that only one generation from
+# nothing runs here.
+WARM = {}
+
+
+def forget_warm_cache():
+    if "root" in WARM:
+        shutil.rmtree(WARM.pop("root"), ignore_errors=True)
+
+
+atexit.register(forget_warm_cache)
 
 
 class Workspace:
     """A private copy of the recipe sources plus an output and a cache folder."""
 
-    def __init__(self):
+    def __init__(self, warm=False):
         self.root = Path(tempfile.mkdtemp(prefix="gen_assets_"))
         self.sources = self.root / "sources"
         shutil.copytree(TOOLS / "assets", self.sources,
@@ -32,6 +49,20 @@ class Workspace:
         few_characters.few_voices(self.sources)
         self.out = self.root / "out"
         self.cache = self.root / "cache"
+        if warm and "root" in WARM:
+            # The tree and its manifest, which names the tree it describes.
+            shutil.copytree(WARM["root"] / "out", self.out)
+            shutil.copytree(WARM["root"] / "cache", self.cache)
+            manifest = self.cache / MANIFEST
+            doc = json.loads(manifest.read_text(encoding="utf-8"))
+            doc["out"] = str(self.out.resolve())
+            manifest.write_text(json.dumps(doc), encoding="utf-8")
+
+    def keep_cache(self):
+        forget_warm_cache()
+        WARM["root"] = Path(tempfile.mkdtemp(prefix="gen_assets_cache_"))
+        shutil.move(str(self.out), str(WARM["root"] / "out"))
+        shutil.move(str(self.cache), str(WARM["root"] / "cache"))
 
     def run(self, expect_ok=True):
         proc = subprocess.run(
@@ -70,6 +101,7 @@ class GeneratedTree(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
+        cls.ws.keep_cache()
         cls.ws.remove()
 
     def test_first_run_builds_every_recipe_and_copies_configuration(self):
@@ -283,10 +315,11 @@ class Rebuilds(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.ws = Workspace()
+        cls.ws = Workspace(warm=True)
         (cls.ws.sources / "data" / "probe.txt").write_text("one", encoding="utf-8")
         (cls.ws.sources / "recipes" / "zz_probe.py").write_text(PROBE, encoding="utf-8")
-        cls.total = cls.ws.run()[0]
+        generated, cached, _ = cls.ws.run()
+        cls.total = generated + cached
 
     @classmethod
     def tearDownClass(cls):
