@@ -165,10 +165,11 @@ TEST_F(qinzilistTest, BothPlayersPressReadyOnceAndTheDuelOpens) {
     tapNode(box->widget("zhunbei_s"));
     EXPECT_EQ(box->pressed(), 1);
     EXPECT_FALSE(box->widget("zhunbei_s")->isEnabled());
-    // Nothing under the box reacts.
-    tapNode(list->widget("back"));
+    // Nothing under the box reacts (the list's back sits under the box's own).
+    tapNode(list->gameButton(4002));
     step();
     EXPECT_EQ(screenName(), "qinzilist");
+    EXPECT_EQ(childOf<qinzizb>(list), box);
     tapNode(box->widget("zhunbei_x"));
     answer("{\"id\":\"2110\",\"p1\":\"1\",\"p2\":\"0\"}");
     step();

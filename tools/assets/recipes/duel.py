@@ -249,9 +249,10 @@ def list_background(p, t):
     shapes.person(c, 250, 330, 150, RED["bottom"], p, [(300, 250)], long_hair=True)
     shapes.person(c, 360, 330, 100, BLUE["bottom"], p, [(312, 255)])
     shapes.heart(c, 305, 150, 40, p["heart"])
-    c.rrect(110, 20, 530, 110, 40, fill=RED["base"])
-    c.rrect(110, 14, 530, 100, 40, fill=RED["bottom"])
-    c.text(320, 56, t["list_title"], 54, "#ffffff", stroke=4, stroke_fill=RED["edge"])
+    # The title keeps clear of the way back, at the top right as on every screen.
+    c.rrect(90, 20, 500, 110, 40, fill=RED["base"])
+    c.rrect(90, 14, 500, 100, 40, fill=RED["bottom"])
+    c.text(295, 56, t["list_title"], 54, "#ffffff", stroke=4, stroke_fill=RED["edge"])
     c.text(320, 380, t["list_hint"], 30, p["kit"]["text"])
     return c.result()
 
@@ -306,10 +307,6 @@ def build_list(ctx):
     for game in GAMES:
         for state in (1, 2, 3):
             ctx.save_png(game_card(p, t, game, state), f"{RES}qinzilist_1/{game}{state}.png")
-    green = p["kit"]["green"]
-    ctx.save_png(kit.pill(200, 84, t["back"], green), RES + "qinzilist_1/back.png")
-    ctx.save_png(kit.pill(200, 84, t["back"], green, pressed=True),
-                 RES + "qinzilist_1/back_on.png")
 
 
 # -- the boxes ---------------------------------------------------------------------------------
@@ -416,8 +413,7 @@ def build_boxes(ctx):
                      f"{RES}qinzizt_1/{name}_on.png")
 
 
-LIST_OUTPUTS = ([RES + "qinzilist_1/qinzilist_bj.png", RES + "qinzilist_1/back.png",
-                 RES + "qinzilist_1/back_on.png"]
+LIST_OUTPUTS = ([RES + "qinzilist_1/qinzilist_bj.png"]
                 + [f"{RES}qinzilist_1/{g}{s}.png" for g in GAMES for s in (1, 2, 3)])
 BOX_OUTPUTS = ([RES + "qinzizb_1/zb_bj.png"]
                + [f"{RES}qinzizb_1/{n}{e}.png" for n in ("zhunbei_s", "zhunbei_x")

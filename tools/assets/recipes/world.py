@@ -469,8 +469,6 @@ def build(ctx):
     save = ctx.save_png
 
     save(map_background(p, t), "GameResHD/ShiJieEnter_1/bj.png")
-    save(back_button(80, p), "GameResHD/ShiJieEnter_1/back.png")
-    save(back_button(80, p, True), "GameResHD/ShiJieEnter_1/back_on.png")
     for name in REGIONS:
         save(map_button(name, p, t, False), f"GameResHD/ShiJieEnter_1/{name}.png")
         save(map_button(name, p, t, True), f"GameResHD/ShiJieEnter_1/{name}_suo.png")
@@ -507,14 +505,10 @@ def build(ctx):
     save(kit.pill(300, 96, t["library"], kt["blue"]), "GameResHD/ShiJieRepeat_1/ziku.png")
     save(kit.pill(300, 96, t["library"], kt["blue"], pressed=True),
          "GameResHD/ShiJieRepeat_1/ziku_on.png")
-    save(back_button(80, p), "GameResHD/ShiJieRepeat_1/repeatback.png")
-    save(back_button(80, p, True), "GameResHD/ShiJieRepeat_1/repeatback_on.png")
 
     save(library_background(p, t), "GameResHD/ShiJieWords_1/bj.png")
     for name in REGIONS:
         save(library_band(name, p), f"GameResHD/ShiJieWords_1/pt_bj_{name}.png")
-    save(back_button(80, p), "GameResHD/ShiJieWords_1/back.png")
-    save(back_button(80, p, True), "GameResHD/ShiJieWords_1/back_on.png")
 
     save(buy_card(p, t), "GameResHD/ShiJieBuy_1/buybj.png")
     save(confirm_card(p, t), "GameResHD/ShiJieBuy_1/gmtishi.png")
@@ -538,8 +532,7 @@ def build(ctx):
 
 
 def outputs():
-    out = ["GameResHD/ShiJieEnter_1/bj.png", "GameResHD/ShiJieEnter_1/back.png",
-           "GameResHD/ShiJieEnter_1/back_on.png"]
+    out = ["GameResHD/ShiJieEnter_1/bj.png"]
     for name in REGIONS:
         out += [f"GameResHD/ShiJieEnter_1/{name}.png", f"GameResHD/ShiJieEnter_1/{name}_suo.png"]
         out += [f"GameResHD/ShiJieEnter_1/pt_sj_{name}{n:02d}.png" for n in range(1, 5)]
@@ -553,9 +546,8 @@ def outputs():
     out += [f"GameResHD/ShiJieZiTi/pt_z_{w}.png" for w in WORDS]
     out += [f"GameResHD/ShiJieZiTi/pt_z_{n}.png" for n in range(1, 11)]
     out += [f"GameResHD/ShiJieRepeat_1/{n}.png" for n in
-            ["bj", "repeat", "repeat_on", "ziku", "ziku_on", "repeatback", "repeatback_on"]]
-    out += ["GameResHD/ShiJieWords_1/bj.png", "GameResHD/ShiJieWords_1/back.png",
-            "GameResHD/ShiJieWords_1/back_on.png"]
+            ["bj", "repeat", "repeat_on", "ziku", "ziku_on"]]
+    out += ["GameResHD/ShiJieWords_1/bj.png"]
     out += [f"GameResHD/ShiJieWords_1/pt_bj_{name}.png" for name in REGIONS]
     out += [f"GameResHD/ShiJieBuy_1/{n}.png" for n in
             ["buybj", "gmtishi", "nan", "nv", "go", "go_on", "buy", "buy_on", "tsqueren",
