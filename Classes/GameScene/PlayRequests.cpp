@@ -73,7 +73,11 @@ void sendPlayResult(Node* screen, int score, std::function<void(const GameReply&
 
 void readPlayResult(const GameReply& reply) {
     GameData* data = GameData::SharedGameData();
-    readRewardPairs(reply.text("p4"), *data->play);
+    // The result box shows this play's figures: what the reply leaves out shows as none, never
+    // as the play before's.
+    PlayState& play = *data->play;
+    play.chengji = play.cishu = play.reward3 = play.zuigao = play.reward5 = 0;
+    readRewardPairs(reply.text("p4"), play);
     readHappiness(reply.text("p5"), *data->role);
     readAttributeUpdate(reply.text("p6"), *data->role, *data->play);
     readDueCount(reply.text("p7"), data->dueReviews);

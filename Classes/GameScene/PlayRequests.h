@@ -28,8 +28,8 @@ void sendPlayStart(engine::Node* screen, std::function<void(const GameReply&)> o
 void sendPlayResult(engine::Node* screen, int score, std::function<void(const GameReply&)> onOk,
                     std::function<void()> back,
                     const std::vector<protocol::CharacterAnswer>& answers = {});
-// Reads an accepted result reply into PlayState and RoleData: the reward pairs, the happiness
-// and the attribute.
+// Reads an accepted result reply into PlayState and RoleData: the reward pairs (those it leaves
+// out are 0), the happiness and the attribute.
 void readPlayResult(const GameReply& reply);
 
 // Refreshes the status bar of `screen` (tag kit::tag::kStatusBar), if it has one.

@@ -357,6 +357,21 @@ TEST_F(DuelTest, TheServersAnswerFillsTheResultBox) {
     EXPECT_EQ(again->wave(), 0);
 }
 
+TEST_F(DuelTest, AResultWithoutFiguresShowsNoneOfThePreviousPlays) {
+    PlayState* play = GameData::SharedGameData()->play;
+    play->chengji = 9;
+    play->cishu = 4;
+    play->zuigao = 12;
+    QinZi_Scene1* duel = openDuel();
+    advance(4.1);
+    answer("{\"id\":\"2111\",\"p1\":\"1\"}");
+    qinzijs* box = childOf<qinzijs>(duel);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(shownText(box, "chengji"), "0");
+    EXPECT_EQ(shownText(box, "cishu"), "0");
+    EXPECT_EQ(shownText(box, "zuigao"), "0");
+}
+
 TEST_F(DuelTest, AResultThatRaisedNothingOpensNoGrowthBox) {
     QinZi_Scene1* duel = openDuel();
     advance(4.1);
