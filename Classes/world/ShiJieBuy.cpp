@@ -97,6 +97,8 @@ void ShiJieBuy::buyCallback(Ref*) {
     }
     if (ui::Widget* card = widget("buybj")) card->setVisible(false);
     if (ui::Widget* confirm = widget("gmtishi")) confirm->setVisible(true);
+    // The price is said before it is confirmed, as the card shows it.
+    kit::speech::say({"world.confirm_title", "world.confirm_line"});
 }
 
 void ShiJieBuy::OkCallback(Ref*) {

@@ -4,6 +4,7 @@
 #include "GameScene/PlayRequests.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Voices.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
 #include "kit/ShownScreen.h"
@@ -216,4 +217,23 @@ TEST_F(ShiJieBuyTest, CloseLeavesTheScreenBelowAsItWas) {
     EXPECT_EQ(box->getParent(), nullptr);
     EXPECT_FALSE(Director::getInstance()->isPaused());
     EXPECT_EQ(host->presses, 0);
+}
+
+TEST_F(ShiJieBuyTest, TheConfirmCardStatesAndSaysThePriceTheRegionFileAsks) {
+    // The card's picture and its voice say the price as the texts table writes it.
+    world::RegionConfig configs[world::kRegions];
+    int32_t price = 0;
+    world::readRegionConfigs(configs, price);
+    const std::string line = "用" + std::to_string(price) + "个果实买下它吗？";
+    EXPECT_EQ(Voices::fileForText(line), "voice/world.confirm_line.ogg") << line;
+    GameData::SharedGameData()->role->fruit = price;
+    GameData::SharedGameData()->play->buffPrice = price;
+    ShiJieBuy* box = fromLibrary(openHost(), 0, 5);
+    ASSERT_NE(box, nullptr);
+    tapNode(box->widget("buy"));
+    advance(8);
+    bool said = false;
+    for (const auto& r : AudioEngine::getInstance()->requests())
+        said |= r.kind == "voice" && r.name == "voice/world.confirm_line.ogg";
+    EXPECT_TRUE(said);
 }

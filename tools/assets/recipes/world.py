@@ -456,7 +456,8 @@ def buy_card(p, t):
 
 def confirm_card(p, t):
     c = kit.card(540, 360, p, title=t["confirm_title"], ribbon=p["kit"]["green"]["bottom"])
-    line = t["confirm_line"].format(price=10)
+    # The price as shijietiaojian.xml asks it (a test holds the two together); said as written.
+    line = t["confirm_line"]
     c.text(270, 160, line, c.fit_size(line, 32, 460), p["kit"]["text"])
     kit.fruit_icon(c, 270, 224, 26, p)
     return c.result()
