@@ -13,7 +13,7 @@ $SUDO apt-get install -y --no-install-recommends \
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev \
     libcurl4-openssl-dev libsqlite3-dev libssl-dev openjdk-17-jdk-headless \
     python3 python3-pil fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core \
-    fonts-arphic-gkai00mp libicu-dev \
+    fonts-arphic-gkai00mp libicu-dev libcairo2-dev \
     espeak-ng sox libsox-fmt-all vorbis-tools xvfb \
     clang libclang-rt-14-dev clang-format clang-tidy \
     libcpp-httplib-dev libmicrohttpd-dev \

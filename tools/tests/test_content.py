@@ -172,5 +172,39 @@ class Generated(unittest.TestCase):
                     self.assertIn(by_char[name].checkpoint_key, where)
 
 
+def read_strokes(path):
+    """{character: (id, pinyin, [(outline, [(x, y), ...]), ...])} from the stroke file."""
+    lines = [ln for ln in path.read_text(encoding="utf-8").splitlines() if not ln.startswith("#")]
+    found, i = {}, 0
+    while i < len(lines):
+        char, ident, pinyin, count = lines[i].split(" ")
+        strokes = []
+        for k in range(int(count)):
+            outline, median = lines[i + 1 + 2 * k], [int(v) for v in lines[i + 2 + 2 * k].split()]
+            strokes.append((outline, list(zip(median[::2], median[1::2]))))
+        found[char] = (int(ident), pinyin, strokes)
+        i += 1 + 2 * int(count)
+    return found
+
+
+class Strokes(unittest.TestCase):
+    def test_every_configured_character_has_its_strokes_as_the_table_counts_them(self):
+        strokes = read_strokes(RES / "strokes.txt")
+        by_char = {r.char: r for r in table.load(TABLE)}
+        self.assertEqual(set(strokes), set(by_char))
+        for _, _, name in configured_characters():
+            self.assertIn(name, strokes)
+        for char, row in by_char.items():
+            with self.subTest(char=char):
+                ident, pinyin, char_strokes = strokes[char]
+                self.assertEqual((ident, pinyin), (row.id, row.pinyin))
+                self.assertEqual(len(char_strokes), row.strokes)
+                for outline, median in char_strokes:
+                    self.assertRegex(outline, r"^M-?\d+ -?\d+([MLQCZ ]|-?\d+)*Z$")
+                    self.assertGreaterEqual(len(median), 2)
+                    for x, y in median:
+                        self.assertTrue(-200 <= x <= 1224 and -200 <= y <= 1224, (x, y))
+
+
 if __name__ == "__main__":
     unittest.main()
