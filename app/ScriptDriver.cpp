@@ -12,6 +12,7 @@
 #include "NetCommands.h"
 #include "NodeQuery.h"
 #include "PlatformCommands.h"
+#include "TraceCommands.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -103,6 +104,7 @@ ScriptDriver::ScriptDriver(Application& app, std::ostream& out) : app_(app), out
     addNetCommands(*this);
     addBoxCommands(*this);
     addMemoryCommands(*this);
+    addTraceCommands(*this);
 }
 
 std::string ScriptDriver::restAfterFirst() const {

@@ -168,6 +168,14 @@ constexpr Request kMemoryReport{
     .members = {{"p1", Type::Decimal, kRequired, "the role id"}},
 };
 
+constexpr Request kTracedCharacters{
+    .code = "2132",
+    .name = "traced characters",
+    .members = {{"p1", Type::Decimal, kRequired, "the role id"},
+                {"p2", Type::List, kRequired,
+                 "how each character was traced (protocol/Answers.h)"}},
+};
+
 constexpr Request kPurchase{
     .code = "3000",
     .name = "purchase",
@@ -180,11 +188,11 @@ constexpr Request kPurchase{
 
 // Every request code, login first.
 constexpr const Request* kRequests[] = {
-    &request::kPlatformSignIn,  &request::kGameSignIn,    &request::kCreateRole,
-    &request::kStartCheckPoint, &request::kEndCheckPoint, &request::kStartGame,
-    &request::kEndGame,         &request::kEnterRegion,   &request::kRegionCharacters,
-    &request::kFinishJigsaw,    &request::kPurchase,      &request::kDueCharacters,
-    &request::kMemoryReport,
+    &request::kPlatformSignIn,  &request::kGameSignIn,       &request::kCreateRole,
+    &request::kStartCheckPoint, &request::kEndCheckPoint,    &request::kStartGame,
+    &request::kEndGame,         &request::kEnterRegion,      &request::kRegionCharacters,
+    &request::kFinishJigsaw,    &request::kPurchase,         &request::kDueCharacters,
+    &request::kMemoryReport,    &request::kTracedCharacters,
 };
 
 // The entry of `code`, or null.

@@ -137,6 +137,13 @@ std::string Request2131(int roleId, long tt, std::string_view key) {
     return build(protocol::request::kMemoryReport, tt, key, ofRole(roleId));
 }
 
+std::string Request2132(int roleId, const std::vector<protocol::CharacterAnswer>& answers, long tt,
+                        std::string_view key) {
+    Members m = ofRole(roleId);
+    m["p2"] = protocol::writeAnswers(answers);
+    return build(protocol::request::kTracedCharacters, tt, key, m);
+}
+
 std::string Request3000(int roleId, int item, int worldCharId, long tt, std::string_view key) {
     Members m = ofRole(roleId);
     m["p2"] = number(item);
@@ -191,6 +198,10 @@ std::string Request2121(int regionIndex, const std::vector<protocol::CharacterAn
 
 std::string Request2130(int regionIndex) {
     return Request2130(signedIn().roleId, regionIndex, now(), signedIn().sessionKey);
+}
+
+std::string Request2132(const std::vector<protocol::CharacterAnswer>& answers) {
+    return Request2132(signedIn().roleId, answers, now(), signedIn().sessionKey);
 }
 
 std::string Request3000(int item, int worldCharId) {

@@ -54,6 +54,10 @@ std::string Request2121(int roleId, int regionIndex, long tt, std::string_view k
 std::string Request2130(int roleId, int regionIndex, long tt, std::string_view key);
 // The memory report a parent reads: shaky characters and the week's reviews.
 std::string Request2131(int roleId, long tt, std::string_view key);
+// Characters traced on their cards, each a review: no miss FirstTry, misses AfterMiss, a hint
+// shown Wrong.
+std::string Request2132(int roleId, const std::vector<protocol::CharacterAnswer>& answers, long tt,
+                        std::string_view key);
 // A purchase with fruit. Item 1001 (a world character) also sends the character's id.
 std::string Request3000(int roleId, int item, int worldCharId, long tt, std::string_view key);
 
@@ -70,6 +74,7 @@ std::string Request2120(int regionIndex);
 std::string Request2052(int regionIndex);
 std::string Request2121(int regionIndex, const std::vector<protocol::CharacterAnswer>& tiles = {});
 std::string Request2130(int regionIndex = -1);
+std::string Request2132(const std::vector<protocol::CharacterAnswer>& answers);
 std::string Request3000(int item, int worldCharId = 0);
 
 // The client version and the item codes of request 3000 are in protocol/Contract.h.

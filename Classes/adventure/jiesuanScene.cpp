@@ -15,10 +15,12 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/UIHelper.h"
 #include "engine/ui/Widget.h"
 #include "kit/ParentalGate.h"
 #include "kit/ShownScreen.h"
 #include "kit/Speech.h"
+#include "writing/CharacterCard.h"
 
 using namespace engine;
 
@@ -98,6 +100,11 @@ void jiesuanScene::fill() {
         slot->setScale(kCharScale);
         slot->setVisible(true);
         learned_.emplace_back(name);
+        // Pressed, a learned character opens its card: written stroke by stroke, and traced.
+        slot->setTouchEnabled(true);
+        std::string character(name);
+        ui::helper::onRelease(slot,
+                              [this, character](Ref*) { CharacterCard::open(this, character); });
     }
     layout_.show({"xinzi"}, !learned_.empty());
 }

@@ -6,9 +6,9 @@
 #include "kit/ScreenLayout.h"
 
 // The victory box over a won game: the server's experience, time, stars and the characters
-// learned (first shown large, see LearnedCharacters), with shining rays and falling snow. Continue
-// goes to the level-up animation when the level rose, else to the checkpoint list; share hands the
-// checkpoint to the Java side.
+// learned (first shown large, see LearnedCharacters; pressed, each opens its card), with shining
+// rays and falling snow. Continue goes to the level-up animation when the level rose, else to the
+// checkpoint list; share hands the checkpoint to the Java side.
 class jiesuanScene : public GameScene {
   public:
     static jiesuanScene* create();

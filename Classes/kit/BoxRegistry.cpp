@@ -19,6 +19,7 @@
 #include "kit/SceneIds.h"
 #include "purchase/GouMai.h"
 #include "world/ShiJieBuy.h"
+#include "writing/CharacterCard.h"
 
 using namespace engine;
 
@@ -48,6 +49,11 @@ Node* worldPurchase(int item) {
     return ShiJieBuy::create();
 }
 // The arena pause box, back to list N (1 reaction, 2 memory).
+Node* characterCard(int charId) {
+    const writing::CharacterStrokes* ch = writing::StrokeLibrary::shared().findById(charId);
+    return ch ? CharacterCard::create(ch->name) : nullptr;
+}
+
 Node* arenaPause(int origin) {
     GameData::SharedGameData()->overlayOrigin = origin;
     return KuangChangPause::create();
@@ -73,6 +79,7 @@ const std::vector<BoxEntry>& boxRegistry() {
         {"ShiJieBuy", worldPurchase},
         {"tipWindows", boxWith<tipWindows, &tipWindows::setWindowsTpe>},
         {"jiesuanScene", plainBox<jiesuanScene>},
+        {"CharacterCard", characterCard, CharacterCard::kZ},
         {"shengjiScene", plainBox<shengjiScene>},
         {"shibaiScene", plainBox<shibaiScene>},
         {"yanbaoScene", boxWith<yanbaoScene, &yanbaoScene::settype>},

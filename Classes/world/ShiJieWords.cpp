@@ -14,6 +14,7 @@
 #include "kit/SceneIds.h"
 #include "kit/ShownScreen.h"
 #include "world/ShiJieBuy.h"
+#include "writing/CharacterCard.h"
 
 using namespace engine;
 using engine::ui::helper::onRelease;
@@ -111,7 +112,9 @@ void ShiJieWords::musicword(int i) {
     if (i < 0 || i >= world::kCharsPerRegion) return;
     const char* name = currentRegion().charNames[i];
     if (!name[0]) return;
-    GameData::SharedGameData()->GamePlayEffect(world::characterSound(name), false);
+    // The card writes the character and speaks it; without strokes the tile just speaks.
+    if (!CharacterCard::open(this, name))
+        GameData::SharedGameData()->GamePlayEffect(world::characterSound(name), false);
 }
 
 void ShiJieWords::tobuy(int i) {

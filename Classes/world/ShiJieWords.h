@@ -12,8 +12,9 @@ class ScrollView;
 class Widget;
 }  // namespace engine::ui
 
-// The character library of a region: its hundred characters in rows of five. Owned ones speak
-// when pressed; the others show a question mark and open the world purchase box.
+// The character library of a region: its hundred characters in rows of five. An owned one opens
+// its card when pressed (written stroke by stroke, spoken, and traced with "写一写"); the
+// others show a question mark and open the world purchase box.
 class ShiJieWords : public GameScene {
   public:
     static constexpr int kBuyZ = 1000;

@@ -72,4 +72,21 @@ Json::Value memoryReport(RequestContext& ctx) {
     return ok(ctx.code(), {{"p2", shaky}, {"p3", week}});
 }
 
+// "p2" the characters traced on their cards (protocol/Answers.h), each a review; answers about
+// characters the child does not own are ignored. Reply "p2" the number due today.
+Json::Value tracedCharacters(RequestContext& ctx) {
+    std::optional<std::vector<Answer>> answers = answersOf(ctx.member("p2"));
+    if (!answers) return ctx.refuse("bad answers");
+    answers->erase(std::remove_if(answers->begin(), answers->end(),
+                                  [&](const Answer& a) {
+                                      return characterState(ctx.tx, ctx.roleId, a.charId) < kOwned;
+                                  }),
+                   answers->end());
+    if (!recordAnswers(ctx.tx, ctx.config, ctx.roleId, *answers, ctx.now)) {
+        return ctx.refuse("reviews not recorded");
+    }
+    return ok(ctx.code(),
+              {{"p2", std::to_string(dueTodayCount(ctx.tx, ctx.config, ctx.roleId, ctx.now))}});
+}
+
 }  // namespace server::rules

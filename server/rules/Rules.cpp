@@ -20,6 +20,7 @@ void registerRulesHandlers(Router& router) {
     router.add(request::kFinishJigsaw, answeredOnce(finishJigsaw, Settles::Jigsaw));
     router.add(request::kDueCharacters, dueCharacters);
     router.add(request::kMemoryReport, memoryReport);
+    router.add(request::kTracedCharacters, tracedCharacters);
 }
 
 std::string roleUpdateList(const RoleRecord& r) {

@@ -1,5 +1,5 @@
 // The game rules of play: checkpoint starts and settlements (2100, 2101), arena and duel starts
-// and results (2110, 2111), the world (2120, 2052, 2121) and spaced review (2130, 2131).
+// and results (2110, 2111), the world (2120, 2052, 2121) and spaced review (2130, 2131, 2132).
 #pragma once
 
 #include <json/json.h>
@@ -27,6 +27,7 @@ Json::Value regionCharacters(RequestContext& ctx);
 Json::Value finishJigsaw(RequestContext& ctx);
 Json::Value dueCharacters(RequestContext& ctx);
 Json::Value memoryReport(RequestContext& ctx);
+Json::Value tracedCharacters(RequestContext& ctx);
 
 // The role update list of a settlement: level, exp, expMax, kaixinzhi, kaixinzhiMax, fruit and
 // checkPointId, commas between and none after the last.

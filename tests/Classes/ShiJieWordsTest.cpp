@@ -9,6 +9,7 @@
 #include "world/ShiJieRepeat.h"
 #include "world/ShiJieWords.h"
 #include "world/WorldRules.h"
+#include "writing/CharacterCard.h"
 
 using namespace engine;
 
@@ -56,6 +57,12 @@ TEST_F(ShiJieWordsTest, OwnedCharactersSpeakAndOthersOpenThePurchaseBox) {
     tapNode(library->item(1));
     ASSERT_FALSE(audio->records().empty());
     EXPECT_EQ(AudioEngine::getInstance()->requests().back().name, "shizi/二.ogg");
+    // Its card opens over the library, writing it; the cross closes it again.
+    auto* card = dynamic_cast<CharacterCard*>(library->getChildren().back());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->character().name, "二");
+    card->close();
+    step();
 
     // What a question mark's release calls, for an item below the first screenful.
     library->tobuy(37);

@@ -413,6 +413,23 @@ TEST(ReferenceScreenshot, LocksPricesAndTheGrownUpsGateOnThePhoneAndTheLargeTabl
     }
 }
 
+// The character card of 家 (ten strokes) over the hub: the animation's first, middle and last
+// frames on the phone, and the character traced with one finger on the phone and the tablet.
+TEST(ReferenceScreenshot, TheCharacterCardWritesStrokeByStrokeAndIsTraced) {
+    const std::string card = std::string(kToSignIn) + kSignedIn + kWithRole +
+                             "advance 1\ntap-at 20 60\nadvance 1\ntap-at 20 60\nadvance 1\n"
+                             "tap-at 20 60\nadvance 2\nexpect-screen MenuScene\n"
+                             "open CharacterCard 101\n";
+    std::string traced = card + "advance 0.5\ntap writingWrite\n";
+    for (int i = 0; i < 10; ++i) traced += "trace-stroke " + std::to_string(i) + "\n";
+    traced += "advance 1\n";
+    matchReference(shotAfter(kRows[0], card + "advance 0.9\n"), "phone_card_first", 160, 240);
+    matchReference(shotAfter(kRows[0], card + "advance 7\n"), "phone_card_middle", 160, 240);
+    matchReference(shotAfter(kRows[0], card + "advance 16\n"), "phone_card_last", 160, 240);
+    matchReference(shotAfter(kRows[0], traced), "phone_card_traced", 160, 240);
+    matchReference(shotAfter(kRows[3], traced), "large_tablet_card_traced", 320, 200);
+}
+
 // The parent-child games on the phone: the list for a role of level 16, and the duel a few
 // seconds in, its pictures the same on every run by seeding the game's random numbers.
 TEST(ReferenceScreenshot, TheParentChildListAndADuelMidPlay) {

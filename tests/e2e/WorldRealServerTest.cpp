@@ -285,13 +285,19 @@ TEST_F(WorldRealServer, ChapterOneOpensTheVolcanoWhoseJigsawTeachesItsCharacters
     run("expect-screen ShiJieWords");
     run("screenshot " + dir_ + "/library.png");
 
-    // Owned characters speak; the one bought in the jigsaw (id 10) is owned, id 20 is not.
+    // Owned characters speak and open their cards; the one bought in the jigsaw (id 10) is owned,
+    // id 20 is not.
     Json::Value lib = tree();
     ASSERT_NE(findNamed(lib, "zi9"), nullptr);
     EXPECT_EQ(glyphOf(*findNamed(lib, "zi9")), "zi/十.png");
     EXPECT_EQ(glyphOf(*findNamed(lib, "zi19")), "");
     run("tap zi0");
     EXPECT_EQ(lastEffect(), "shizi/一.ogg");
+    // Its card writes it; the cross closes it.
+    Json::Value overlays = run("screen")["overlays"];
+    ASSERT_GT(overlays.size(), 0u);
+    EXPECT_EQ(overlays[0].asString(), "CharacterCard");
+    run("tap writingClose");
     fruitBefore = fruitOnServer();
     buyThrough("zi19");
     EXPECT_EQ(fruitOnServer(), fruitBefore - 10);

@@ -92,6 +92,8 @@ TEST(Contract, EveryCodeTheGameSendsIsOneTheServerRoutes) {
         {Request3000(1, protocol::kItemHappiness, 0, 1, "k"), protocol::request::kPurchase.code},
         {Request2130(1, -1, 1, "k"), protocol::request::kDueCharacters.code},
         {Request2131(1, 1, "k"), protocol::request::kMemoryReport.code},
+        {Request2132(1, {{12, protocol::AnswerKind::FirstTry, 0}}, 1, "k"),
+         protocol::request::kTracedCharacters.code},
     };
     server::Router router;
     server::registerAllHandlers(router, {"secret", "127.0.0.1", 1});

@@ -99,6 +99,26 @@ TEST_F(RulesReview, EachAnswerKindRatesItsReview) {
     EXPECT_FALSE(memory(99));
 }
 
+TEST_F(RulesReview, TracedCharactersAreReviewsOfTheOwnedOnes) {
+    createChild(range(1, 3));
+    // Traced without a miss, with misses, after a hint; 99 is not the child's.
+    Members reply = call("2132", {{"p2", protocol::writeAnswers({{1, AnswerKind::FirstTry, 0},
+                                                                 {2, AnswerKind::AfterMiss, 0},
+                                                                 {3, AnswerKind::Wrong, 0},
+                                                                 {99, AnswerKind::FirstTry, 0}})}});
+    EXPECT_EQ(reply["p1"], "1");
+    EXPECT_EQ(reply["p2"], "0");  // reviewed today, none due
+    const auto& w = fsrs::kDefaultWeights;
+    EXPECT_NEAR(memory(1)->stability, w[2], 1e-9);
+    EXPECT_NEAR(memory(2)->stability, w[1], 1e-9);
+    EXPECT_NEAR(memory(3)->stability, w[0], 1e-9);
+    EXPECT_FALSE(memory(99));
+    for (const char* bad : {"1-1-0", "1-9-0,", "x,"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(call("2132", {{"p2", bad}}), refused("2132"));
+    }
+}
+
 TEST_F(RulesReview, MalformedAnswersRefuseTheSettlementWhole) {
     createChild(range(21, 22));
     exec("UPDATE roles SET kaixinzhi = 10 WHERE role_id = ?1", {roleId()});
