@@ -13,6 +13,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
 #include "support/ScreenTestEnv.h"
+#include "writing/CharacterCard.h"
 
 using namespace engine;
 
@@ -201,4 +202,27 @@ TEST_F(jiesuanSceneTest, TheCharactersLearnedAreShownLargeAndSaidInTurnUntilTapp
         step();
         EXPECT_EQ(screenName(), "SmallCheckPoints");
     }
+}
+
+// Once the large cards are put away, a learned character pressed on the box opens its card,
+// which writes it; its cross leads back to the box.
+TEST_F(jiesuanSceneTest, ALearnedCharacterPressedOpensItsCard) {
+    GameData* data = GameData::SharedGameData();
+    copyFixed(data->result->learnedChars[0], "大");
+    copyFixed(data->result->learnedChars[1], "口");
+    jiesuanScene* box = openBox(openHost());
+    ASSERT_NE(box, nullptr);
+    const Size win = Director::getInstance()->getWinSize();
+    tap(win.width / 2, 4);
+    step();
+    ASSERT_EQ(box->getChildByName("learned"), nullptr);
+    tapNode(box->layout().widget("zi2"));
+    auto* card = dynamic_cast<CharacterCard*>(box->getChildByName("CharacterCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->character().name, "口");
+    tapNode(card->getChildByName("writingCard")->getChildByName("writingClose"));
+    EXPECT_EQ(box->getChildByName("CharacterCard"), nullptr);
+    tapNode(box->layout().widget("jixu"));
+    step();
+    EXPECT_EQ(screenName(), "SmallCheckPoints");
 }
