@@ -274,9 +274,20 @@ void Director::drawBackdropInBars() {
     left.a = right.a = k;
     left.tx = -bar;              // the strip [0, strip] onto [-bar, 0]
     right.tx = w + bar - k * w;  // the strip [w - strip, w] onto [w, w + bar]
+    // Stretched sideways, a tree or a ray at the edge would stand out as a sharp stripe: the
+    // strip is drawn a few times a little higher and lower and averaged (each copy at 1/(n+1)
+    // over the n before), which softens the stripes into the backdrop's colours.
+    // The unshifted copy first, so that no row of the bar starts empty.
+    constexpr int kCopies = 9;
+    const float spread = h * 0.008f;
     for (const Side& side : {Side{Rect(-bar, 0, bar, h), left}, Side{Rect(w, 0, bar, h), right}}) {
         renderer_->pushClip(side.clip);
-        backdrop->draw(*renderer_, side.stretch.concat(toWorld), 1.0f);
+        for (int i = 0; i < kCopies; ++i) {
+            AffineTransform shift = side.stretch;
+            const int step = (i + 1) / 2;  // 0, 1, 1, 2, 2, ...
+            shift.ty = spread * static_cast<float>(i % 2 ? step : -step);
+            backdrop->draw(*renderer_, shift.concat(toWorld), 1.0f / static_cast<float>(i + 1));
+        }
         // Shaded, so that the bars read as beyond the screen, where nothing is pressed.
         renderer_->fillRect(side.clip, Color4B{0, 0, 0, 72});
         renderer_->popClip();

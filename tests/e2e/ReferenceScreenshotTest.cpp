@@ -116,6 +116,21 @@ bool black(uint32_t pixel) {
     return (pixel & 0xFFFFFF) == 0;
 }
 
+// The largest change of any channel between two pixels one above the other in column x.
+int sharpestStep(const Image& image, int x) {
+    int worst = 0;
+    for (int y = 0; y + 1 < image.height(); ++y) {
+        uint32_t p = image.pixel(x, y), q = image.pixel(x, y + 1);
+        for (int k = 0; k < 24; k += 8) {
+            int d = static_cast<int>((p >> k) & 0xFF) - static_cast<int>((q >> k) & 0xFF);
+            worst = std::max(worst, d < 0 ? -d : d);
+        }
+    }
+    return worst;
+}
+// A stripe stretched from the design area's edge steps by 50 or more; softened, about 10.
+constexpr int kSharpestBarStep = 30;
+
 TEST(ReferenceScreenshot, PhoneStartScreensAreTheirPicturesFullScreen) {
     struct Case {
         const char* name;
@@ -217,6 +232,12 @@ TEST(ReferenceScreenshot, EveryRowShowsTheFirstScreensWholeBetweenBars) {
             }
             EXPECT_EQ(blackBar, 0) << "a black bar beside the screen";
             EXPECT_EQ(blackInside, 0) << "a hole in the design area";
+            // The stretched edge is softened: no sharp stripe runs across a bar.
+            if (row.stageX0 > 0) {
+                int step = sharpestStep(shot, row.stageX0 / 2) +
+                           sharpestStep(shot, (row.stageX1 + row.width) / 2);
+                EXPECT_LT(step, kSharpestBarStep * 2) << "a sharp stripe across a bar";
+            }
             matchReference(shot, name, row.width / 8, row.height / 8);
         }
     }
