@@ -12,6 +12,7 @@
 #include "adventure/jiesuanScene.h"
 #include "adventure/shibaiScene.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/Device.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Widget.h"
@@ -599,35 +600,46 @@ TEST_F(GameScene7Test, RewardCharactersDueForReviewComeFirst) {
 }
 
 // A character card shows where an object went and flies a little to the left and up: from
-// any cell, the corners and beyond them, no step of its flight is cut by the screen's edge.
+// any cell, the corners and beyond them, no step of its flight is cut by the screen's edge, on
+// the phone and in the large tablet's doubled units.
 TEST_F(GameScene7Test, ARewardCardIsNeverCutByTheScreensEdge) {
-    GameScene7* game = play();
-    const Size win = Director::getInstance()->getWinSize();
-    std::vector<Vec2> places;
-    for (int i = 0; i < FallingGrid::kCells; ++i) places.push_back(game->cellPosition(i));
-    for (Vec2 corner : {Vec2(0, 0), Vec2(win.width, 0), Vec2(0, win.height),
-                        Vec2(win.width, win.height), Vec2(-40, win.height / 2)})
-        places.push_back(corner);
-    int seen = 0;
-    for (const Vec2& at : places) {
-        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
-        Node* card = nullptr;
-        for (int i = 0; i < 60 && !card; ++i) {
-            game->setfontsprite(at.x, at.y);
-            Node* c = game->getChildByName("reward");
-            if (c && c->isVisible()) card = c;
+    for (bool tablet : {false, true}) {
+        SCOPED_TRACE(tablet ? "large tablet" : "phone");
+        if (tablet) {
+            TearDown();
+            SetUp();
+            Device::setKind(DeviceKind::LargeTablet);
+            Director::getInstance()->setDesignResolutionSize(640, 960, ResolutionPolicy::ShowAll);
         }
-        ASSERT_NE(card, nullptr);
-        ++seen;
-        for (int frame = 0; frame < 60 && card->isVisible(); ++frame) {
-            const Rect box = card->boundingBox();
-            ASSERT_GE(box.minX(), -0.01f) << frame;
-            ASSERT_GE(box.minY(), -0.01f) << frame;
-            ASSERT_LE(box.maxX(), win.width + 0.01f) << frame;
-            ASSERT_LE(box.maxY(), win.height + 0.01f) << frame;
-            advance(1.0f / 60);
+        GameScene7* game = play();
+        const Size win = Director::getInstance()->getWinSize();
+        ASSERT_EQ(win.width, tablet ? 640 : 320);
+        std::vector<Vec2> places;
+        for (int i = 0; i < FallingGrid::kCells; ++i) places.push_back(game->cellPosition(i));
+        for (Vec2 corner : {Vec2(0, 0), Vec2(win.width, 0), Vec2(0, win.height),
+                            Vec2(win.width, win.height), Vec2(-40, win.height / 2)})
+            places.push_back(corner);
+        int seen = 0;
+        for (const Vec2& at : places) {
+            SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+            Node* card = nullptr;
+            for (int i = 0; i < 60 && !card; ++i) {
+                game->setfontsprite(at.x, at.y);
+                Node* c = game->getChildByName("reward");
+                if (c && c->isVisible()) card = c;
+            }
+            ASSERT_NE(card, nullptr);
+            ++seen;
+            for (int frame = 0; frame < 60 && card->isVisible(); ++frame) {
+                const Rect box = card->boundingBox();
+                ASSERT_GE(box.minX(), -0.01f) << frame;
+                ASSERT_GE(box.minY(), -0.01f) << frame;
+                ASSERT_LE(box.maxX(), win.width + 0.01f) << frame;
+                ASSERT_LE(box.maxY(), win.height + 0.01f) << frame;
+                advance(1.0f / 60);
+            }
+            EXPECT_FALSE(card->isVisible());
         }
-        EXPECT_FALSE(card->isVisible());
+        EXPECT_EQ(seen, static_cast<int>(places.size()));
     }
-    EXPECT_EQ(seen, static_cast<int>(places.size()));
 }
