@@ -176,6 +176,19 @@ constexpr Request kTracedCharacters{
                  "how each character was traced (protocol/Answers.h)"}},
 };
 
+constexpr Request kParentCode{
+    .code = "2140",
+    .name = "parent pairing code",
+    .members = {{"p1", Type::Decimal, kRequired, "the role id"}},
+};
+
+constexpr Request kPlayTimeLeft{
+    .code = "2141",
+    .name = "play time left today",
+    .readsFirst = true,
+    .members = {{"p1", Type::Decimal, kRequired, "the role id"}},
+};
+
 constexpr Request kPurchase{
     .code = "3000",
     .name = "purchase",
@@ -192,7 +205,8 @@ constexpr const Request* kRequests[] = {
     &request::kStartCheckPoint, &request::kEndCheckPoint,    &request::kStartGame,
     &request::kEndGame,         &request::kEnterRegion,      &request::kRegionCharacters,
     &request::kFinishJigsaw,    &request::kPurchase,         &request::kDueCharacters,
-    &request::kMemoryReport,    &request::kTracedCharacters,
+    &request::kMemoryReport,    &request::kTracedCharacters, &request::kParentCode,
+    &request::kPlayTimeLeft,
 };
 
 // The entry of `code`, or null.

@@ -12,6 +12,17 @@ namespace protocol {
 constexpr const char* kClientVersion = "1.2";
 constexpr int kVersionTooOld = 2009;
 
+// Why a play start (2100, 2110) is refused when a parent's limit closes play: "p2" of the
+// refusal. 2141 answers the same code in "p3" ("0" while play is open).
+constexpr int kPlayOpen = 0;
+constexpr int kPlayTimeUsedUp = 2150;  // today's minutes are used up
+constexpr int kQuietHours = 2151;      // inside the hours the parent closed
+
+// The code a parent types on the parent corner's page (2140): six digits, good once, for ten
+// minutes.
+constexpr int kParentCodeDigits = 6;
+constexpr int kParentCodeSeconds = 600;
+
 // Item codes ("p2") of a purchase.
 constexpr int kItemWorldChar = 1001;  // "p3" names the character
 constexpr int kItemClearAll = 2001;

@@ -18,7 +18,7 @@ $SUDO apt-get install -y --no-install-recommends \
     clang libclang-rt-14-dev clang-format clang-tidy \
     libcpp-httplib-dev libmicrohttpd-dev \
     g++-aarch64-linux-gnu \
-    libpq-dev postgresql
+    libpq-dev postgresql chromium
 # postgresql: the server's PostgreSQL store is tested against a private cluster
 # (scripts/with-postgres.sh); Debian's package also starts a cluster of its own, unused here.
 # Node and npm from Debian unless the machine has its own (the two packagings conflict).
@@ -26,4 +26,7 @@ command -v npm >/dev/null || $SUDO apt-get install -y --no-install-recommends no
 # The reference FSRS scheduler the server's is checked against (a test only, never shipped),
 # at the version its lock file pins.
 npm ci --prefix "$(dirname "$0")/../tests/server/fsrs" --no-audit --no-fund
+# The parent corner's page: its chart library and bundler (built with the rest), and for its
+# browser tests Playwright's driver and axe-core, which drive Debian's chromium above.
+npm ci --prefix "$(dirname "$0")/../web/parent" --no-audit --no-fund
 # The server benchmark (bench/server_wrk.sh, not part of the tests) also wants wrk and nginx-light.

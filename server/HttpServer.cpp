@@ -16,6 +16,7 @@
 #include "Config.h"
 #include "Listener.h"
 #include "Log.h"
+#include "Parent.h"
 #include "db/Migrations.h"
 #include "db/PostgresDatabase.h"
 #include "db/SqliteDatabase.h"
@@ -126,19 +127,45 @@ bool HttpServer::start(const ServerOptions& options, std::string& error) {
         SignInSettings{secret, options.publicHost.empty() ? options.host : options.publicHost,
                        options.publicGamePort > 0 ? options.publicGamePort : gamePort_});
     service_ = std::make_unique<Service>(*db_, *config_, std::move(router), options.limits);
+    ParentOptions parent;
+    parent.webDir = options.parentWebDir;
+    parent.secureCookies = options.parentSecureCookies;
+    parentCorner_ = std::make_unique<ParentCorner>(*db_, *config_, parent);
+    int parentFd = -1;
+    std::string pageError;
+    if (!options.parentWebDir.empty() && !parentCorner_->load(pageError)) {
+        // The server still serves the game; the page's own requests work without it.
+        log::line("parent corner: " + pageError);
+    }
+    if ((options.parentPort >= 0 &&
+         !bindSocket(options.host, options.parentPort, parentFd, parentPort_, error))) {
+        close(gameFd);
+        close(loginFd);
+        return false;
+    }
+    if (options.parentPort < 0) parentPort_ = loginPort_;
     std::function<int64_t()> clock = options.clockMs ? options.clockMs : wallClockMs;
     game_ = std::make_unique<Listener>(*service_, Port::Game, options.http,
                                        options.limits.bodyLimit, clock);
+    ParentCorner* onLogin = parentFd < 0 ? parentCorner_.get() : nullptr;
     login_ = std::make_unique<Listener>(*service_, Port::Login, options.http,
-                                        options.limits.bodyLimit, clock);
+                                        options.limits.bodyLimit, clock, onLogin);
+    if (parentFd >= 0) {
+        parent_ =
+            std::make_unique<Listener>(*service_, Port::Login, options.http,
+                                       options.limits.bodyLimit, clock, parentCorner_.get(), true);
+    }
     int threads = options.threads > 0
                       ? options.threads
                       : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
     bool started = game_->start(gameFd, threads, error);
     started = started && login_->start(loginFd, threads, error);
+    started = started && (!parent_ || parent_->start(parentFd, threads, error));
     if (!started) {
+        parent_.reset();
         login_.reset();
         game_.reset();
+        if (parentFd >= 0) close(parentFd);
         close(gameFd);
         close(loginFd);
         return false;
@@ -154,6 +181,7 @@ void HttpServer::watch() {
         auto now = Listener::Clock::now();
         if (login_) login_->enforceDeadlines(now);
         if (game_) game_->enforceDeadlines(now);
+        if (parent_) parent_->enforceDeadlines(now);
     }
 }
 
@@ -162,8 +190,10 @@ void HttpServer::stop() {
     if (watchdog_.joinable()) watchdog_.join();
     if (login_) login_->stop();
     if (game_) game_->stop();
+    if (parent_) parent_->stop();
     login_.reset();
     game_.reset();
+    parent_.reset();
 }
 
 }  // namespace server

@@ -17,6 +17,7 @@ namespace server {
 class Config;
 class Database;
 class Listener;
+class ParentCorner;
 
 // What a listener allows each client; docs/server.md says what a client sees at each.
 struct HttpLimits {
@@ -48,6 +49,12 @@ struct ServerOptions {
     int threads = 0;                 // event threads per listener; 0: one per core
     ServiceLimits limits;
     HttpLimits http;
+    // The parent corner: its built page (none: the page's files answer 404, its requests still
+    // work), the port it has of its own (-1: under /parent/ on the login port; 0 picks one),
+    // and whether its cookies carry Secure (a front serves it over TLS).
+    std::string parentWebDir;
+    int parentPort = -1;
+    bool parentSecureCookies = false;
     // Milliseconds since 1970; the wall clock when empty. Tests drive it by hand.
     std::function<int64_t()> clockMs;
 };
@@ -68,6 +75,8 @@ class HttpServer {
 
     int loginPort() const { return loginPort_; }
     int gamePort() const { return gamePort_; }
+    // The parent corner's own port, or the login port when it has none.
+    int parentPort() const { return parentPort_; }
 
   private:
     void watch();
@@ -75,12 +84,15 @@ class HttpServer {
     std::unique_ptr<Config> config_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<Service> service_;
+    std::unique_ptr<ParentCorner> parentCorner_;
+    std::unique_ptr<Listener> parent_;
     std::unique_ptr<Listener> login_;
     std::unique_ptr<Listener> game_;
     std::thread watchdog_;
     std::atomic<bool> watching_{false};
     int loginPort_ = 0;
     int gamePort_ = 0;
+    int parentPort_ = 0;
 };
 
 }  // namespace server

@@ -8,12 +8,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <thread>
 
 #include "Log.h"
+#include "Parent.h"
 
 namespace server {
 
@@ -47,16 +50,43 @@ std::string addressOf(MHD_Connection* c) {
     return text;
 }
 
-bool queue(MHD_Connection* c, int status, const std::string& body, bool close) {
+bool queue(MHD_Connection* c, const HttpReply& reply, bool close) {
+    const std::string& body = reply.body;
     MHD_Response* response = MHD_create_response_from_buffer(
         body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
     if (!response) return false;
-    if (!body.empty())
+    if (!reply.contentType.empty()) {
+        MHD_add_response_header(response, "Content-Type", reply.contentType.c_str());
+    } else if (!body.empty()) {
         MHD_add_response_header(response, "Content-Type", "application/json; charset=utf-8");
+    }
+    for (const auto& [name, value] : reply.headers) {
+        MHD_add_response_header(response, name.c_str(), value.c_str());
+    }
     if (close) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
-    MHD_Result result = MHD_queue_response(c, static_cast<unsigned int>(status), response);
+    MHD_Result result = MHD_queue_response(c, static_cast<unsigned int>(reply.status), response);
     MHD_destroy_response(response);
     return result == MHD_YES;
+}
+
+bool queue(MHD_Connection* c, int status, const std::string& body, bool close) {
+    return queue(c, HttpReply(status, body), close);
+}
+
+bool underParent(const char* url) {
+    return std::strcmp(url, "/parent") == 0 || std::strncmp(url, "/parent/", 8) == 0;
+}
+
+MHD_Result collectHeader(void* cls, MHD_ValueKind, const char* key, const char* value) {
+    static const char* const kWanted[] = {"cookie", "content-type", "origin", "host",
+                                          "x-forwarded-proto"};
+    auto* headers = static_cast<std::map<std::string, std::string>*>(cls);
+    std::string name = key;
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* wanted : kWanted) {
+        if (name == wanted && value) headers->emplace(name, value);
+    }
+    return MHD_YES;
 }
 
 uint64_t bytesReceived(int fd) {
@@ -115,6 +145,8 @@ struct Listener::Request {
     std::string url;
     bool started = false;  // the headers were seen
     std::string body;
+    bool parent = false;  // for the parent corner
+    WebRequest web;
     int refusal = 0;  // an HTTP status to answer with instead of serving
     std::string refusalWhy;
     bool answered = false;
@@ -126,8 +158,10 @@ struct Listener::Request {
 };
 
 Listener::Listener(Service& service, Port port, const HttpLimits& limits, size_t bodyLimit,
-                   std::function<int64_t()> clockMs)
+                   std::function<int64_t()> clockMs, ParentCorner* parent, bool parentOnly)
     : service_(service),
+      parent_(parent),
+      parentOnly_(parentOnly),
       port_kind_(port),
       limits_(limits),
       bodyLimit_(bodyLimit),
@@ -304,9 +338,26 @@ bool Listener::onRequest(void* cls, MHD_Connection* c, const char* url, const ch
         tally.bytes += std::strlen(method) + std::strlen(url) + 12;
         const char* length =
             MHD_lookup_connection_value(c, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+        const bool parent = self->parent_ && underParent(url);
         if (tally.bytes > self->limits_.headerBytes || tally.count > self->limits_.mostHeaders) {
             r.refusal = 431;
             r.refusalWhy = "headers over the limit";
+        } else if (parent) {
+            r.parent = true;
+            if (std::strcmp(method, "GET") != 0 && std::strcmp(method, "HEAD") != 0 &&
+                std::strcmp(method, "POST") != 0) {
+                r.refusal = 405;
+                r.refusalWhy = "method " + log::field(method, 16);
+            } else if (length && std::strtoull(length, nullptr, 10) > self->bodyLimit_) {
+                r.refusal = 413;
+                r.refusalWhy = "a body of " + log::field(length, 20) + " bytes";
+            }
+            r.web.method = std::strcmp(method, "POST") == 0 ? "POST" : "GET";
+            r.web.path = url;
+            MHD_get_connection_values(c, MHD_HEADER_KIND, &collectHeader, &r.web.headers);
+        } else if (self->parentOnly_) {
+            r.refusal = 404;
+            r.refusalWhy = "path " + log::field(url, 40);
         } else if (std::strcmp(method, "POST") != 0) {
             r.refusal = 405;
             r.refusalWhy = "method " + log::field(method, 16);
@@ -358,7 +409,7 @@ bool Listener::answer(MHD_Connection* c, Request& r) {
         r.answered = true;
         HttpReply reply = std::move(r.reply);
         guard.unlock();
-        return queue(c, reply.status, reply.body, reply.status >= 400);
+        return queue(c, reply, reply.status >= 400 && !r.parent);
     }
     if (r.suspended) return true;  // resumed early; the reply is on its way
     guard.unlock();
@@ -375,7 +426,7 @@ bool Listener::answer(MHD_Connection* c, Request& r) {
     guard.lock();
     std::string body = std::move(r.body);
     guard.unlock();
-    service_.handle(port_kind_, body, client, clockMs_(), [this, keep, c](HttpReply reply) {
+    auto reply = [this, keep, c](HttpReply reply) {
         std::unique_lock<std::mutex> g(keep->lock);
         keep->reply = std::move(reply);
         keep->hasReply = true;
@@ -385,7 +436,15 @@ bool Listener::answer(MHD_Connection* c, Request& r) {
         MHD_resume_connection(c);
         std::lock_guard<std::mutex> count(lock_);
         if (--suspended_ == 0) allAwake_.notify_all();
-    });
+    };
+    if (r.parent) {
+        WebRequest web = std::move(r.web);
+        web.body = std::move(body);
+        web.client = client;
+        parent_->handle(web, clockMs_(), std::move(reply));
+    } else {
+        service_.handle(port_kind_, body, client, clockMs_(), std::move(reply));
+    }
     guard.lock();
     if (r.hasReply) {
         r.answered = true;
@@ -393,7 +452,7 @@ bool Listener::answer(MHD_Connection* c, Request& r) {
         guard.unlock();
         // A client refused at the HTTP level (a bad body, over its rate) does not keep its
         // connection.
-        return queue(c, reply.status, reply.body, reply.status >= 400);
+        return queue(c, reply, reply.status >= 400 && !r.parent);
     }
     r.suspended = true;
     {

@@ -20,12 +20,17 @@ struct MHD_Connection;
 
 namespace server {
 
+class ParentCorner;
+
 class Listener {
   public:
     using Clock = std::chrono::steady_clock;
 
+    // With `parent`, paths under /parent go to the parent corner; `parentOnly` serves nothing
+    // else (the parent corner on a port of its own).
     Listener(Service& service, Port port, const HttpLimits& limits, size_t bodyLimit,
-             std::function<int64_t()> clockMs);
+             std::function<int64_t()> clockMs, ParentCorner* parent = nullptr,
+             bool parentOnly = false);
     ~Listener();
 
     // Serves the bound, listening socket (it owns it from then on). False, with the reason,
@@ -51,6 +56,8 @@ class Listener {
     void closeForDeadline(Connection& connection, const char* why);
 
     Service& service_;
+    ParentCorner* parent_ = nullptr;
+    bool parentOnly_ = false;
     Port port_kind_;
     HttpLimits limits_;
     size_t bodyLimit_;

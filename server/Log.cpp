@@ -85,6 +85,13 @@ bool contains(const std::string& text) {
     return false;
 }
 
+size_t count(const std::string& text) {
+    std::lock_guard<std::mutex> guard(lock());
+    size_t n = 0;
+    for (const std::string& l : kept()) n += l.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
 size_t lineCount() {
     std::lock_guard<std::mutex> guard(lock());
     return kept().size();

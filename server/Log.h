@@ -17,6 +17,8 @@ void line(const std::string& text);
 // cut), so it stays short and on its one line.
 std::string field(const std::string& text, size_t most = kMostFieldBytes);
 bool contains(const std::string& text);
+// How many kept lines hold `text`.
+size_t count(const std::string& text);
 // Lines kept since the last clear() (at most the last 512).
 size_t lineCount();
 void clear();

@@ -1,4 +1,5 @@
 #include "Handlers.h"
+#include "Parent.h"
 #include "rules/Rules.h"
 
 namespace server {
@@ -7,6 +8,7 @@ namespace server {
 void registerAllHandlers(Router& router, const SignInSettings& signIn) {
     registerAccountHandlers(router, signIn);
     registerPurchaseHandlers(router);
+    registerParentHandlers(router);
     rules::registerRulesHandlers(router);
 }
 

@@ -12,6 +12,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Handlers.h"
 
@@ -23,8 +25,13 @@ class Database;
 enum class Port { Login, Game };
 
 struct HttpReply {
+    HttpReply() = default;
+    HttpReply(int s, std::string b) : status(s), body(std::move(b)) {}
     int status = 200;
     std::string body;
+    // "application/json; charset=utf-8" when empty and there is a body.
+    std::string contentType;
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 struct ServiceLimits {

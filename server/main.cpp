@@ -37,7 +37,12 @@ const char* kUsage =
     "  --max-connections N      open connections per port (2000)\n"
     "  --per-address N          open connections per port from one address (256)\n"
     "  --request-seconds N      deadline of a whole request, headers and body (5)\n"
-    "  --idle-seconds N         a kept-alive connection closes after this long idle (30)\n";
+    "  --idle-seconds N         a kept-alive connection closes after this long idle (30)\n"
+    "  --parent-web DIR         the parent corner's built page (" SPROUT_DEFAULT_PARENT_WEB
+    ")\n"
+    "  --parent-port N          the parent corner on a port of its own (under /parent/ on the\n"
+    "                           login port without it; 0 picks one)\n"
+    "  --parent-secure-cookies  the parent corner's cookies carry Secure (a TLS front)\n";
 
 // Plain decimal within [low, high]; no sign, no padding, no tail.
 bool parseInt(const char* text, int& out, int low, int high) {
@@ -74,11 +79,16 @@ void fitConnectionsToDescriptors(server::ServerOptions& options) {
 int main(int argc, char** argv) {
     server::ServerOptions options;
     options.resourcesDir = SPROUT_DEFAULT_RESOURCES;
+    options.parentWebDir = SPROUT_DEFAULT_PARENT_WEB;
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
         if (flag == "--help" || flag == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        }
+        if (flag == "--parent-secure-cookies") {
+            options.parentSecureCookies = true;
+            continue;
         }
         if (flag == "--new-database") {
             options.newDatabase = true;
@@ -100,7 +110,9 @@ int main(int argc, char** argv) {
                                              "--max-connections",
                                              "--per-address",
                                              "--request-seconds",
-                                             "--idle-seconds"};
+                                             "--idle-seconds",
+                                             "--parent-web",
+                                             "--parent-port"};
         if (std::find(std::begin(kFlags), std::end(kFlags), flag) == std::end(kFlags)) {
             std::fprintf(stderr, "sprout-server: unknown option %s\n%s", flag.c_str(), kUsage);
             return 2;
@@ -146,6 +158,10 @@ int main(int argc, char** argv) {
             good = parseInt(value, options.http.perAddress, 1, 100000);
         } else if (flag == "--request-seconds") {
             good = parseInt(value, options.http.requestSeconds, 1, 3600);
+        } else if (flag == "--parent-web") {
+            options.parentWebDir = value;
+        } else if (flag == "--parent-port") {
+            good = parseInt(value, options.parentPort, 0, 65535);
         } else if (flag == "--idle-seconds") {
             good = parseInt(value, options.http.idleSeconds, 1, 86400);
         }
@@ -172,8 +188,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     // One line on standard output for whoever started us (scripts, tests) to read the ports.
-    std::printf("listening login %s:%d game %s:%d\n", options.host.c_str(), httpServer.loginPort(),
+    std::printf("listening login %s:%d game %s:%d", options.host.c_str(), httpServer.loginPort(),
                 options.host.c_str(), httpServer.gamePort());
+    if (options.parentPort >= 0) {
+        std::printf(" parent %s:%d", options.host.c_str(), httpServer.parentPort());
+    }
+    std::printf("\n");
     std::fflush(stdout);
 
     int received = 0;

@@ -144,6 +144,14 @@ std::string Request2132(int roleId, const std::vector<protocol::CharacterAnswer>
     return build(protocol::request::kTracedCharacters, tt, key, m);
 }
 
+std::string Request2140(int roleId, long tt, std::string_view key) {
+    return build(protocol::request::kParentCode, tt, key, ofRole(roleId));
+}
+
+std::string Request2141(int roleId, long tt, std::string_view key) {
+    return build(protocol::request::kPlayTimeLeft, tt, key, ofRole(roleId));
+}
+
 std::string Request3000(int roleId, int item, int worldCharId, long tt, std::string_view key) {
     Members m = ofRole(roleId);
     m["p2"] = number(item);
@@ -202,6 +210,14 @@ std::string Request2130(int regionIndex) {
 
 std::string Request2132(const std::vector<protocol::CharacterAnswer>& answers) {
     return Request2132(signedIn().roleId, answers, now(), signedIn().sessionKey);
+}
+
+std::string Request2140() {
+    return Request2140(signedIn().roleId, now(), signedIn().sessionKey);
+}
+
+std::string Request2141() {
+    return Request2141(signedIn().roleId, now(), signedIn().sessionKey);
 }
 
 std::string Request3000(int item, int worldCharId) {

@@ -58,6 +58,10 @@ std::string Request2131(int roleId, long tt, std::string_view key);
 // shown Wrong.
 std::string Request2132(int roleId, const std::vector<protocol::CharacterAnswer>& answers, long tt,
                         std::string_view key);
+// The parent corner's pairing code for the role's account (shown behind the parental gate).
+std::string Request2140(int roleId, long tt, std::string_view key);
+// The minutes of play left today and whether a parent's limit closes play now.
+std::string Request2141(int roleId, long tt, std::string_view key);
 // A purchase with fruit. Item 1001 (a world character) also sends the character's id.
 std::string Request3000(int roleId, int item, int worldCharId, long tt, std::string_view key);
 
@@ -68,6 +72,8 @@ std::string Request2100(std::string_view checkPointKey);
 std::string Request2101(std::string_view checkPointKey, bool won, std::optional<long> seconds,
                         const std::vector<int>& shownIds);
 std::string Request2110(int gameId);
+std::string Request2140();
+std::string Request2141();
 std::string Request2111(int gameId, int score,
                         const std::vector<protocol::CharacterAnswer>& answers = {});
 std::string Request2120(int regionIndex);

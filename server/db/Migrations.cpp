@@ -12,6 +12,43 @@ namespace server {
 // game rules. Never edit a step that has shipped: add a new one, in both dialects (SQLite's
 // INTEGER is PostgreSQL's BIGINT, AUTOINCREMENT its identity column; a step whose text is the
 // same in both names it twice).
+namespace {
+
+std::string parentCorner(bool postgresql) {
+    std::string sql = R"sql(
+CREATE TABLE parent_codes (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(account_id),
+    code_hash TEXT NOT NULL,
+    expires_at INTEGER NOT NULL
+);
+CREATE INDEX parent_codes_by_hash ON parent_codes(code_hash);
+CREATE TABLE parent_sessions (
+    session_id INTEGER PRIMARY KEY,
+    key_hash TEXT NOT NULL,
+    csrf TEXT NOT NULL,
+    account_id INTEGER NOT NULL REFERENCES accounts(account_id),
+    created_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL
+);
+CREATE INDEX parent_sessions_by_account ON parent_sessions(account_id);
+CREATE TABLE parent_settings (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(account_id),
+    daily_minutes INTEGER NOT NULL CHECK (daily_minutes = 0 OR daily_minutes BETWEEN 15 AND 120),
+    quiet_from INTEGER NOT NULL CHECK (quiet_from BETWEEN -1 AND 1439),
+    quiet_to INTEGER NOT NULL CHECK (quiet_to BETWEEN -1 AND 1439),
+    utc_offset_minutes INTEGER NOT NULL CHECK (utc_offset_minutes BETWEEN -720 AND 840)
+);
+)sql";
+    if (!postgresql) return sql;
+    // The same tables with PostgreSQL's 64-bit integers.
+    for (size_t at = sql.find("INTEGER"); at != std::string::npos; at = sql.find("INTEGER", at)) {
+        sql.replace(at, 7, "BIGINT");
+    }
+    return sql;
+}
+
+}  // namespace
+
 const std::vector<Migration>& migrations() {
     static const std::string ledgerForCharacters = R"sql(
 DROP INDEX purchases_by_role;
@@ -21,6 +58,8 @@ CREATE INDEX purchases_by_character ON purchases(role_id, detail) WHERE item = '
 DROP INDEX plays_by_game;
 CREATE INDEX plays_by_game ON plays(role_id, kind, game, state, won, stars, score);
 )sql";
+    static const std::string playsByStart =
+        "CREATE INDEX plays_by_start ON plays(role_id, started_at);";
     static const std::vector<Migration> steps = {
         {1, "accounts, sessions, roles, purchases",
          R"sql(
@@ -185,6 +224,10 @@ CREATE INDEX purchases_by_character ON purchases(role_id, detail) WHERE item = '
 DELETE FROM sqlite_sequence WHERE name = 'purchases';
 )sql",
          "-- SQLite's alone."},
+        // The parent corner: pairing codes (one live code per account, kept as a hash),
+        // the parents' sessions (numbered like the game's keys, with a fixed end), and each
+        // account's daily limit and quiet hours.
+        {20, "the parent corner", parentCorner(false), parentCorner(true)},
         {100, "plays, character states, world regions",
          R"sql(
 CREATE TABLE plays (
@@ -308,6 +351,9 @@ CREATE TABLE settlements (
 );
 CREATE INDEX settlements_by_code ON settlements(code);
 )sql"},
+        // A day's minutes of play (the parent's daily limit, the page's chart) read the
+        // role's plays of those days only.
+        {110, "plays indexed by start", playsByStart, playsByStart},
     };
     return steps;
 }

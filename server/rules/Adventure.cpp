@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "rules/Characters.h"
 #include "rules/Memory.h"
+#include "rules/PlayTime.h"
 #include "rules/Plays.h"
 #include "rules/Progress.h"
 #include "rules/Review.h"
@@ -71,6 +72,7 @@ std::optional<std::vector<int>> shownCharacters(const std::string& text,
 Json::Value startCheckpoint(RequestContext& ctx) {
     std::optional<Checkpoint> cp = checkpointOf(ctx);
     if (!cp) return ctx.refuse("no such checkpoint");
+    if (std::optional<Json::Value> closed = refusalWhenClosed(ctx)) return *closed;
     std::optional<RoleRecord> role = loadRole(ctx.tx, ctx.config, ctx.roleId, ctx.now);
     if (!role) return ctx.refuse("no role");
     std::optional<ChapterEntry> entry = chapterEntry(ctx.config, chapterOf(cp->row.id));

@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "rules/Characters.h"
 #include "rules/Memory.h"
+#include "rules/PlayTime.h"
 #include "rules/Plays.h"
 #include "rules/Progress.h"
 #include "rules/Review.h"
@@ -94,6 +95,7 @@ std::optional<Game> gameOf(RequestContext& ctx) {
 Json::Value startGame(RequestContext& ctx) {
     std::optional<Game> game = gameOf(ctx);
     if (!game) return ctx.refuse("no such game");
+    if (std::optional<Json::Value> closed = refusalWhenClosed(ctx)) return *closed;
     std::optional<RoleRecord> role = loadRole(ctx.tx, ctx.config, ctx.roleId, ctx.now);
     if (!role) return ctx.refuse("no role");
     if (role->level < game->entry.needLevel || role->shiziliang < game->entry.needChars) {

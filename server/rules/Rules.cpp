@@ -4,6 +4,7 @@
 
 #include "Handlers.h"
 #include "protocol/Catalogue.h"
+#include "rules/PlayTime.h"
 #include "rules/RulesConfig.h"
 #include "rules/Settlements.h"
 
@@ -21,6 +22,7 @@ void registerRulesHandlers(Router& router) {
     router.add(request::kDueCharacters, dueCharacters);
     router.add(request::kMemoryReport, memoryReport);
     router.add(request::kTracedCharacters, tracedCharacters);
+    router.add(request::kPlayTimeLeft, playTimeLeft);
 }
 
 std::string roleUpdateList(const RoleRecord& r) {

@@ -139,6 +139,8 @@ TEST(Catalogue, EveryBuiltRequestCarriesWhatItsEntryDeclares) {
         Request2130(1, 2, 1, "k"),
         Request2131(1, 1, "k"),
         Request2132(1, {{12, protocol::AnswerKind::AfterMiss, 0}}, 1, "k"),
+        Request2140(1, 1, "k"),
+        Request2141(1, 1, "k"),
     };
     std::set<std::string> codes;
     for (const std::string& body : built) {

@@ -94,6 +94,8 @@ TEST(Contract, EveryCodeTheGameSendsIsOneTheServerRoutes) {
         {Request2131(1, 1, "k"), protocol::request::kMemoryReport.code},
         {Request2132(1, {{12, protocol::AnswerKind::FirstTry, 0}}, 1, "k"),
          protocol::request::kTracedCharacters.code},
+        {Request2140(1, 1, "k"), protocol::request::kParentCode.code},
+        {Request2141(1, 1, "k"), protocol::request::kPlayTimeLeft.code},
     };
     server::Router router;
     server::registerAllHandlers(router, {"secret", "127.0.0.1", 1});
@@ -206,4 +208,43 @@ TEST(Contract, SignInRoleCreationAndARefillThroughTheServer) {
             EXPECT_EQ(bought.number("p4"), fruit - protocol::kRefillPrice);
         }
     }
+}
+
+TEST(Contract, APairingCodeAndAParentsLimitThroughTheServer) {
+    ServerHarness h;
+    ASSERT_TRUE(h.started());
+    const long tt = static_cast<long>(h.nowSeconds());
+    ServerHarness::Player p = h.newPlayer("desktop-pair");
+    const int role = static_cast<int>(p.roleId);
+
+    // The game's own request gets the code the page takes: six digits, for ten minutes.
+    GameReply code(postTo(h.gamePort(), Request2140(role, tt, p.key)).reply);
+    ASSERT_EQ(code.code(), 1);
+    EXPECT_EQ(code.text("p2").size(), static_cast<size_t>(protocol::kParentCodeDigits));
+    EXPECT_EQ(code.text("p2").find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(code.number("p3"), protocol::kParentCodeSeconds);
+
+    // Without a limit the game is told there is none; with today's time used up, a start is
+    // refused with the reason the game looks for, and 2141 says the same.
+    GameReply open(postTo(h.gamePort(), Request2141(role, tt, p.key)).reply);
+    ASSERT_EQ(open.code(), 1);
+    EXPECT_EQ(open.text("p2"), "");
+    EXPECT_EQ(open.number("p3"), protocol::kPlayOpen);
+    h.exec(
+        "INSERT INTO parent_settings (account_id, daily_minutes, quiet_from, quiet_to, "
+        "utc_offset_minutes) VALUES (?, 15, -1, -1, 480)",
+        {p.roleId});
+    h.exec(
+        "INSERT INTO plays (role_id, kind, game, state, started_at, settled_at) VALUES "
+        "(?, 2, 1001, 1, ?, ?)",
+        {p.roleId, h.nowSeconds() - 1000, h.nowSeconds()});
+    GameReply refused(postTo(h.gamePort(), Request2100(role, "ZGK1001", tt, p.key)).reply);
+    EXPECT_NE(refused.code(), 1);
+    EXPECT_EQ(refused.number("p2"), protocol::kPlayTimeUsedUp);
+    GameReply left(postTo(h.gamePort(), Request2141(role, tt, p.key)).reply);
+    EXPECT_EQ(left.number("p2"), 0);
+    EXPECT_EQ(left.number("p3"), protocol::kPlayTimeUsedUp);
+    h.exec("UPDATE parent_settings SET daily_minutes = 0, quiet_from = 0, quiet_to = 1439");
+    GameReply quiet(postTo(h.gamePort(), Request2110(role, 1001, tt, p.key)).reply);
+    EXPECT_EQ(quiet.number("p2"), protocol::kQuietHours);
 }
