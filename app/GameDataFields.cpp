@@ -160,6 +160,7 @@ const FieldDesc kPlainFields[] = {
     FIELD(GameData, sceneId),      FIELD(GameData, soundOn),       FIELD(GameData, overlayOrigin),
     FIELD(GameData, bestCombo),    FIELD(GameData, worldBuyValue), FIELD(GameData, worldBuyTag),
     FIELD(GameData, lastUserName), FIELD(GameData, appVersion),    FIELD(GameData, dueReviews),
+    FIELD(GameData, minutesLeft),  FIELD(GameData, minutesLeftAt), FIELD(GameData, parentCode),
 };
 #undef FIELD
 

@@ -12,6 +12,7 @@
 #include "protocol/Contract.h"
 #include "protocol/PlatformToken.h"
 #include "rules/Memory.h"
+#include "rules/PlayTime.h"
 
 namespace server {
 
@@ -64,14 +65,18 @@ Json::Value gameSignIn(RequestContext& ctx) {
     }
     std::string list = "0";
     std::string due = "0";
+    std::string left;
     if (std::optional<int64_t> roleId = roleOfAccount(ctx.tx, ctx.accountId)) {
         std::optional<RoleRecord> role = loadRole(ctx.tx, ctx.config, *roleId, ctx.now);
         if (!role) return ctx.refuse("the role cannot be read");
         list = roleList(*role);
         // The reviews waiting today, for the hub's badge.
         due = std::to_string(rules::dueTodayCount(ctx.tx, ctx.config, *roleId, ctx.now));
+        // The minutes of play left today under a parent's limit, for the hub.
+        left = rules::minutesLeftText(ctx.tx, ctx.accountId, *roleId, ctx.now);
     }
-    return ok(ctx.code(), {{"p2", std::to_string(ctx.accountId)}, {"p3", list}, {"p4", due}});
+    return ok(ctx.code(),
+              {{"p2", std::to_string(ctx.accountId)}, {"p3", list}, {"p4", due}, {"p5", left}});
 }
 
 // Starting values of a new role, from server.xml.

@@ -69,6 +69,9 @@ void GameData::initialise() {
     worldBuyValue = 0;
     worldBuyTag = 0;
     dueReviews = 0;
+    minutesLeft = -1;
+    minutesLeftAt = 0;
+    std::memset(parentCode, 0, sizeof parentCode);
     std::memset(lastUserName, 0, sizeof lastUserName);
     appVersion.clear();
 }

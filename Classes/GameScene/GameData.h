@@ -157,6 +157,12 @@ class GameData {
     int32_t worldBuyTag = 0;
     // The reviews waiting today (the hub's badge), as the sign-in and the settlements report.
     int32_t dueReviews = 0;
+    // The minutes of play left today under a parent's limit as the server last said (-1: no
+    // limit), and the game clock's seconds when it said so.
+    int32_t minutesLeft = -1;
+    int32_t minutesLeftAt = 0;
+    // The parent corner's pairing code the role panel shows behind its gate ("" until asked).
+    char parentCode[8] = {};
     char lastUserName[64] = {};
     LevelGates* const gates;
     std::string appVersion;

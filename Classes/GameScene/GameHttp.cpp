@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "GameScene/GameData.h"
+#include "GameScene/PlayRequests.h"
 #include "account/LoadingScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -147,6 +148,8 @@ void GameHttp::deliverReply(HttpResponse* response, const ReplyHandlers& handler
         return;
     }
     GameReply reply(std::move(body));
+    // A start that a parent's limit closes says so in its own box, whoever sent it.
+    if (showPlayClosed(reply)) return;
     const auto& branch = reply.code() == 1 ? handlers.ok : handlers.refused;
     if (branch) branch(reply);
 }

@@ -1,5 +1,6 @@
 #include "GameScene/PlayRequests.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "GameScene/GameData.h"
@@ -7,12 +8,15 @@
 #include "GameScene/Replies.h"
 #include "GameScene/Requests.h"
 #include "GameScene/SettlementPost.h"
+#include "SceneManager.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/MessageBox.h"
 #include "hub/RoleDataView.h"
 #include "kit/Tags.h"
+#include "protocol/CommaList.h"
+#include "protocol/Contract.h"
 #include "purchase/GouMai.h"
 
 using namespace engine;
@@ -23,6 +27,35 @@ void quieten(Node* screen) {
     AudioEngine::getInstance()->pauseAllEffects();
 }
 }  // namespace
+
+void readMinutesLeft(const std::string& text) {
+    GameData* data = GameData::SharedGameData();
+    data->minutesLeft = text.empty() ? -1 : std::max(0, textToInt(text));
+    data->minutesLeftAt = static_cast<int32_t>(GameData::GetCurrentTime());
+}
+
+int minutesLeftNow() {
+    const GameData* data = GameData::SharedGameData();
+    if (data->minutesLeft < 0) return -1;
+    long since = std::max(0L, GameData::GetCurrentTime() - data->minutesLeftAt);
+    return std::max(0, data->minutesLeft - static_cast<int>(since / 60));
+}
+
+bool showPlayClosed(const GameReply& reply) {
+    const std::string code = reply.text("id");
+    if (reply.code() == 1 || (code != protocol::request::kStartCheckPoint.code &&
+                              code != protocol::request::kStartGame.code)) {
+        return false;
+    }
+    const int reason = reply.number("p2");
+    if (reason != protocol::kPlayTimeUsedUp && reason != protocol::kQuietHours) return false;
+    if (reason == protocol::kPlayTimeUsedUp) readMinutesLeft("0");
+    Log::line("play start refused: a parent's limit (%d)", reason);
+    MessageBox::show(kPlayStartTitle,
+                     reason == protocol::kPlayTimeUsedUp ? kPlayTimeUpText : kQuietHoursText,
+                     [] { SceneManager::SharedSceneManager()->Go(Screen::Menu); });
+    return true;
+}
 
 void refreshStatusBar(Node* screen) {
     if (!screen) return;
@@ -47,6 +80,7 @@ void sendPlayStart(Node* screen, std::function<void(const GameReply&)> onOk) {
              [screen, onOk = std::move(onOk)](const GameReply& r) {
                  RoleData* role = GameData::SharedGameData()->role;
                  if (!r.text("p2").empty()) setHappiness(*role, r.number("p2"));
+                 readMinutesLeft(r.text("p4"));
                  readDueCharacters(r.text("p3"), *GameData::SharedGameData()->play);
                  refreshStatusBar(screen);
                  if (onOk) onOk(r);

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "protocol/Answers.h"
@@ -34,6 +35,18 @@ void readPlayResult(const GameReply& reply);
 
 // Refreshes the status bar of `screen` (tag kit::tag::kStatusBar), if it has one.
 void refreshStatusBar(engine::Node* screen);
+
+// The minutes left today from a reply's member ("" for no limit), as of now.
+void readMinutesLeft(const std::string& text);
+// The minutes left now: the server's last word less the minutes since; -1 without a limit.
+int minutesLeftNow();
+// A start (2100, 2110) refused because a parent's limit closes play: says why in a spoken box
+// whose button leads back to the hub, and returns true. False for any other reply.
+bool showPlayClosed(const GameReply& reply);
+
+// What the game says when a parent's limit closes play.
+constexpr const char* kPlayTimeUpText = "今天的游戏时间用完啦，明天再来吧！";
+constexpr const char* kQuietHoursText = "现在是休息时间，休息好了再来吧！";
 
 // What a start that did not go through says.
 constexpr const char* kPlayStartTitle = "提示";

@@ -4,6 +4,7 @@
 #include "GameScene/GameData.h"
 #include "GameScene/GameHttp.h"
 #include "GameScene/JavaBridge.h"
+#include "GameScene/PlayRequests.h"
 #include "GameScene/Replies.h"
 #include "GameScene/Requests.h"
 #include "SceneManager.h"
@@ -147,6 +148,7 @@ void GameLogins::ResultGameLogin(const GameReply& reply) {
     data->role->roleId = id;
     data->account->accountId = id;
     readDueCount(reply.text("p4"), data->dueReviews);
+    readMinutesLeft(reply.text("p5"));
     std::string roles = reply.text("p3");
     if (textToInt(roles) > 0) {
         readRoleList(roles, *data->role, true);

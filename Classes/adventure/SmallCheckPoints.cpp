@@ -233,6 +233,7 @@ void SmallCheckPoints::startAccepted(Node* screen, const GameReply& reply) {
     // The happiness the start left, so the screens after it show what the server holds.
     if (!reply.text("p2").empty()) setHappiness(*data->role, reply.number("p2"));
     refreshStatusBar(screen);
+    readMinutesLeft(reply.text("p4"));
     readDueCharacters(reply.text("p3"), *data->play);
     CheckPointSel* sel = data->selection;
     std::vector<std::string> items = row(sel->checkPointKey);

@@ -10,12 +10,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
+#include "hub/ParentGate.h"
 #include "kit/ParentalGate.h"
 
 using namespace engine;
 
 namespace {
 constexpr float kBarTurn = -90;
+const Vec2 kGateAt{262, 318};
 const char* const kLayout = "GameResHD/hhlldd_1/hhlldd_1.json";
 const char* const kTabs[] = {"shuxingbtn", "beibaobtn", "baotubtn"};
 constexpr uint8_t kClosedTabOpacity = 190;
@@ -40,6 +42,8 @@ bool MenuLayer::init() {
     showRole();
     layout_.show({"fenxiang"}, false);
     selectTab("shuxingbtn");
+    // Right of the level and experience, on every tab; its code covers the middle of the panel.
+    ParentGate::addTo(root_, GameData::CountDevicePos(kGateAt));
 
     // The panel grows out of the middle of the window.
     const Size& size = root_->getContentSize();

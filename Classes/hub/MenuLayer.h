@@ -5,8 +5,8 @@
 #include "kit/ScreenLayout.h"
 
 // The role panel: every value of the role, with three tabs (attributes, backpack, treasure
-// map), a share button and a close button. It swallows every touch and hands them to its own
-// widgets only. It reads GameData once, when it is built.
+// map), a share button, a close button and the parental gate (hub/ParentGate.h). It swallows every
+// touch and hands them to its own widgets only. It reads GameData once, when it is built.
 class MenuLayer : public GameScene {
   public:
     static constexpr float kOpenScale = 0.3f;

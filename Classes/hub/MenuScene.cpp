@@ -7,10 +7,13 @@
 #include "GameMenu.h"
 #include "GameScene/GameData.h"
 #include "GameScene/JavaBridge.h"
+#include "GameScene/PlayRequests.h"
 #include "SceneManager.h"
 #include "account/yanbaoScene.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Renderer.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/Voices.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -41,6 +44,9 @@ constexpr float kFlyScale = 1.4f;
 const Vec2 kFlyBy{100, -120};
 // The review badge's centre on the map, on the grass below the status bar.
 const Vec2 kBadgeAt{52, 400};
+const char* const kMinutesFont = "Helvetica";
+const Vec2 kMinutesAt{160, 405};
+constexpr float kMinutesFontSize = 15;
 const char* const kNotOpenYet = "未开放";
 
 // A mode button: its pictures, where it sits on the map, and the gate that opens it.
@@ -105,6 +111,7 @@ bool MenuScene::init() {
     statusBar_ = MainMenuScene::create();
     if (statusBar_) addChild(statusBar_, kStatusBarZ, kStatusBarTag);
     addReviewBadge();
+    addMinutesLeft();
 
     GameData::SharedGameData()->GamePlayMusic("bg.mp3", true);
     return true;
@@ -223,6 +230,43 @@ void MenuScene::addReviewBadge() {
         count->setPosition(Vec2(size.width * 124 / 160, size.height * (88 - 40) / 88));
         reviewBadge_->addChild(count, 1);
     }
+}
+
+namespace {
+// The dark plate under the minutes-left text (a plain node: not a layer of its own).
+class MinutesPlate : public Node {
+  public:
+    std::string typeName() const override { return "MinutesPlate"; }
+    void draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) override {
+        Rect r = toWorld.applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+        renderer.fillRect(r, Color4B{60, 40, 20, static_cast<uint8_t>(200 * opacity)});
+    }
+};
+}  // namespace
+
+void MenuScene::addMinutesLeft() {
+    int left = minutesLeftNow();
+    if (left < 0 || left >= kFewMinutes) return;
+    static const char* const kTexts[kFewMinutes] = {kPlayTimeUpText, "还能玩1分钟", "还能玩2分钟",
+                                                    "还能玩3分钟", "还能玩4分钟"};
+    const char* text = kTexts[left];
+    float fontSize = GameData::CountDevicePos(kMinutesFontSize);
+    Label* label = Label::create(text, kMinutesFont, fontSize);
+    if (!label) return;
+    label->setColor(Color3B{255, 255, 255});
+    Size pill(label->getContentSize().width + fontSize * 1.6f, fontSize * 1.8f);
+    auto* plate = createAutoreleased<MinutesPlate>();
+    if (!plate) return;
+    plate->setContentSize(pill);
+    plate->setName("minutes_left");
+    // Under the status bar, in the middle, where no button of the map's first view is.
+    Vec2 at = GameData::CountDevicePos(kMinutesAt);
+    plate->setPosition(winSize.width / 2 - pill.width / 2, at.y - pill.height / 2);
+    label->setPosition(pill.width / 2, pill.height / 2);
+    plate->addChild(label, 1);
+    addChild(plate, kStatusBarZ);
+    minutesLeftBadge_ = plate;
+    Voices::sayText(text);
 }
 
 void MenuScene::explainLock(int level) {

@@ -50,6 +50,9 @@ class MenuScene : public GameScene {
     MainMenuScene* statusBar() const { return statusBar_; }
     // The "复习" badge with the number of reviews waiting today; null when none wait.
     engine::MenuItem* reviewBadge() const { return reviewBadge_; }
+    // The "还能玩N分钟" plate while fewer than kFewMinutes of a parent's limit are left.
+    engine::Node* minutesLeftBadge() const { return minutesLeftBadge_; }
+    static constexpr int kFewMinutes = 5;
     // Most reviews the badge counts: a child is shown no more in a day.
     static constexpr int kMostReviews = 20;
 
@@ -59,6 +62,7 @@ class MenuScene : public GameScene {
     void addButtons();
     void openReminder(int mode);
     void addReviewBadge();
+    void addMinutesLeft();
     // A closed mode: the reason said in a message box when it is tapped.
     void explainLock(int level);
 
@@ -69,6 +73,7 @@ class MenuScene : public GameScene {
     engine::MenuItem* airship_ = nullptr;
     MainMenuScene* statusBar_ = nullptr;
     engine::MenuItem* reviewBadge_ = nullptr;
+    engine::Node* minutesLeftBadge_ = nullptr;
     engine::RefPtr<engine::Action> decorationAnimation_;
     float lastX_ = 0;
     // Fingers down on the map; it scrolls only under a single one.

@@ -194,6 +194,7 @@ void ShiJieBuy::zhandouxml() {
 void ShiJieBuy::ResultMessage(const GameReply& reply) {
     if (!reply.text("p2").empty())
         setHappiness(*GameData::SharedGameData()->role, reply.number("p2"));
+    readMinutesLeft(reply.text("p4"));
     readDueCharacters(reply.text("p3"), *GameData::SharedGameData()->play);
     zhandouxml();
     int kind = GameData::SharedGameData()->selection->gameKind;

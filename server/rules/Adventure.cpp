@@ -90,8 +90,9 @@ Json::Value startCheckpoint(RequestContext& ctx) {
                                ? dueToday(ctx.tx, ctx.config, ctx.roleId, ctx.now, first,
                                           first + kCharactersPerRegion - 1)
                                : std::vector<int>{};
-    return ok(ctx.code(),
-              {{"p2", std::to_string(role->kaixinzhi - cp->row.cost)}, {"p3", idList(due)}});
+    return ok(ctx.code(), {{"p2", std::to_string(role->kaixinzhi - cp->row.cost)},
+                           {"p3", idList(due)},
+                           {"p4", minutesLeftText(ctx.tx, ctx.accountId, ctx.roleId, ctx.now)}});
 }
 
 Json::Value settleCheckpoint(RequestContext& ctx) {

@@ -108,8 +108,9 @@ Json::Value startGame(RequestContext& ctx) {
         return ctx.refuse("play not recorded");
     }
     std::vector<int> due = pairsCharacters(game->entry.id) ? dueMet(ctx) : std::vector<int>{};
-    return ok(ctx.code(),
-              {{"p2", std::to_string(role->kaixinzhi - game->entry.price)}, {"p3", idList(due)}});
+    return ok(ctx.code(), {{"p2", std::to_string(role->kaixinzhi - game->entry.price)},
+                           {"p3", idList(due)},
+                           {"p4", minutesLeftText(ctx.tx, ctx.accountId, ctx.roleId, ctx.now)}});
 }
 
 Json::Value settleGame(RequestContext& ctx) {

@@ -108,6 +108,11 @@ PlayTimeState playTimeState(Transaction& tx, int64_t accountId, int64_t roleId, 
     return state;
 }
 
+std::string minutesLeftText(Transaction& tx, int64_t accountId, int64_t roleId, int64_t now) {
+    std::optional<int> left = playTimeState(tx, accountId, roleId, now).minutesLeft;
+    return left ? std::to_string(*left) : std::string();
+}
+
 std::optional<Json::Value> refusalWhenClosed(RequestContext& ctx) {
     int reason = playTimeState(ctx.tx, ctx.accountId, ctx.roleId, ctx.now).reason;
     if (reason == protocol::kPlayOpen) return std::nullopt;

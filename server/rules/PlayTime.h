@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace server {
@@ -51,6 +52,9 @@ struct PlayTimeState {
     int64_t secondsToday = 0;
 };
 PlayTimeState playTimeState(Transaction& tx, int64_t accountId, int64_t roleId, int64_t now);
+
+// The minutes left today as the game reads them: "" without a daily limit.
+std::string minutesLeftText(Transaction& tx, int64_t accountId, int64_t roleId, int64_t now);
 
 // The refusal of a play start (2100, 2110) while the parent's limits close play, with the
 // reason in "p2"; nothing while play is open.
