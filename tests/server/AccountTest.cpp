@@ -81,7 +81,8 @@ TEST(GameSignIn, ReportsTheAccountNumberAndTheRoleList) {
     std::string key = h.signIn("desktop-bo");
     Answer before = h.game({{"id", "2000"}, {"key", key}, {"p1", "desktop-bo"}, {"p2", "1.2"}});
     const std::string number = std::to_string(h.queryInt("SELECT account_id FROM accounts"));
-    EXPECT_EQ(before.body, R"({"id":"2000","p1":"1","p2":")" + number + R"(","p3":"0","p4":"0"})");
+    EXPECT_EQ(before.body,
+              R"({"id":"2000","p1":"1","p2":")" + number + R"(","p3":"0","p4":"0","p5":""})");
 
     Answer made =
         h.game({{"id", "2001"}, {"key", key}, {"p1", number}, {"p2", "小明"}, {"p3", "1"}});

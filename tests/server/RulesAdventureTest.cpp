@@ -22,7 +22,8 @@ class RulesAdventure : public RulesHarness {
 
 TEST_F(RulesAdventure, StartChargesTheHappinessCostAndOpensAPlay) {
     createRole();
-    EXPECT_EQ(start("ZGK1001"), (Members{{"id", "2100"}, {"p1", "1"}, {"p2", "9"}, {"p3", ""}}));
+    EXPECT_EQ(start("ZGK1001"),
+              (Members{{"id", "2100"}, {"p1", "1"}, {"p2", "9"}, {"p3", ""}, {"p4", ""}}));
     EXPECT_EQ(role().kaixinzhi, 9);
     EXPECT_EQ(openPlays(), 1);
 }
@@ -227,10 +228,11 @@ TEST_F(RulesAdventure, ACheckpointOfEveryChapterStartsAndSettlesByItsRows) {
         r.checkPointId = id - 1;
         createRole(r);
         std::string key = "ZGK" + std::to_string(id);
-        EXPECT_EQ(
-            start(key),
-            (Members{
-                {"id", "2100"}, {"p1", "1"}, {"p2", std::to_string(10 - row->cost)}, {"p3", ""}}));
+        EXPECT_EQ(start(key), (Members{{"id", "2100"},
+                                       {"p1", "1"},
+                                       {"p2", std::to_string(10 - row->cost)},
+                                       {"p3", ""},
+                                       {"p4", ""}}));
         int least = leastWinSeconds(*level);
         advance(least);
         Members won = win(key, std::to_string(least), "");

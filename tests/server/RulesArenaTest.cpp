@@ -32,7 +32,7 @@ TEST_F(RulesArena, StartChargesTheListPrice) {
         SCOPED_TRACE(c.game);
         createRole(atLevel(c.level));
         EXPECT_EQ(start(c.game),
-                  (Members{{"id", "2110"}, {"p1", "1"}, {"p2", c.left}, {"p3", ""}}));
+                  (Members{{"id", "2110"}, {"p1", "1"}, {"p2", c.left}, {"p3", ""}, {"p4", ""}}));
         EXPECT_EQ(std::to_string(role().kaixinzhi), c.left);
     }
 }
