@@ -158,7 +158,11 @@ test('the parent corner, from the game to the browser and back', async () => {
 
   const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox'] });
   try {
-    const context = await browser.newContext({ acceptDownloads: true, locale: 'zh-CN' });
+    // The parent's browser keeps a time zone where it is near noon now, so that the play
+    // time seeded below lies within today whatever the hour of the run.
+    const east = 12 - new Date().getUTCHours();
+    const timezoneId = east >= 0 ? `Etc/GMT-${east}` : `Etc/GMT+${-east}`;
+    const context = await browser.newContext({ acceptDownloads: true, locale: 'zh-CN', timezoneId });
     const page = await context.newPage();
     const cspErrors = [];
     page.on('console', (m) => { if (/Content Security Policy/.test(m.text())) cspErrors.push(m.text()); });
@@ -234,6 +238,7 @@ test('the parent corner, from the game to the browser and back', async () => {
     assert.equal(sql('SELECT COUNT(*) FROM plays WHERE game = 1001 AND kind = 1 AND state = 1'), '1');
     await game.lines('tap chongxinkaishi\nwait-net 10\nadvance 0.2');
     const messages = (await game.run('messages')).messages;
+    assert.ok(messages.length > 0, JSON.stringify(await game.run('screen')));
     assert.equal(messages[messages.length - 1].text, '今天的游戏时间用完啦，明天再来吧！');
     const sounds = await game.run('sounds');
     assert.ok(JSON.stringify(sounds).includes('messages.play_time_up'), 'the box is spoken');
