@@ -87,31 +87,7 @@ class EveryScreenLeavesTest : public ScreenTestEnv {
 };
 
 TEST_F(EveryScreenLeavesTest, EveryScreenLeadsToTheHub) {
-    SceneManager* r = SceneManager::SharedSceneManager();
-    const std::vector<std::pair<const char*, std::function<void()>>> screens = {
-        {"BigCheckPoints", [r] { r->Go(Screen::BigCheckPoints); }},
-        {"SmallCheckPoints", [r] { r->Go(Screen::SmallCheckPoints); }},
-        {"KuangChangList", [r] { r->Go(Screen::KuangChangList); }},
-        {"KuangChangListjy", [r] { r->Go(Screen::KuangChangListjy); }},
-        {"qinzilist", [r] { r->Go(Screen::QinZiList); }},
-        {"ShiJieEnter", [r] { r->Go(Screen::ShiJieEnter); }},
-        {"GameScene7", [r] { r->Go(Screen::Game7); }},
-        {"GameScene8", [r] { r->Go(Screen::Game8); }},
-        {"KuangChang", [r] { r->Go(Screen::KuangChang); }},
-        {"KuangChang2", [r] { r->Go(Screen::KuangChang2); }},
-        {"KuangChang3", [r] { r->Go(Screen::KuangChang3); }},
-        {"KuangChang4", [r] { r->Go(Screen::KuangChang4); }},
-        {"ShuErTe", [r] { r->Go(Screen::ShuErTe); }},
-        {"QinZi_Scene1",
-         [r] {
-             GameData::SharedGameData()->play->gameId = 4001;
-             r->Go(Screen::QinZi1);
-         }},
-        {"ShiJiePT", [r] { r->Go(Screen::ShiJiePT); }},
-        {"ShiJieRepeat", [r] { r->Go(Screen::ShiJieRepeat); }},
-        {"ShiJieWords", [r] { r->Go(Screen::ShiJieWords); }},
-    };
-    for (const auto& [name, go] : screens) {
+    for (const auto& [name, go] : screensPastTheHub()) {
         SCOPED_TRACE(name);
         go();
         advance(3);

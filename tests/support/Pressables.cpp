@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "GameScene/GameData.h"
+#include "SceneManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchArea.h"
 #include "engine/ui/Menu.h"
@@ -92,4 +94,33 @@ std::vector<std::string> touchAreaFaults(Node* root, float minimum) {
         }
     }
     return faults;
+}
+
+const std::vector<WalkedScreen>& screensPastTheHub() {
+    static const std::vector<WalkedScreen> screens = {
+        {"BigCheckPoints", [] { SceneManager::SharedSceneManager()->Go(Screen::BigCheckPoints); }},
+        {"SmallCheckPoints",
+         [] { SceneManager::SharedSceneManager()->Go(Screen::SmallCheckPoints); }},
+        {"KuangChangList", [] { SceneManager::SharedSceneManager()->Go(Screen::KuangChangList); }},
+        {"KuangChangListjy",
+         [] { SceneManager::SharedSceneManager()->Go(Screen::KuangChangListjy); }},
+        {"qinzilist", [] { SceneManager::SharedSceneManager()->Go(Screen::QinZiList); }},
+        {"ShiJieEnter", [] { SceneManager::SharedSceneManager()->Go(Screen::ShiJieEnter); }},
+        {"GameScene7", [] { SceneManager::SharedSceneManager()->Go(Screen::Game7); }},
+        {"GameScene8", [] { SceneManager::SharedSceneManager()->Go(Screen::Game8); }},
+        {"KuangChang", [] { SceneManager::SharedSceneManager()->Go(Screen::KuangChang); }},
+        {"KuangChang2", [] { SceneManager::SharedSceneManager()->Go(Screen::KuangChang2); }},
+        {"KuangChang3", [] { SceneManager::SharedSceneManager()->Go(Screen::KuangChang3); }},
+        {"KuangChang4", [] { SceneManager::SharedSceneManager()->Go(Screen::KuangChang4); }},
+        {"ShuErTe", [] { SceneManager::SharedSceneManager()->Go(Screen::ShuErTe); }},
+        {"QinZi_Scene1",
+         [] {
+             GameData::SharedGameData()->play->gameId = 4001;
+             SceneManager::SharedSceneManager()->Go(Screen::QinZi1);
+         }},
+        {"ShiJiePT", [] { SceneManager::SharedSceneManager()->Go(Screen::ShiJiePT); }},
+        {"ShiJieRepeat", [] { SceneManager::SharedSceneManager()->Go(Screen::ShiJieRepeat); }},
+        {"ShiJieWords", [] { SceneManager::SharedSceneManager()->Go(Screen::ShiJieWords); }},
+    };
+    return screens;
 }

@@ -23,3 +23,11 @@ std::vector<Pressable> pressablesUnder(engine::Node* root);
 // area around its art (on the design area and not closer to another pressable's art): one
 // line per fault, naming the pressable and the point.
 std::vector<std::string> touchAreaFaults(engine::Node* root, float minimum);
+
+// The screens past the hub that the walking tests open, each with how the router reaches it
+// (the duel with its first card chosen).
+struct WalkedScreen {
+    const char* name;
+    std::function<void()> go;
+};
+const std::vector<WalkedScreen>& screensPastTheHub();
