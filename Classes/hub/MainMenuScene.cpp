@@ -46,5 +46,18 @@ MenuLayer* MainMenuScene::panel() const {
 
 void MainMenuScene::Game_role(Ref*) {
     GameData::SharedGameData()->GamePlayEffect("chumo.mp3", false);
-    if (MenuLayer* p = MenuLayer::create()) addChild(p, kPanelZ);
+    MenuLayer* p = MenuLayer::create();
+    if (!p) return;
+    addChild(p, kPanelZ);
+    if (!raised_) {
+        restingZ_ = getLocalZOrder();
+        raised_ = true;
+        setLocalZOrder(kit::z::kBox - 1);
+    }
+}
+
+void MainMenuScene::panelClosed() {
+    if (!raised_) return;
+    raised_ = false;
+    setLocalZOrder(restingZ_);
 }

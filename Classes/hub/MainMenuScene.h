@@ -22,8 +22,11 @@ class MainMenuScene : public GameScene, public RoleDataView {
 
     // Reads the level, happiness and sex from GameData again.
     void setRoleData() override;
-    // Opens the role panel over the bar.
+    // Opens the role panel over the bar. While it is open the bar stands above its screen's
+    // other controls (the chapter map's and the list's 返回 lies where the panel's close cross
+    // is), and it goes back to its place when the panel closes.
     void Game_role(engine::Ref* sender);
+    void panelClosed();
 
     engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
     // The open role panel, if any.
@@ -31,4 +34,6 @@ class MainMenuScene : public GameScene, public RoleDataView {
 
   private:
     kit::ScreenLayout layout_;
+    int restingZ_ = 0;
+    bool raised_ = false;
 };

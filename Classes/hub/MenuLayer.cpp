@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
+#include "hub/MainMenuScene.h"
 #include "hub/ParentGate.h"
 #include "kit/ParentalGate.h"
 
@@ -122,4 +123,9 @@ void MenuLayer::Game_fenxiang(Ref*) {
 
 void MenuLayer::Game_back(Ref*) {
     removeFromParent();
+}
+
+void MenuLayer::onExit() {
+    if (auto* bar = dynamic_cast<MainMenuScene*>(getParent())) bar->panelClosed();
+    GameScene::onExit();
 }

@@ -21,6 +21,7 @@ class MenuLayer : public GameScene {
     void Game_baotu(engine::Ref* sender);
     void Game_fenxiang(engine::Ref* sender);
     void Game_back(engine::Ref* sender);
+    void onExit() override;
 
     engine::ui::Widget* widget(const std::string& name) const { return layout_.widget(name); }
     engine::ui::Widget* root() const { return root_; }

@@ -6,7 +6,10 @@
 #include "adventure/BigCheckPoints.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/PageView.h"
+#include "hub/MainMenuScene.h"
+#include "hub/MenuLayer.h"
 #include "hub/tipWindows.h"
+#include "support/ExitWalker.h"
 #include "support/ScreenTestEnv.h"
 
 using namespace engine;
@@ -111,4 +114,25 @@ TEST_F(BigCheckPointsTest, AChapterOpensWhenReachedOrWhenItsEntryIsMet) {
         EXPECT_EQ(std::string(GameData::SharedGameData()->selection->chapterKey),
                   "DGK100" + std::to_string(c.chapter));
     }
+}
+
+// The role panel's close cross lies where the map's 返回 stands: with the panel open the cross is
+// drawn whole above it, a tap on it closes the panel, and the child stays on the map.
+TEST_F(BigCheckPointsTest, TheRolePanelsCrossClosesItAboveTheBackButton) {
+    BigCheckPoints* map = openMap();
+    ASSERT_NE(map, nullptr);
+    auto* bar = dynamic_cast<MainMenuScene*>(map->getChildByTag(MainMenuScene::kTag));
+    ASSERT_NE(bar, nullptr);
+    const int resting = bar->getLocalZOrder();
+    tapNode(bar->widget("Button"));
+    advance(0.4);
+    MenuLayer* panel = bar->panel();
+    ASSERT_NE(panel, nullptr);
+    // Its round picture fills a little under four fifths of its box; the 返回 took a third.
+    EXPECT_GE(exitwalk::drawnShare(panel->widget("zhu_back")), 0.5);
+    tapNode(panel->widget("zhu_back"));
+    advance(0.4);
+    EXPECT_EQ(bar->panel(), nullptr);
+    EXPECT_EQ(kitScreen(), map);
+    EXPECT_EQ(bar->getLocalZOrder(), resting);
 }
