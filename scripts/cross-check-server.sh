@@ -14,5 +14,6 @@ find server protocol -name '*.cpp' -print0 |
     xargs -0 -n 4 -P "$(nproc)" "$CXX" -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic \
         -Wno-unused-parameter -Werror -I. -Iserver -I/usr/include/jsoncpp \
         $(pkg-config --cflags-only-I libpq) \
-        -idirafter "/usr/include/$(gcc -print-multiarch)" -DSPROUT_DEFAULT_RESOURCES='"Resources"'
+        -idirafter "/usr/include/$(gcc -print-multiarch)" -DSPROUT_DEFAULT_RESOURCES='"Resources"' \
+        -DSPROUT_DEFAULT_PARENT_WEB='"parent-web"'
 echo "cross-check-server: the server compiles for arm64"
