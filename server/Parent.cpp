@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -762,6 +763,16 @@ ParentCorner::Outcome ParentCorner::data(Transaction& tx, const Session& s, int6
     std::map<int, int> shaky;
     for (const rules::Shaky& sh : rules::shakyCharacters(tx, config_, roleId, now)) {
         shaky[sh.charId] = sh.percent;
+    }
+    // The reviews falling due on each of the next seven days, today (with the overdue) first.
+    Json::Value& reviews = body["reviews"];
+    reviews = Json::Value(Json::arrayValue);
+    const std::array<int, 7> week = rules::weekForecast(tx, roleId, now);
+    for (size_t i = 0; i < week.size(); ++i) {
+        Json::Value day(Json::objectValue);
+        day["date"] = civilDate(now / 86400 + static_cast<int64_t>(i));
+        day["count"] = week[i];
+        reviews.append(day);
     }
     std::map<int64_t, std::string> names;
     Json::Value& chapters = body["chapters"];

@@ -216,6 +216,8 @@ test('the parent corner, from the game to the browser and back', async () => {
     assert.equal(await page.locator('#drills-table tbody tr').count(), 1);
     assert.equal(await page.locator('#chapters .grid').count(), 5);
     assert.equal(await page.locator('#chapters .cell').count(), 500);
+    assert.equal(await page.locator('#reviews li').count(), 7);
+    assert.match(await page.locator('#reviews li').first().textContent(), /^今天：\d+ 个字$/);
 
     // The limit, set on the page.
     await page.selectOption('#minutes', '15');

@@ -187,6 +187,39 @@ TEST_F(Parent, PairingGivesAStrictCookieAndTheChildsPage) {
     EXPECT_EQ(server::log::count("an expired session"), 1u);
 }
 
+// What spaced review knows shows on the page: a character being forgotten is marked shaky in its
+// chapter's grid, and the week's reviews are counted by the day they fall due.
+TEST_F(Parent, TheShakyCharactersAndTheWeeksReviewsShow) {
+    ServerHarness::Player p = h.newPlayer("desktop-ma", "乐乐");
+    const int64_t now = h.nowSeconds();
+    const int64_t today = now / 86400;
+    // 一 (id 1): stable for a day, last seen thirty days ago, overdue. 二 (id 2): strong, due in
+    // three days.
+    h.exec(
+        "INSERT INTO character_memory (role_id, char_id, stability, difficulty, last_review, "
+        "due, reps, lapses, due_reviewed_day) VALUES (?1, 1, 1.0, 5.0, ?2, ?3, 2, 0, 0), "
+        "(?1, 2, 60.0, 5.0, ?4, ?5, 3, 0, 0)",
+        {p.roleId, now - 30 * 86400, now - 29 * 86400, now - 86400, (today + 3) * 86400 + 600});
+    Browser b = paired(p);
+    Web data = get(h.loginPort(), "/parent/api/data", b.cookies());
+    ASSERT_EQ(data.status, 200);
+    const Json::Value& chapter = data.json["chapters"][0];
+    int shaky = 0;
+    for (const Json::Value& c : chapter) {
+        if (!c.isMember("shaky")) continue;
+        ++shaky;
+        EXPECT_EQ(c["id"].asInt(), 1);
+        EXPECT_LT(c["shaky"].asInt(), 70);
+    }
+    EXPECT_EQ(shaky, 1);
+    const Json::Value& reviews = data.json["reviews"];
+    ASSERT_EQ(reviews.size(), 7u);
+    for (Json::ArrayIndex i = 0; i < 7; ++i) {
+        EXPECT_EQ(reviews[i]["count"].asInt(), i == 0 || i == 3 ? 1 : 0) << "day " << i;
+    }
+    EXPECT_EQ(reviews[0]["date"].asString().size(), 10u);
+}
+
 TEST_F(Parent, CodesAreGoodOnceAndForTenMinutes) {
     ServerHarness::Player p = h.newPlayer("desktop-once");
     Browser b = open();

@@ -137,6 +137,19 @@ function drawCharacters(chapters) {
   });
 }
 
+// The week's reviews, one line a day: the game brings these characters back on their day.
+function drawReviews(days) {
+  const list = $('reviews');
+  list.textContent = '';
+  days.forEach((d, i) => {
+    const li = document.createElement('li');
+    const [, month, day] = d.date.split('-');
+    const when = i === 0 ? '今天' : i === 1 ? '明天' : `${Number(month)}月${Number(day)}日`;
+    li.textContent = `${when}：${d.count} 个字`;
+    list.appendChild(li);
+  });
+}
+
 function showChild(data) {
   const c = data.child;
   $('child-title').textContent = `${c.nickname}（${c.sex === 1 ? '男孩' : '女孩'}）`;
@@ -169,6 +182,7 @@ function showChild(data) {
   drawDays(data.days);
   drawDrills(data.drills);
   drawCharacters(data.chapters);
+  drawReviews(data.reviews || []);
   const tbody = $('purchases').querySelector('tbody');
   tbody.textContent = '';
   for (const p of data.purchases) row([p.what, when(p.at), String(p.price)], tbody);
