@@ -67,6 +67,12 @@ class CopyStore : public ::testing::Test {
             "1700200000, 1, 0, 0), (1, 2, 0.1, 10.0, 1700000000, 1700000001, 4, 2, 19675)",
             "INSERT INTO settlements (role_id, code, content, state, reply) VALUES "
             "(1, '2101', '1,40,1;2', '1:1', '{\"id\":\"2101\",\"p1\":\"1\"}')",
+            "INSERT INTO parent_codes (account_id, code_hash, expires_at) VALUES "
+            "(1, '9f86d08188', 1700000600)",
+            "INSERT INTO parent_sessions (session_id, key_hash, csrf, account_id, created_at, "
+            "expires_at) VALUES (3, 'c0ffee', 'tok-1', 1, 1700000000, 1702592000)",
+            "INSERT INTO parent_settings (account_id, daily_minutes, quiet_from, quiet_to, "
+            "utc_offset_minutes) VALUES (1, 30, 1200, 420, 480), (2, 0, -1, -1, -300)",
         };
         for (const std::string& sql : rows) exec(*from, sql);
         // Every table holds a row, so that a table added later without one fails here.
@@ -94,7 +100,7 @@ TEST_F(CopyStore, EveryRowArrivesAsItWasAndTheNumbersGoOnAfterIt) {
     EXPECT_EQ(copied.tables.front().table, "accounts");  // parents first
     int64_t rows = 0;
     for (const TableCopy& t : copied.tables) rows += t.rows;
-    EXPECT_EQ(rows, 2 + 2 + 1 + 2 + 3 + 3 + 2 + 1 + 2 + 1);
+    EXPECT_EQ(rows, 2 + 2 + 1 + 2 + 3 + 3 + 2 + 1 + 2 + 1 + 1 + 1 + 2);
     EXPECT_EQ(heard.size(), copied.tables.size() + 1);
 
     auto tx = to->begin();
