@@ -355,15 +355,14 @@ bool Listener::onRequest(void* cls, MHD_Connection* c, const char* url, const ch
             r.web.method = std::strcmp(method, "POST") == 0 ? "POST" : "GET";
             r.web.path = url;
             MHD_get_connection_values(c, MHD_HEADER_KIND, &collectHeader, &r.web.headers);
-        } else if (self->parentOnly_) {
+        } else if (self->parentOnly_ ||
+                   (std::strcmp(method, "POST") == 0 && std::strcmp(url, "/") != 0)) {
+            // A port of the parent corner's alone has no game path; the game's has only "/".
             r.refusal = 404;
             r.refusalWhy = "path " + log::field(url, 40);
         } else if (std::strcmp(method, "POST") != 0) {
             r.refusal = 405;
             r.refusalWhy = "method " + log::field(method, 16);
-        } else if (std::strcmp(url, "/") != 0) {
-            r.refusal = 404;
-            r.refusalWhy = "path " + log::field(url, 40);
         } else if (length && std::strtoull(length, nullptr, 10) > self->bodyLimit_) {
             r.refusal = 413;
             r.refusalWhy = "a body of " + log::field(length, 20) + " bytes";
