@@ -382,13 +382,16 @@ std::vector<ScreenCase> screenCases() {
     };
 }
 
-// Each screen's headless frame (SoftwareRenderer drawing the screen) against its floor (the
-// very sprites of that frame, recorded and replayed through plain SDL), interleaved: every
-// step records the frame, draws it headless, then replays it, `frames` times a run. Prints
-// min and median over the runs of each run's mean, and the ratio of the medians.
+// Each screen's headless frame (SoftwareRenderer drawing the screen) and the window's frame
+// (SdlRenderer drawing it on the same SDL target and presenting) against its floor (the very
+// sprites of that frame, recorded and replayed through plain SDL), interleaved: every step
+// records the frame, draws it headless, replays it, then draws it through the window's
+// renderer, `frames` times a run. Prints min and median over the runs of each run's mean, and
+// the ratios to the floor.
 void screenFloors(int runs, int frames) {
-    std::printf("\n%-22s %7s %19s %19s %13s\n", "screen (sprites)", "", "headless min/med ms",
-                "SDL floor min/med ms", "ratio min/med");
+    std::printf("\n%-22s %7s %19s %19s %13s %19s %13s\n", "screen (sprites)", "",
+                "headless min/med ms", "SDL floor min/med ms", "ratio min/med", "window min/med ms",
+                "ratio min/med");
     bench::SdlTarget target;
     if (!target.renderer) {
         std::printf("no SDL software renderer: %s\n", SDL_GetError());
@@ -405,12 +408,14 @@ void screenFloors(int runs, int frames) {
         Director* d = Director::getInstance();
         SoftwareRenderer headless;
         bench::RecordingRenderer recorder;
-        std::vector<double> mine, floor;
+        std::vector<double> mine, floor, window;
         size_t sprites = 0;
         {
             bench::SdlReplay replay(target.renderer);
+            // The window's own renderer on the same SDL target, presenting as the replay does.
+            SdlRenderer sdl(target.renderer);
             for (int run = 0; run < runs + 1; ++run) {
-                double a = 0, b = 0;
+                double a = 0, b = 0, w = 0;
                 for (int f = 0; f < frames; ++f) {
                     d->setRenderer(nullptr);
                     c.between();
@@ -425,21 +430,29 @@ void screenFloors(int runs, int frames) {
                     t0 = std::chrono::steady_clock::now();
                     replay.draw();
                     b += bench::msSince(t0);
+                    d->setRenderer(&sdl);
+                    t0 = std::chrono::steady_clock::now();
+                    d->drawScene();
+                    SDL_RenderPresent(target.renderer);
+                    w += bench::msSince(t0);
                 }
                 if (run == 0) continue;  // the first run warms the caches
                 mine.push_back(a / frames);
                 floor.push_back(b / frames);
+                window.push_back(w / frames);
             }
             d->setRenderer(nullptr);
         }
         // SCREEN_PNG_DIR=DIR saves each screen's last headless frame, to see what was drawn.
         if (const char* dir = std::getenv("SCREEN_PNG_DIR"))
             headless.saveScreenshot(std::string(dir) + "/" + c.name + ".png");
-        const bench::Spread m = bench::spread(mine), f = bench::spread(floor);
+        const bench::Spread m = bench::spread(mine), f = bench::spread(floor),
+                            w = bench::spread(window);
         char label[64];
         std::snprintf(label, sizeof label, "%s (%zu)", c.name, sprites);
-        std::printf("%-30s %8.3f /%8.3f %8.3f /%8.3f %6.2f /%5.2f\n", label, m.min, m.median, f.min,
-                    f.median, m.min / f.min, m.median / f.median);
+        std::printf("%-30s %8.3f /%8.3f %8.3f /%8.3f %6.2f /%5.2f %8.3f /%8.3f %6.2f /%5.2f\n",
+                    label, m.min, m.median, f.min, f.median, m.min / f.min, m.median / f.median,
+                    w.min, w.median, w.min / f.min, w.median / f.median);
         d->reset();
     }
 }
