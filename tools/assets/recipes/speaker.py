@@ -8,17 +8,22 @@ SIZE = 88
 OUT = "GameResHD/voice/"
 
 
-def speaker(p, pressed):
-    colours = p["kit"]["blue"]
+def round_button(colours, pressed):
+    """A round button in the kit's colours, like the close cross's, sinking when pressed: its
+    canvas and the centre and radius of its face."""
     c = Canvas(SIZE, SIZE)
     r = SIZE / 2 - 2
     cx = SIZE / 2
     cy = SIZE / 2 - SIZE * 0.03 + (SIZE * 0.05 if pressed else 0)
-    # A round blue button, like the close cross's, sinking when pressed.
     c.circle(cx, SIZE / 2 + SIZE * 0.04, r * 0.95, fill=colours["base"])
     c.circle(cx, cy, r * 0.92, fill="#ffffff")
     c.circle(cx, cy, r * 0.78, fill=mix(colours["bottom"], "#000000", 0.15 if pressed else 0))
     c.circle(cx, cy - r * 0.08, r * 0.7, fill=mix(colours["top"], "#000000", 0.15 if pressed else 0))
+    return c, cx, cy
+
+
+def speaker(p, pressed):
+    c, cx, cy = round_button(p["kit"]["blue"], pressed)
     s = SIZE * 0.12
     # The box and cone of a loudspeaker, and two waves in front of it.
     x = cx - 0.4 * s
@@ -52,15 +57,7 @@ def hand(p):
 
 def howto_button(p, pressed):
     """The pause box's way back to the lesson: a round green button with the hand on it."""
-    colours = p["kit"]["green"]
-    c = Canvas(SIZE, SIZE)
-    r = SIZE / 2 - 2
-    cx = SIZE / 2
-    cy = SIZE / 2 - SIZE * 0.03 + (SIZE * 0.05 if pressed else 0)
-    c.circle(cx, SIZE / 2 + SIZE * 0.04, r * 0.95, fill=colours["base"])
-    c.circle(cx, cy, r * 0.92, fill="#ffffff")
-    c.circle(cx, cy, r * 0.78, fill=mix(colours["bottom"], "#000000", 0.15 if pressed else 0))
-    c.circle(cx, cy - r * 0.08, r * 0.7, fill=mix(colours["top"], "#000000", 0.15 if pressed else 0))
+    c, cx, cy = round_button(p["kit"]["green"], pressed)
     c.text(cx, cy, "?", SIZE * 0.5, "#ffffff")
     return c.result()
 
