@@ -70,6 +70,35 @@ class Transaction {
     virtual bool wantsWrite() const { return false; }
 };
 
+// A transaction whose statements all go through one run(): the three ways to run a statement,
+// and what each returns once the transaction has failed, are the same for every store.
+class StatementTransaction : public Transaction {
+  public:
+    int64_t exec(std::string_view sql, const Params& params = {}) override {
+        int64_t changed = -1;
+        run(sql, params, nullptr, nullptr, &changed);
+        return failed() ? -1 : changed;
+    }
+    std::vector<Row> query(std::string_view sql, const Params& params = {}) override {
+        std::vector<Row> rows;
+        run(sql, params, &rows, nullptr, nullptr);
+        if (failed()) rows.clear();
+        return rows;
+    }
+    std::optional<Row> queryOne(std::string_view sql, const Params& params = {}) override {
+        std::optional<Row> first;
+        run(sql, params, nullptr, &first, nullptr);
+        if (failed()) return std::nullopt;
+        return first;
+    }
+
+  protected:
+    // Runs one statement, filling whichever of the rows, the first row and the count of changed
+    // rows it is given; a failure marks the transaction failed.
+    virtual void run(std::string_view sql, const Params& params, std::vector<Row>* rows,
+                     std::optional<Row>* first, int64_t* changed) = 0;
+};
+
 // One request's share of a group commit.
 struct WriteJob {
     // Runs in its own savepoint of a transaction shared with other jobs; returns true to keep

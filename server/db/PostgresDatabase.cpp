@@ -156,7 +156,7 @@ bool simple(PGconn* conn, const char* sql) {
 
 enum PgMode { kWrite, kRead, kSchema };
 
-class PgTransaction : public Transaction {
+class PgTransaction : public StatementTransaction {
   public:
     PgTransaction(PostgresDatabase* owner, PgConnection* c, int mode)
         : owner_(owner), c_(c), mode_(mode) {}
@@ -164,26 +164,6 @@ class PgTransaction : public Transaction {
     ~PgTransaction() override {
         if (!done_) simple(c_->conn, "ROLLBACK");
         if (owner_) owner_->release(c_);
-    }
-
-    int64_t exec(std::string_view sql, const Params& params) override {
-        int64_t changed = -1;
-        run(sql, params, nullptr, nullptr, &changed);
-        return failed_ ? -1 : changed;
-    }
-
-    std::vector<Row> query(std::string_view sql, const Params& params) override {
-        std::vector<Row> rows;
-        run(sql, params, &rows, nullptr, nullptr);
-        if (failed_) rows.clear();
-        return rows;
-    }
-
-    std::optional<Row> queryOne(std::string_view sql, const Params& params) override {
-        std::optional<Row> first;
-        run(sql, params, nullptr, &first, nullptr);
-        if (failed_) return std::nullopt;
-        return first;
     }
 
     int64_t lastInsertId() override {
@@ -263,7 +243,7 @@ class PgTransaction : public Transaction {
     }
 
     void run(std::string_view sql, const Params& params, std::vector<Row>* rows,
-             std::optional<Row>* first, int64_t* changed) {
+             std::optional<Row>* first, int64_t* changed) override {
         if (done_ || failed_) {
             failed_ = true;
             return;

@@ -135,7 +135,7 @@ bool stepOnce(SqliteConnection* c, const char* sql) {
 // a group commit; commit() releases the savepoint and the writer commits the whole.
 enum class TxMode { Own, Read, Savepoint };
 
-class SqliteTransaction : public Transaction {
+class SqliteTransaction : public StatementTransaction {
   public:
     SqliteTransaction(SqliteDatabase* owner, SqliteConnection* c, TxMode mode,
                       std::unique_lock<std::mutex> writeLock = {})
@@ -144,26 +144,6 @@ class SqliteTransaction : public Transaction {
     ~SqliteTransaction() override {
         if (!done_) rollback();
         if (owner_) owner_->release(c_);
-    }
-
-    int64_t exec(std::string_view sql, const Params& params) override {
-        int64_t changed = -1;
-        run(sql, params, nullptr, nullptr, &changed);
-        return failed_ ? -1 : changed;
-    }
-
-    std::vector<Row> query(std::string_view sql, const Params& params) override {
-        std::vector<Row> rows;
-        run(sql, params, &rows, nullptr, nullptr);
-        if (failed_) rows.clear();
-        return rows;
-    }
-
-    std::optional<Row> queryOne(std::string_view sql, const Params& params) override {
-        std::optional<Row> first;
-        run(sql, params, nullptr, &first, nullptr);
-        if (failed_) return std::nullopt;
-        return first;
     }
 
     int64_t lastInsertId() override { return sqlite3_last_insert_rowid(c_->db); }
@@ -253,7 +233,7 @@ class SqliteTransaction : public Transaction {
     // Rows go to `rows`, or only the first of them to `first`; the statement runs to its end
     // either way.
     void run(std::string_view sql, const Params& params, std::vector<Row>* rows,
-             std::optional<Row>* first, int64_t* changed) {
+             std::optional<Row>* first, int64_t* changed) override {
         if (done_ || failed_) {
             failed_ = true;
             return;
