@@ -56,14 +56,19 @@ def samples(path):
 
 
 class Workspace:
-    """A copy of the recipe sources holding only the sound recipes."""
+    """A copy of the recipe sources holding only the sound recipes.
 
-    def __init__(self):
+    The whole voice table is spoken once, for the checks of the voices themselves; a tree that
+    only shows what a change rebuilds speaks the few messages it names."""
+
+    def __init__(self, few_messages=None):
         self.root = Path(tempfile.mkdtemp(prefix="gen_sounds_"))
         self.sources = self.root / "sources"
         shutil.copytree(TOOLS / "assets", self.sources,
                         ignore=shutil.ignore_patterns("__pycache__"))
         few_characters.keep(self.sources)
+        if few_messages is not None:
+            few_characters.few_voices(self.sources, few_messages)
         for recipe in (self.sources / "recipes").glob("*.py"):
             if not recipe.name.startswith("sound"):
                 recipe.unlink()
@@ -145,7 +150,7 @@ class Sounds(unittest.TestCase):
                 self.assertLessEqual(level, max(characters) + 1.0)
 
     def test_a_changed_text_remakes_only_its_own_voices(self):
-        ws = Workspace()
+        ws = Workspace(few_characters.FEW_MESSAGES + ["bad_info"])
         try:
             ws.run()
             res = ws.out / "GameResHD"
@@ -230,7 +235,7 @@ class Sounds(unittest.TestCase):
                     self.assertNotIn("(", phonemes)
 
     def test_added_character_rebuilds_only_the_pronunciations(self):
-        ws = Workspace()
+        ws = Workspace(few_characters.FEW_MESSAGES)
         try:
             ws.run()
             res = ws.out / "GameResHD"
