@@ -1,5 +1,6 @@
 #include "MemoryCommands.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +36,19 @@ long peakKiB() {
     }
     return -1;
 }
+
+// What malloc's main arena holds against what is in use: freed memory it keeps shows as the
+// difference.
+Json::Value mallocFigures() {
+    Json::Value v;
+#ifdef __GLIBC__
+    struct mallinfo2 m = mallinfo2();
+    v["inUseKiB"] = static_cast<Json::UInt64>((m.uordblks + m.hblkhd) / 1024);
+    v["mappedKiB"] = static_cast<Json::UInt64>(m.hblkhd / 1024);
+    v["freeKiB"] = static_cast<Json::UInt64>(m.fordblks / 1024);
+#endif
+    return v;
+}
 }  // namespace
 
 void addMemoryCommands(ScriptDriver& d) {
@@ -50,6 +64,7 @@ void addMemoryCommands(ScriptDriver& d) {
             static_cast<Json::UInt64>(engine::SpriteFrameCache::getInstance()->size());
         v["residentKiB"] = static_cast<Json::Int64>(residentKiB());
         v["peakKiB"] = static_cast<Json::Int64>(peakKiB());
+        v["malloc"] = mallocFigures();
         // The pictures alive, largest first: what a screen left behind shows here.
         std::vector<const engine::Texture2D*> textures = engine::Texture2D::liveTextures();
         std::sort(textures.begin(), textures.end(), [](auto* x, auto* y) {

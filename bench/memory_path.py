@@ -6,9 +6,9 @@ grown on the server (level, happiness, fruit and checkpoint past the first chapt
 every mode is open), the child signs in again and walks from the hub into every mode and back:
 the chapter map, a checkpoint list, a falling grid and a cannon grid mid-play, a reaction drill,
 the Schulte table, a memory drill, the duel mid-play, the world map, the jigsaw and the library.
-Each step prints the pictures alive (count, decoded MiB), the resident set, the peak so far, the
-share of the resident set that is the OpenGL driver's libraries (in the window) and the largest
-picture alive; the walk is made ROUNDS times and the hub's resident set after each
+Each step prints the pictures alive (count, decoded MiB), the resident set, the peak so far,
+where the resident pages lie (the game's `memory` command reads its own smaps: heap, anonymous
+maps, the OpenGL driver's libraries in the window, code, files) and the largest picture alive; the walk is made ROUNDS times and the hub's resident set after each
 round shows whether memory grows. Not a test: a step that cannot be reached is reported and
 the walk goes on from the hub.
 
@@ -28,6 +28,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from campaign import EXITS, Game, GameGone, visible_nodes  # noqa: E402
 
 HUB = "MenuScene"
+# Per step: pictures alive (count, decoded MiB), resident and peak MiB, then where the resident
+# pages lie (MiB, from smaps): malloc's heap, what malloc has in use (its large blocks mapped
+# apart included) and holds free in the heap, anonymous maps,
+# the OpenGL driver's libraries, the rest of the code, other mapped files, the rest.
+ROW = "%-17s %-19s %5d %6.1f %8.1f %8.1f %5.1f %5.1f %5.1f %5.1f %5.1f %5.1f %5.1f %5.1f  %s"
+HEAD = "%-17s %-19s %5s %6s %8s %8s %5s %5s %5s %5s %5s %5s %5s %5s  %s"
 # The campaign's exits, a screen's own way back before a list's button (which, on a list,
 # starts a drill).
 BACK = ["back", "back_s", "back_x", "zhu_back"]
@@ -72,31 +78,49 @@ class Walk:
     def shown(self):
         return {name for name, _ in visible_nodes(self.run("tree")["tree"])}
 
-    def gl_libraries_kib(self):
-        """Resident pages of the OpenGL driver's libraries (Mesa's, under Xvfb), which SDL loads
-        for the window whichever renderer it picks: the machine's share, not the game's."""
-        total, name = 0, ""
+    def resident_kib(self):
+        """Where the game's resident pages lie, from its smaps: malloc's heap, anonymous maps
+        (large allocations, a driver's buffers), the OpenGL driver's libraries (Mesa's under
+        Xvfb, which SDL loads for the window: the machine's share, not the game's), the rest of
+        the code, other mapped files (fonts) and the rest (stacks, shared memory)."""
+        kib = dict.fromkeys(("heap", "anon", "gl", "code", "files", "other"), 0)
+        kind = "other"
         try:
             with open("/proc/%d/smaps" % self.game.proc.pid) as f:
                 for line in f:
-                    if re.match(r"[0-9a-f]+-[0-9a-f]+ ", line):
-                        name = line.split()[-1] if len(line.split()) > 5 else ""
-                    elif line.startswith("Rss:") and re.search(r"libLLVM|/dri/|libGL|libgallium",
-                                                                name):
-                        total += int(line.split()[1])
+                    if line.startswith("Rss:"):
+                        kib[kind] += int(line.split()[1])
+                    elif re.match(r"[0-9a-f]+-[0-9a-f]+ ", line):
+                        fields = line.split(None, 5)
+                        name = fields[5].strip() if len(fields) > 5 else ""
+                        if not name:
+                            kind = "anon"
+                        elif name == "[heap]":
+                            kind = "heap"
+                        elif re.search(r"libLLVM|/dri/|libGL|libgallium", name):
+                            kind = "gl"
+                        elif ".so" in name or fields[1] == "r-xp":
+                            kind = "code"
+                        elif name.startswith("/") and not name.startswith(("/dev/", "/memfd:")):
+                            kind = "files"
+                        else:
+                            kind = "other"
         except OSError:
             pass
-        return total
+        return kib
 
     def memory(self, step, quiet=False):
         v = self.run("memory")
         largest = v["live"][0]["path"].rsplit("/", 1)[-1] if v["live"] else "-"
+        r = self.resident_kib()
+        m = v.get("malloc", {})
+        mib = [r["heap"] / 1024, m.get("inUseKiB", 0) / 1024, m.get("freeKiB", 0) / 1024] + [
+            r[k] / 1024 for k in ("anon", "gl", "code", "files", "other")]
         row = (step, self.screen()["screen"], v["textures"], v["textureBytes"] / 2**20,
-               v["residentKiB"] / 1024, v["peakKiB"] / 1024, self.gl_libraries_kib() / 1024,
-               largest)
+               v["residentKiB"] / 1024, v["peakKiB"] / 1024, *mib, largest)
         self.rows.append(row)
         if not quiet:
-            print("%-17s %-19s %5d %7.1f %9.1f %9.1f %6.1f  %s" % row, flush=True)
+            print(ROW % row, flush=True)
         return row
 
     def home(self):
@@ -211,8 +235,8 @@ def main():
         server, login = start_server(build, folder)
         walk = Walk(build, folder, login, window)
         print("%s, %d round(s) through every mode" % ("window" if window else "headless", rounds))
-        print("%-17s %-19s %5s %7s %9s %9s %6s  %s" % ("step", "screen", "pics", "MiB", "rest MiB",
-                                                       "peak MiB", "GL MiB", "largest"))
+        print(HEAD % ("step", "screen", "pics", "MiB", "rest MiB", "peak MiB", "heap",
+                      "used", "free", "anon", "GL", "code", "files", "other", "largest"))
         walk.start(1)
         walk.sign_in(True)
         walk.memory("hub")
