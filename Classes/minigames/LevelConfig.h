@@ -22,7 +22,7 @@ struct LevelConfig {
     std::array<std::string, kWords> words;  // reward characters, each at most 15 bytes
     int rewardCost = 0;                     // seconds off the clock per reward (negative adds)
     int rewardOdds = 0;                     // a reward after a clear with chance 1 in this
-    std::string background;                 // frame "%s.png" of "gamebj.plist"
+    std::string background;                 // picture "%s.png"
     std::string objectSet;                  // sheet "%s.plist", frames "%s_r_01.png" ...
     int rewardSwitch = 0;                   // 0: no rewards
     bool empty = true;                      // the value was empty: the play never starts

@@ -28,7 +28,6 @@ using namespace engine;
 
 namespace {
 const char* const kCountdownSheet = "game1.plist";
-const char* const kBackgroundSheet = "gamebj.plist";
 const char* const kEffectSheet = "game_texiao.plist";
 const char* const kFont = "Helvetica";
 constexpr float kFontSize = 20;
@@ -67,7 +66,6 @@ bool MiniGameFrame::init() {
 void MiniGameFrame::ensureSheets() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile(kCountdownSheet);
-    frames->addSpriteFramesWithFile(kBackgroundSheet);
     frames->addSpriteFramesWithFile(kEffectSheet);
     if (!level_.objectSet.empty()) frames->addSpriteFramesWithFile(level_.objectSet + ".plist");
     loadGameSheets();
@@ -91,8 +89,9 @@ void MiniGameFrame::readzixml(const std::string& file) {
 
 void MiniGameFrame::GameInit() {
     const float W = winSize.width, H = winSize.height;
-    if (Sprite* bg = AddSprite("", level_.background + ".png", this, 0, kBackgroundTag,
-                               Vec2(W / 2, H / 2))) {
+    // A picture of its own: a grid decodes only the background it shows.
+    if (Sprite* bg =
+            AddSprite(level_.background + ".png", this, 0, kBackgroundTag, Vec2(W / 2, H / 2))) {
         // The background covers the window of every device row.
         const Size& s = bg->getContentSize();
         if (s.width > 0 && s.height > 0) bg->setScale(std::max({1.0f, W / s.width, H / s.height}));

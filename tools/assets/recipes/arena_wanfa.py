@@ -1,5 +1,5 @@
-"""How each arena game is played (sheet "wanfa.plist": one instructions card per game and the GO
-button) and the Schulte table's numbers and tap marks (sheet "shuerte.plist")."""
+"""How each arena game is played (one instructions card per game, a picture of its own, and the
+GO button in sheet "wanfa.plist") and the Schulte table's numbers and tap marks (sheet "shuerte.plist")."""
 
 import math
 
@@ -147,9 +147,12 @@ def mark(p, right):
 def build_wanfa(ctx):
     p = ctx.data("palette.json")
     t = ctx.data("texts.json")["arena"]
-    frames = {f"{key}.png": instructions(p, key, t["wanfa"][key]) for key in GAMES}
-    frames["game_go01.png"] = go_button(p, t["go"], False)
-    frames["game_go02.png"] = go_button(p, t["go"], True)
+    # Each game shows one card, so each card is a picture of its own: a sheet of all five would
+    # be decoded whole (18 MiB) for the one card, and for the GO button the grids' how-to shows.
+    for key in GAMES:
+        ctx.save_png(instructions(p, key, t["wanfa"][key]), f"GameResHD/{key}.png")
+    frames = {"game_go01.png": go_button(p, t["go"], False),
+              "game_go02.png": go_button(p, t["go"], True)}
     texture, plist = sheet.build(frames, "wanfa.png")
     ctx.save_png(texture, "GameResHD/wanfa.png")
     ctx.save_plist(plist, "GameResHD/wanfa.plist")
@@ -167,7 +170,8 @@ def build_schulte(ctx):
 
 
 RECIPES = [
-    Recipe("arena_wanfa", ["GameResHD/wanfa.png", "GameResHD/wanfa.plist"], build_wanfa,
+    Recipe("arena_wanfa", ["GameResHD/wanfa.png", "GameResHD/wanfa.plist"] +
+           [f"GameResHD/{key}.png" for key in GAMES], build_wanfa,
            data=["palette.json", "texts.json"]),
     Recipe("arena_schulte", ["GameResHD/shuerte.png", "GameResHD/shuerte.plist"], build_schulte,
            data=["palette.json"]),

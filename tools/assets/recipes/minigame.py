@@ -464,9 +464,11 @@ def build_cannons(ctx):
 
 
 def build_backgrounds(ctx):
+    # One picture each: a grid shows one background, and a sheet of all five would be decoded
+    # whole (14 MiB) for it.
     p = ctx.data("palette.json")
-    save_sheet(ctx, {f"{name}.png": background(p, key, scene)
-                     for name, key, scene in BACKGROUNDS}, "gamebj")
+    for name, key, scene in BACKGROUNDS:
+        ctx.save_png(background(p, key, scene), f"{RES}{name}.png")
 
 
 def sheet_outputs(stem):
@@ -480,5 +482,6 @@ RECIPES = [
     Recipe("wuti01", sheet_outputs("wuti01"), build_objects(1), data=["palette.json"]),
     Recipe("wuti02", sheet_outputs("wuti02"), build_objects(2), data=["palette.json"]),
     Recipe("jiguangpao", sheet_outputs("jiguangpao"), build_cannons, data=["palette.json"]),
-    Recipe("gamebj", sheet_outputs("gamebj"), build_backgrounds, data=["palette.json"]),
+    Recipe("gamebj", [f"{RES}{name}.png" for name, _, _ in BACKGROUNDS], build_backgrounds,
+           data=["palette.json"]),
 ]
