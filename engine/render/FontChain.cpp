@@ -8,7 +8,7 @@
 #include <cstring>
 #include <map>
 #include <set>
-#include <tuple>
+#include <utility>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -23,7 +23,11 @@ struct FontState {
     // Scripts the CJK font lacks (Arabic, Hebrew, Armenian, Georgian, most symbols).
     std::string lastPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     bool ttfReady = false;
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> open;
+    // One open face per file and face index, whatever the size: a CJK face costs about a
+    // mebibyte of tables, so a face per label size would hold tens of them. The size is set
+    // on the face before each use (sized()).
+    std::map<std::pair<std::string, int>, TTF_Font*> open;
+    std::map<TTF_Font*, int> sizes;  // the pixel size each open face is set to now
     std::set<std::string> reported;  // fonts whose failure was logged already
 };
 
@@ -40,11 +44,18 @@ bool endsWith(const std::string& s, const char* suffix) {
     return tail == suffix;
 }
 
+// The face set to `pixelSize`; its glyph cache starts again when the size changes.
+TTF_Font* sized(TTF_Font* font, int pixelSize) {
+    int& now = fonts().sizes[font];
+    if (now != pixelSize && TTF_SetFontSize(font, pixelSize) == 0) now = pixelSize;
+    return font;
+}
+
 TTF_Font* openFile(const std::string& path, int face, int pixelSize, const std::string& asked) {
     FontState& fs = fonts();
-    auto key = std::make_tuple(path, face, pixelSize);
+    auto key = std::make_pair(path, face);
     auto it = fs.open.find(key);
-    if (it != fs.open.end()) return it->second;
+    if (it != fs.open.end()) return sized(it->second, pixelSize);
     if (!fs.ttfReady) {
         if (TTF_Init() != 0) {
             if (fs.reported.insert("").second)
@@ -62,6 +73,7 @@ TTF_Font* openFile(const std::string& path, int face, int pixelSize, const std::
         return nullptr;
     }
     fs.open[key] = font;
+    fs.sizes[font] = pixelSize;
     return font;
 }
 
@@ -157,7 +169,7 @@ FontChain::FontChain(const std::string& fontName, int pixelSize) {
     }
     TTF_Font* primary = openFile(path, face, pixelSize, fontName);
     if (!primary) return;
-    faces_.push_back({primary, 1, false, TTF_FontAscent(primary)});
+    faces_.push_back({primary, pixelSize, 1, false, TTF_FontAscent(primary)});
     const int lineHeight = TTF_FontHeight(primary);
     if (TTF_Font* emoji = FileUtils::fileExists(fs.emojiPath)
                               ? openFile(fs.emojiPath, 0, pixelSize, "emoji")
@@ -165,16 +177,16 @@ FontChain::FontChain(const std::string& fontName, int pixelSize) {
         // The emoji font is drawn at one large size; it is shrunk to the line's height.
         int h = TTF_FontHeight(emoji);
         float scale = h > lineHeight ? static_cast<float>(lineHeight) / h : 1;
-        faces_.push_back(
-            {emoji, scale, true, static_cast<int>(std::lround(TTF_FontAscent(emoji) * scale))});
+        faces_.push_back({emoji, pixelSize, scale, true,
+                          static_cast<int>(std::lround(TTF_FontAscent(emoji) * scale))});
     }
     if (ownFile) {
         if (TTF_Font* cjk = openFile(fs.defaultPath, fs.defaultFace, pixelSize, fontName))
-            faces_.push_back({cjk, 1, false, TTF_FontAscent(cjk)});
+            faces_.push_back({cjk, pixelSize, 1, false, TTF_FontAscent(cjk)});
     }
     if (FileUtils::fileExists(fs.lastPath)) {
         if (TTF_Font* last = openFile(fs.lastPath, 0, pixelSize, fontName))
-            faces_.push_back({last, 1, false, TTF_FontAscent(last)});
+            faces_.push_back({last, pixelSize, 1, false, TTF_FontAscent(last)});
     }
 }
 
@@ -213,9 +225,10 @@ std::vector<FontChain::Run> FontChain::runs(const std::string& text) const {
 
 int FontChain::runWidth(const Run& run) const {
     int w = 0, h = 0;
-    if (run.text.empty() || TTF_SizeUTF8(faces_[run.face].font, run.text.c_str(), &w, &h) != 0)
+    const Face& f = faces_[run.face];
+    if (run.text.empty() || TTF_SizeUTF8(sized(f.font, f.pixelSize), run.text.c_str(), &w, &h) != 0)
         return 0;
-    return static_cast<int>(std::lround(w * faces_[run.face].scale));
+    return static_cast<int>(std::lround(w * f.scale));
 }
 
 int FontChain::width(const std::string& text) const {
@@ -225,7 +238,8 @@ int FontChain::width(const std::string& text) const {
 }
 
 int FontChain::lineSkip() const {
-    return faces_.empty() ? 0 : TTF_FontLineSkip(faces_.front().font);
+    return faces_.empty() ? 0
+                          : TTF_FontLineSkip(sized(faces_.front().font, faces_.front().pixelSize));
 }
 
 FontChain::Drawn FontChain::render(const std::string& text) const {
@@ -233,14 +247,15 @@ FontChain::Drawn FontChain::render(const std::string& text) const {
     if (faces_.empty() || text.empty()) return d;
     std::vector<Run> rs = runs(text);
     for (const Run& r : rs) d.width += runWidth(r);
-    const int h = TTF_FontHeight(faces_.front().font);
+    const int h = TTF_FontHeight(sized(faces_.front().font, faces_.front().pixelSize));
     if (d.width <= 0 || h <= 0) return d;
     const int baseline = faces_.front().ascent;
     int x = 0;
     SDL_Color white{255, 255, 255, 255};
     for (const Run& r : rs) {
         const Face& f = faces_[r.face];
-        SDL_Surface* piece = toRgba(TTF_RenderUTF8_Blended(f.font, r.text.c_str(), white));
+        SDL_Surface* piece =
+            toRgba(TTF_RenderUTF8_Blended(sized(f.font, f.pixelSize), r.text.c_str(), white));
         if (piece && f.scale < 1) {
             SDL_Surface* small = shrink(piece, f.scale);
             SDL_FreeSurface(piece);
@@ -275,6 +290,7 @@ void FontChain::setEmojiFont(const std::string& path) {
 void FontChain::purgeFonts() {
     for (auto& [key, font] : fonts().open) TTF_CloseFont(font);
     fonts().open.clear();
+    fonts().sizes.clear();
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 // fallbacks for the characters it lacks (colour emoji, the CJK font, then DejaVu Sans for the
 // scripts the CJK font has not). Each character is
 // drawn in the first font that has it; a bitmap font of a fixed size (the emoji font) is
-// scaled to the line. Fonts stay open between labels.
+// scaled to the line. Fonts stay open between labels, one face per file for every size.
 class FontChain {
   public:
     // Empty (valid() false, one log line per font) when the label's own font cannot be opened.
@@ -42,7 +42,8 @@ class FontChain {
 
   private:
     struct Face {
-        _TTF_Font* font;
+        _TTF_Font* font;  // shared by every chain of that file: sized before each use
+        int pixelSize;
         float scale;  // below 1 for a bitmap font larger than the line
         bool coloured;
         int ascent;  // in line pixels

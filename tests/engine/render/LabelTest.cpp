@@ -1,4 +1,7 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "RenderTestSupport.h"
 #include "engine/render/FontChain.h"
@@ -134,6 +137,39 @@ TEST_F(LabelTest, EmojiKeepTheirColoursInATintedLabel) {
     frame();
     EXPECT_GT(yellowPixels(renderer, 160, 440, 480, 520), 100);
     EXPECT_EQ(Label::create("小明", "", 20)->getColourTexture(), nullptr);
+}
+
+// The bytes of a drawn line, both parts, for comparing two drawings.
+std::string drawnBytes(const FontChain::Drawn& d) {
+    std::string out = std::to_string(d.width) + ":";
+    for (SDL_Surface* s : {d.tinted, d.coloured}) {
+        out += s ? std::to_string(s->w) + "x" + std::to_string(s->h) + ":" : "-:";
+        if (s)
+            for (int y = 0; y < s->h; ++y)
+                out.append(static_cast<const char*>(s->pixels) + y * s->pitch,
+                           static_cast<size_t>(s->w) * 4);
+        SDL_FreeSurface(s);
+    }
+    return out;
+}
+
+TEST_F(LabelTest, ChainsOfEverySizeShareTheFontsAndDrawAsIfEachWereAlone) {
+    // Chinese (the CJK font), Armenian (DejaVu) and an emoji: every face of the chain.
+    const std::string text = "小明 Բարև 😀";
+    FontChain::purgeFonts();
+    const std::string alone20 = drawnBytes(FontChain("", 20).render(text));
+    FontChain::purgeFonts();
+    const std::string alone33 = drawnBytes(FontChain("", 33).render(text));
+    ASSERT_NE(alone20, alone33);
+    // Both sizes in turn on the same open fonts, each measured and drawn after the other.
+    FontChain small("", 20), large("", 33);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(drawnBytes(small.render(text)), alone20) << round;
+        EXPECT_EQ(drawnBytes(large.render(text)), alone33) << round;
+        EXPECT_LT(small.width(text), large.width(text));
+        EXPECT_LT(small.lineSkip(), large.lineSkip());
+    }
+    EXPECT_TRUE(Log::recent().empty());
 }
 
 }  // namespace
