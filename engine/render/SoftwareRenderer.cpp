@@ -113,48 +113,107 @@ inline U16x8 blendTwo(U16x8 d, U16x8 s, U16x8 m) {
     }
 }
 
+inline U16x8 splat(uint32_t x) {
+    const uint16_t h = static_cast<uint16_t>(x);
+    return U16x8{h, h, h, h, h, h, h, h};
+}
+
+inline U16x8 modulation(const uint32_t m[4]) {
+    const auto r = static_cast<uint16_t>(m[0]), g = static_cast<uint16_t>(m[1]);
+    const auto b = static_cast<uint16_t>(m[2]), a = static_cast<uint16_t>(m[3]);
+    return U16x8{r, g, b, a, r, g, b, a};
+}
+
+// Two pixels' bytes as 16-bit lanes, and back.
+inline U16x8 widen(const uint8_t* p) {
+    U8x8 v;
+    std::memcpy(&v, p, 8);
+    return __builtin_convertvector(v, U16x8);
+}
+
+inline void narrow(uint8_t* p, U16x8 v) {
+    const U8x8 b = __builtin_convertvector(v, U8x8);
+    std::memcpy(p, &b, 8);
+}
+
+// Four pixels blended with four texels held as lanes (lo: the first two, hi: the last two).
+template <bool kAdditive, bool kWhite>
+inline void blendFour(uint8_t* d, U16x8 lo, U16x8 hi, U16x8 mv) {
+    narrow(d, blendTwo<kAdditive, kWhite>(widen(d), lo, mv));
+    narrow(d + 8, blendTwo<kAdditive, kWhite>(widen(d + 8), hi, mv));
+}
+
 // A row of texels onto a row of pixels, texel for pixel.
 template <bool kAdditive, bool kWhite>
 void blendRow(uint8_t* __restrict d, const uint8_t* __restrict t, int n, const uint32_t m[4]) {
-    const U16x8 mv = {static_cast<uint16_t>(m[0]), static_cast<uint16_t>(m[1]),
-                      static_cast<uint16_t>(m[2]), static_cast<uint16_t>(m[3]),
-                      static_cast<uint16_t>(m[0]), static_cast<uint16_t>(m[1]),
-                      static_cast<uint16_t>(m[2]), static_cast<uint16_t>(m[3])};
+    const U16x8 mv = modulation(m);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        U8x16 dv, tv;
-        std::memcpy(&dv, d + i * 4, 16);
-        std::memcpy(&tv, t + i * 4, 16);
         if constexpr (kWhite && !kAdditive) {
             // Solid texels are the result as they stand and clear ones leave the pixels: the
             // blend would give the same, byte for byte.
-            const uint8_t a0 = tv[3], a1 = tv[7], a2 = tv[11], a3 = tv[15];
+            const uint8_t* q = t + i * 4;
+            const uint8_t a0 = q[3], a1 = q[7], a2 = q[11], a3 = q[15];
             if ((a0 & a1 & a2 & a3) == 255) {
-                std::memcpy(d + i * 4, &tv, 16);
+                std::memcpy(d + i * 4, q, 16);
                 continue;
             }
             if ((a0 | a1 | a2 | a3) == 0) continue;
         }
-        const U8x8 dlo = __builtin_shufflevector(dv, dv, 0, 1, 2, 3, 4, 5, 6, 7);
-        const U8x8 dhi = __builtin_shufflevector(dv, dv, 8, 9, 10, 11, 12, 13, 14, 15);
-        const U8x8 tlo = __builtin_shufflevector(tv, tv, 0, 1, 2, 3, 4, 5, 6, 7);
-        const U8x8 thi = __builtin_shufflevector(tv, tv, 8, 9, 10, 11, 12, 13, 14, 15);
-        const U16x8 lo = blendTwo<kAdditive, kWhite>(__builtin_convertvector(dlo, U16x8),
-                                                     __builtin_convertvector(tlo, U16x8), mv);
-        const U16x8 hi = blendTwo<kAdditive, kWhite>(__builtin_convertvector(dhi, U16x8),
-                                                     __builtin_convertvector(thi, U16x8), mv);
-        const U8x8 olo = __builtin_convertvector(lo, U8x8), ohi = __builtin_convertvector(hi, U8x8);
-        const U8x16 out =
-            __builtin_shufflevector(olo, ohi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        std::memcpy(d + i * 4, &out, 16);
+        blendFour<kAdditive, kWhite>(d + i * 4, widen(t + i * 4), widen(t + i * 4 + 8), mv);
     }
     for (; i < n; ++i) blendTexel<kAdditive, kWhite>(d + i * 4, t + i * 4, m[0], m[1], m[2], m[3]);
 }
 
-// One texel onto n pixels: the clamped ends of a span that runs past the texture.
+// One texel onto n pixels: a flat fill, or the clamped ends of a span that runs past the
+// texture.
 template <bool kAdditive, bool kWhite>
 void blendSame(uint8_t* d, const uint8_t* t, int n, const uint32_t m[4]) {
-    for (int i = 0; i < n; ++i, d += 4) blendTexel<kAdditive, kWhite>(d, t, m[0], m[1], m[2], m[3]);
+    const U16x8 mv = modulation(m);
+    const U16x8 s = {t[0], t[1], t[2], t[3], t[0], t[1], t[2], t[3]};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) blendFour<kAdditive, kWhite>(d + i * 4, s, s, mv);
+    for (; i < n; ++i) blendTexel<kAdditive, kWhite>(d + i * 4, t, m[0], m[1], m[2], m[3]);
+}
+
+// sampleBilinear's sums in 16-bit lanes, for texels p00, p10 (the next across), p01 and p11
+// (the row below) with hx = 256 - fx, gx = fx, hy = 256 - fy, gy = fy. The four weights
+// factor as hy * (hx * p00 + gx * p10) + gy * (hx * p01 + gx * p11); each row's sum a stays
+// below 65,281, and the outer sum is taken on a's high and low bytes apart, which gives
+// (sum + 32768) >> 16 exactly with no lane above 65,535.
+inline U16x8 filterTwo(U16x8 p00, U16x8 p10, U16x8 p01, U16x8 p11, U16x8 hx, U16x8 gx, U16x8 hy,
+                       U16x8 gy) {
+    const U16x8 a = p00 * hx + p10 * gx, b = p01 * hx + p11 * gx;
+    const U16x8 high = (a >> 8) * hy + (b >> 8) * gy;
+    const U16x8 low = (a & 255) * hy + (b & 255) * gy;
+    return (high + (low >> 8) + 128) >> 8;
+}
+
+// The texel pair at c and c + 1 of two rows, as lanes: [p00 p10] and [p01 p11].
+struct Pair {
+    U16x8 top, bottom;
+};
+
+inline Pair pairAt(const uint8_t* r0, const uint8_t* r1, int c) {
+    return {widen(r0 + c * 4), widen(r1 + c * 4)};
+}
+
+// One filtered pixel with its texels clamped at the texture's edges: the span's ends.
+template <bool kAdditive, bool kWhite>
+inline void filterPixel(uint8_t* d, const uint8_t* r0, const uint8_t* r1, int tw, int32_t u,
+                        uint32_t fy, const uint32_t m[4]) {
+    const int32_t x = u - 32768;
+    const int x0 = x >> 16;
+    const uint32_t fx = static_cast<uint32_t>(x >> 8) & 0xFF;
+    const int c0 = std::clamp(x0, 0, tw - 1) * 4, c1 = std::clamp(x0 + 1, 0, tw - 1) * 4;
+    const uint8_t *p00 = r0 + c0, *p10 = r0 + c1, *p01 = r1 + c0, *p11 = r1 + c1;
+    const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy);
+    const uint32_t w01 = (256 - fx) * fy, w11 = fx * fy;
+    uint8_t t[4];
+    for (int k = 0; k < 4; ++k)
+        t[k] = static_cast<uint8_t>(
+            (p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11 + 32768) >> 16);
+    blendTexel<kAdditive, kWhite>(d, t, m[0], m[1], m[2], m[3]);
 }
 
 // A span whose texture row does not change across it (v fixed): the texel row, the filter's
@@ -185,38 +244,58 @@ void blendSpan(uint8_t* d, int n, const uint8_t* tex, int tw, int th, int32_t u,
     const uint32_t fy = static_cast<uint32_t>(y >> 8) & 0xFF;
     const uint8_t* r0 = tex + static_cast<size_t>(std::clamp(y0, 0, th - 1)) * tw * 4;
     const uint8_t* r1 = tex + static_cast<size_t>(std::clamp(y0 + 1, 0, th - 1)) * tw * 4;
-    for (int i = 0; i < n; ++i, d += 4, u += du) {
-        const int32_t x = u - 32768;
-        const int x0 = x >> 16;
-        const uint32_t fx = static_cast<uint32_t>(x >> 8) & 0xFF;
-        const int c0 = std::clamp(x0, 0, tw - 1) * 4, c1 = std::clamp(x0 + 1, 0, tw - 1) * 4;
-        // Four clear texels filter to clear, which leaves the pixel; four alike filter to
-        // themselves, since the weights sum to 65,536.
-        const uint8_t *p00 = r0 + c0, *p10 = r0 + c1, *p01 = r1 + c0, *p11 = r1 + c1;
-        if ((p00[3] | p10[3] | p01[3] | p11[3]) == 0) continue;
-        uint32_t q00, q10, q01, q11;
-        std::memcpy(&q00, p00, 4);
-        std::memcpy(&q10, p10, 4);
-        std::memcpy(&q01, p01, 4);
-        std::memcpy(&q11, p11, 4);
-        uint8_t t[4];
-        if (q00 == q10 && q00 == q01 && q00 == q11) {
-            std::memcpy(t, p00, 4);
-        } else {
-            const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy);
-            const uint32_t w01 = (256 - fx) * fy, w11 = fx * fy;
-            for (int k = 0; k < 4; ++k)
-                t[k] = static_cast<uint8_t>(
-                    (p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11 + 32768) >> 16);
-        }
-        if constexpr (kWhite && !kAdditive) {
-            if (t[3] == 255) {
-                std::memcpy(d, t, 4);
-                continue;
-            }
-        }
-        blendTexel<kAdditive, kWhite>(d, t, m[0], m[1], m[2], m[3]);
+    // The pixels whose two texels across both lie inside the texture are a run in the middle
+    // (u moves one way); the ends clamp, pixel by pixel.
+    auto inside = [&](int i) {
+        const int x0 = (u + i * du - 32768) >> 16;
+        return x0 >= 0 && x0 + 1 < tw;
+    };
+    int i0 = 0, i1 = n;
+    while (i0 < n && !inside(i0)) {
+        filterPixel<kAdditive, kWhite>(d + i0 * 4, r0, r1, tw, u + i0 * du, fy, m);
+        ++i0;
     }
+    while (i1 > i0 && !inside(i1 - 1)) {
+        --i1;
+        filterPixel<kAdditive, kWhite>(d + i1 * 4, r0, r1, tw, u + i1 * du, fy, m);
+    }
+    const U16x8 mv = modulation(m), hy = splat(256 - fy), gy = splat(fy);
+    int i = i0;
+    if (du == 65536) {
+        // Texel for pixel off the texel centres: the weights are the same all along.
+        const int32_t x = u + i0 * du - 32768;
+        const uint32_t fx = static_cast<uint32_t>(x >> 8) & 0xFF;
+        const U16x8 hx = splat(256 - fx), gx = splat(fx);
+        const uint8_t* t0 = r0 + (x >> 16) * 4 - i0 * 4;
+        const uint8_t* t1 = r1 + (x >> 16) * 4 - i0 * 4;
+        for (; i + 4 <= i1; i += 4) {
+            const uint8_t *a = t0 + i * 4, *b = t1 + i * 4;
+            const U16x8 lo =
+                filterTwo(widen(a), widen(a + 4), widen(b), widen(b + 4), hx, gx, hy, gy);
+            const U16x8 hi =
+                filterTwo(widen(a + 8), widen(a + 12), widen(b + 8), widen(b + 12), hx, gx, hy, gy);
+            blendFour<kAdditive, kWhite>(d + i * 4, lo, hi, mv);
+        }
+    } else {
+        for (; i + 4 <= i1; i += 4) {
+            U16x8 out[2];
+            for (int h = 0; h < 2; ++h) {
+                const int32_t xa = u + (i + 2 * h) * du - 32768, xb = xa + du;
+                const uint16_t fa = static_cast<uint16_t>((xa >> 8) & 0xFF);
+                const uint16_t fb = static_cast<uint16_t>((xb >> 8) & 0xFF);
+                const Pair pa = pairAt(r0, r1, xa >> 16), pb = pairAt(r0, r1, xb >> 16);
+                const U16x8 gx = {fa, fa, fa, fa, fb, fb, fb, fb};
+                out[h] = filterTwo(
+                    __builtin_shufflevector(pa.top, pb.top, 0, 1, 2, 3, 8, 9, 10, 11),
+                    __builtin_shufflevector(pa.top, pb.top, 4, 5, 6, 7, 12, 13, 14, 15),
+                    __builtin_shufflevector(pa.bottom, pb.bottom, 0, 1, 2, 3, 8, 9, 10, 11),
+                    __builtin_shufflevector(pa.bottom, pb.bottom, 4, 5, 6, 7, 12, 13, 14, 15),
+                    256 - gx, gx, hy, gy);
+            }
+            blendFour<kAdditive, kWhite>(d + i * 4, out[0], out[1], mv);
+        }
+    }
+    for (; i < i1; ++i) filterPixel<kAdditive, kWhite>(d + i * 4, r0, r1, tw, u + i * du, fy, m);
 }
 
 using SpanFn = void (*)(uint8_t*, int, const uint8_t*, int, int, int32_t, int32_t, int32_t, bool,
