@@ -189,7 +189,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
         if (haveLastTriangle_ && sameVertex(tri[0], lastTriangle_[2]) &&
             sameVertex(tri[1], lastTriangle_[1])) {
             SDL_Vertex corner = toSdl(tri[2]);
-            if (software_ && texture && copyTurnedQuad(corner, tri[2])) {
+            if (software_ && texture && copyQuad(corner, tri[2])) {
                 haveLastTriangle_ = false;
                 continue;
             }
@@ -222,15 +222,13 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
     }
 }
 
-bool SdlRenderer::copyTurnedQuad(const SDL_Vertex& d, const Vertex& last) {
+bool SdlRenderer::copyQuad(const SDL_Vertex& d, const Vertex& last) {
     // The quad's first three corners (bottom-left, bottom-right, top-left) are the batch's
     // last three vertices.
     const size_t n = vertices_.size();
     const SDL_Vertex &a = vertices_[n - 3], &b = vertices_[n - 2], &c = vertices_[n - 1];
     const float exX = b.position.x - a.position.x, exY = b.position.y - a.position.y;
     const float eyX = c.position.x - a.position.x, eyY = c.position.y - a.position.y;
-    // Upright quads are copied as rectangles by SDL itself, inside the batch.
-    if (std::fabs(exY) < 1e-3f && std::fabs(eyX) < 1e-3f) return false;
     const float w = std::hypot(exX, exY), h = std::hypot(eyX, eyY);
     if (w < 1e-3f || h < 1e-3f) return false;
     if (std::fabs(exX * eyX + exY * eyY) > 1e-3f * w * h) return false;
@@ -251,9 +249,16 @@ bool SdlRenderer::copyTurnedQuad(const SDL_Vertex& d, const Vertex& last) {
     // Upright, a quad's upward side points up the screen and its texture rows run downward;
     // either one reversed is a vertical flip.
     const bool mirrored = exX * eyY - exY * eyX > 0;
-    const bool flipV = (tc.uv.y > ta.uv.y) != mirrored;
-    const bool flipH = tb.uv.x < ta.uv.x;
-    const double angle = std::atan2(exY, exX) * 180.0 / M_PI;
+    bool flipV = (tc.uv.y > ta.uv.y) != mirrored;
+    bool flipH = tb.uv.x < ta.uv.x;
+    double angle = std::atan2(exY, exX) * 180.0 / M_PI;
+    // Upright, SDL copies without turning; half a turn is both flips.
+    if (std::fabs(angle) < 1e-3) angle = 0;
+    if (std::fabs(angle) > 180 - 1e-3) {
+        angle = 0;
+        flipH = !flipH;
+        flipV = !flipV;
+    }
     const float cx = (a.position.x + d.position.x) / 2, cy = (a.position.y + d.position.y) / 2;
     const SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
                        static_cast<int>(std::lround(u1 - u0)),

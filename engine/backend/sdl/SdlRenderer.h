@@ -21,7 +21,9 @@ namespace engine {
 // pixels changed (a new generation) is uploaded again. Consecutive triangles with the same
 // texture, blending and clip go to SDL in one SDL_RenderGeometry call; quads drawn as two
 // triangles sharing an edge are sent as four indexed corners. On SDL's software renderer, whose
-// triangle filling is slow, a turned but undistorted picture is copied with SDL_RenderCopyEx.
+// triangle filling is slow and whose own reading of geometry as rectangles costs more than the
+// copies it makes, an undistorted picture of one colour, upright or turned, flipped or not, is
+// copied with SDL_RenderCopyEx, as a program of plain SDL calls would draw it.
 class SdlRenderer : public Renderer {
   public:
     enum class Filter { Nearest, Linear };
@@ -60,8 +62,9 @@ class SdlRenderer : public Renderer {
     void flush();
     void applyClip();
     // Draws the quad whose last corner is `d` (the batch holding the other three) as one copy
-    // when it is a whole-texel picture turned on the screen; false leaves the batch as it was.
-    bool copyTurnedQuad(const SDL_Vertex& d, const Vertex& last);
+    // when it is a whole-texel picture of one colour, upright or turned on the screen; false
+    // leaves the batch as it was.
+    bool copyQuad(const SDL_Vertex& d, const Vertex& last);
 
     SDL_Renderer* sdl_;
     Filter filter_;

@@ -268,11 +268,20 @@ TEST_F(SdlRendererTest, MapsDesignPointsLikeTheSoftwareRenderer) {
     d->setFrameSize({640, 960});
 }
 
+// Shaded quads (a colour per corner) go to SDL as geometry, batched by texture, blending and
+// clip; a picture of one colour is one copy on SDL's software renderer, as plain SDL draws it.
 TEST_F(SdlRendererTest, BatchesRunsOfOneTextureAndSplitsAtChanges) {
     Texture2D* a = patternTexture();
     Texture2D* b = rendertest::RenderTest::solidTexture("sdl-solid", 8, 8, {10, 200, 10, 255});
     Vec2 pos[4] = {{0, 0}, {4, 0}, {0, 4}, {4, 4}};
     Vec2 uv[4] = {{0, 8}, {8, 8}, {0, 0}, {8, 0}};
+    // Two triangles sharing an edge, as drawQuad sends them, darker towards the top.
+    auto shaded = [&](Renderer& r, Texture2D* t, BlendMode blend = BlendMode::Alpha) {
+        const Color4B low{255, 255, 255, 255}, high{120, 120, 120, 255};
+        const Vertex v[6] = {{pos[0], uv[0], low},  {pos[1], uv[1], low}, {pos[2], uv[2], high},
+                             {pos[2], uv[2], high}, {pos[1], uv[1], low}, {pos[3], uv[3], high}};
+        r.drawTriangles(t, v, 6, blend);
+    };
     struct Case {
         const char* name;
         std::function<void(Renderer&)> draw;
@@ -281,23 +290,31 @@ TEST_F(SdlRendererTest, BatchesRunsOfOneTextureAndSplitsAtChanges) {
     const Case cases[] = {
         {"one texture",
          [&](Renderer& r) {
-             for (int i = 0; i < 300; ++i) r.drawQuad(a, pos, uv, {255, 255, 255, 255});
+             for (int i = 0; i < 300; ++i) shaded(r, a);
          },
          1},
         {"two textures by turns",
          [&](Renderer& r) {
-             for (int i = 0; i < 300; ++i) r.drawQuad(i % 2 ? a : b, pos, uv, {255, 255, 255, 255});
+             for (int i = 0; i < 300; ++i) shaded(r, i % 2 ? a : b);
          },
          300},
         {"blending and clips split a run",
          [&](Renderer& r) {
-             r.drawQuad(a, pos, uv, {255, 255, 255, 255});
-             r.drawQuad(a, pos, uv, {255, 255, 255, 255}, BlendMode::Additive);
+             shaded(r, a);
+             shaded(r, a, BlendMode::Additive);
              r.pushClip({0, 0, 2, 2});
-             r.drawQuad(a, pos, uv, {255, 255, 255, 255}, BlendMode::Additive);
+             shaded(r, a, BlendMode::Additive);
              r.popClip();
-             r.drawQuad(a, pos, uv, {255, 255, 255, 255}, BlendMode::Additive);
+             shaded(r, a, BlendMode::Additive);
              r.fillRect({0, 0, 3, 3}, {1, 2, 3, 255});
+         },
+         5},
+        {"pictures of one colour are copies, between the runs",
+         [&](Renderer& r) {
+             shaded(r, a);
+             shaded(r, a);
+             for (int i = 0; i < 3; ++i) r.drawQuad(a, pos, uv, {255, 255, 255, 255});
+             shaded(r, a);
          },
          5},
     };
