@@ -139,15 +139,16 @@ ui::Button* ShiJiePT::makeTile(int i) {
 void ShiJiePT::initScrollView() {
     strip_ = ui::ScrollView::create();
     if (!strip_) return;
-    Size view(GameData::CountDevicePos(290.0f), GameData::CountDevicePos(60.0f));
+    // Four tiles in view, left of the way back at the top right; the ten slide sideways.
+    const float spacing = GameData::CountDevicePos(kTileSpacing);
+    Size view(spacing * kTilesInView, GameData::CountDevicePos(60.0f));
     strip_->setDirection(ui::ScrollViewDir::Horizontal);
     strip_->setSize(view);
-    strip_->setInnerContainerSize(Size(view.width * 2, view.height));
+    strip_->setInnerContainerSize(Size(spacing * world::kSlots, view.height));
     strip_->setPosition(GameData::CountDevicePos(Vec2(15, 410)));
     strip_->setName("tiaozi");
     layout_.root()->addChild(strip_, 5);
 
-    float spacing = GameData::CountDevicePos(kTileSpacing);
     for (int i = 0; i < world::kSlots; ++i) {
         int j;
         do j = random(0, world::kSlots - 1);
@@ -404,10 +405,11 @@ void ShiJiePT::ResultMessage(const GameReply& reply) {
 
 void ShiJiePT::showWayBack() {
     AudioEngine::getInstance()->resumeAllEffects();
-    ui::Button* back = ui::Button::create("ShiJiePT_1/back1.png", "ShiJiePT_1/back2.png");
+    // The same 返回 in the same place as the board's, and as on every other screen.
+    ui::Button* back = ui::Button::create("Menuback_1/back.png", "Menuback_1/back_on.png");
     if (!back) return;
     back->setName("wcback");
-    back->setPosition(GameData::CountDevicePos(Vec2(35, 35)));
+    back->setPosition(GameData::CountDevicePos(Vec2(290, 454)));
     onRelease(back, [this](Ref* s) { wccallback(s); });
     layout_.root()->addChild(back, kWayBackZ);
 }

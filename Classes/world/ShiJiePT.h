@@ -37,6 +37,7 @@ class ShiJiePT : public GameScene {
     static constexpr int kGrowthZ = 1000;
     // Design units: the strip, its tile spacing, the drag start and the drop test.
     static constexpr float kTileSpacing = 58;
+    static constexpr int kTilesInView = 4;
     static constexpr float kDragStart = 20;
     static constexpr float kDropRange = 16;
     static constexpr float kSpotCentre = 25;

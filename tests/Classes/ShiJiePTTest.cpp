@@ -57,9 +57,9 @@ class ShiJiePTTest : public ScreenTestEnv {
     // Slides the strip sideways, as a finger would, until the tile is in view.
     void bringIntoView(ShiJiePT* pt, int tile) {
         float x = tileAt(pt, tile).x;
-        if (x > 40 && x < 280) return;
-        Vec2 from(160, 440);
-        float dx = 160 - x;
+        if (x > 45 && x < 215) return;
+        Vec2 from(130, 440);
+        float dx = 130 - x;
         drag(from, {from + Vec2(dx / 3, 0), from + Vec2(2 * dx / 3, 0), from + Vec2(dx, 0)});
     }
     void dragToSpot(ShiJiePT* pt, int k, const Vec2& offset = {}) {

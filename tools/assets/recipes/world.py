@@ -237,20 +237,6 @@ def kit_title(c, cx, cy, text, p):
     c.text(cx, cy, text, size, "#ffffff", stroke=3, stroke_fill=kt["orange"]["edge"])
 
 
-def back_button(d, p, pressed=False):
-    """A round green button with a white arrow pointing back."""
-    img = kit.round_button(d, p["kit"]["green"], None, pressed)
-    c = Canvas(d, d)
-    paste(c, img)
-    cx, cy, s = d / 2, d / 2 - d * 0.03 + (d * 0.05 if pressed else 0), d * 0.2
-    edge = p["kit"]["green"]["edge"]
-    for colour, wdt in ((edge, s * 0.62), ("#ffffff", s * 0.4)):
-        c.stroke([(cx + s, cy), (cx - s * 0.9, cy)], colour, wdt)
-        c.stroke([(cx - s * 0.1, cy - s * 0.8), (cx - s, cy), (cx - s * 0.1, cy + s * 0.8)],
-                 colour, wdt)
-    return c.result()
-
-
 # -- the jigsaw -------------------------------------------------------------------------------
 
 
@@ -488,8 +474,6 @@ def build(ctx):
     save(question_tile(p), "GameResHD/ShiJiePT_1/pt_wenhao.png")
     save(arrow(p, True), "GameResHD/ShiJiePT_1/jiantou1.png")
     save(arrow(p, False), "GameResHD/ShiJiePT_1/jiantou2.png")
-    save(back_button(80, p), "GameResHD/ShiJiePT_1/back1.png")
-    save(back_button(80, p, True), "GameResHD/ShiJiePT_1/back2.png")
     save(word_picture(t["done"], p, kt["orange"]["bottom"]), "GameResHD/ShiJiePT_1/pt_wancheng.png")
     save(finish_background(p), "GameResHD/ShiJiePT_1/pt_wancheng_bj.png")
 
@@ -542,7 +526,7 @@ def outputs():
         out += [f"GameResHD/ShiJiePT_1/{FINISH[name]}{n:02d}.png" for n in range(1, 4)]
     out += [f"GameResHD/ShiJiePT_1/{n}.png" for n in
             ["pt_yp_ting", "pt_yp_ting_on", "pt_hanzilan", "pt_wenhao", "jiantou1", "jiantou2",
-             "back1", "back2", "pt_wancheng", "pt_wancheng_bj"]]
+             "pt_wancheng", "pt_wancheng_bj"]]
     out += [f"GameResHD/ShiJiePT_1/pt_yp_boyin{n:02d}.png" for n in range(1, 5)]
     out += [f"GameResHD/ShiJieZiTi/pt_z_{w}.png" for w in WORDS]
     out += [f"GameResHD/ShiJieZiTi/pt_z_{n}.png" for n in range(1, 11)]
