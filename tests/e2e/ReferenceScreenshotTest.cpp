@@ -471,6 +471,60 @@ TEST(ReferenceScreenshot, TheParentChildListAndADuelMidPlay) {
     matchReference(shotAfter(kRows[0], duel), "phone_duel_mid_play", 160, 240);
 }
 
+// A role of level 5 past chapter 1 at the hub, a girl (sex 0) or a boy (1).
+std::string hubOfLevelFive(int sex) {
+    return std::string(kToSignIn) + kSignedIn +
+           "reply {\"id\":\"2000\",\"p1\":\"1\",\"p2\":\"57\",\"p3\":\"57,小明," +
+           std::to_string(sex) +
+           ",10,8,50,10,5,1,2,3,4,5,6,7,120,1012,pt1001,\"}\n"
+           "advance 2.2\ntap-at 160 240\nadvance 0.5\nexpect-screen MenuScene\n";
+}
+
+// On the phone (a girl) and the large tablet (a boy): the eye-rest reminder with the child's
+// own picture and the seconds counting down; the duel's result crowning the winner (the red
+// side on the phone, both on the tablet's draw); the arena's growth box with its "+2", opened
+// by the result box's 继续; the role panel with its open tab held down; the volcano's jigsaw
+// with the one 返回 at the top right, left of it the tile strip.
+TEST(ReferenceScreenshot, TheEyeRestTheCrownsTheGrowthTheTabsAndTheJigsawsWayBack) {
+    for (const Row* r : {&kRows[0], &kRows[3]}) {
+        const Row& row = *r;
+        const bool phone = r == &kRows[0];
+        const std::string name(row.name);
+        SCOPED_TRACE(name);
+        const std::string hub = hubOfLevelFive(phone ? 0 : 1);
+        const std::string eyeRest = hub +
+                                    "tap chuzheng\nadvance 4\nexpect-screen BigCheckPoints\n"
+                                    "tap bigmap1\nadvance 2.1\n";
+        const std::string crown = hub +
+                                  (phone ? "set PlayState.duelScore1 12\n"
+                                           "set PlayState.duelScore2 9\n"
+                                         : "set PlayState.duelScore1 7\n"
+                                           "set PlayState.duelScore2 7\n") +
+                                  "set PlayState.zuigao 20\nopen qinzijs\nadvance 1\n";
+        const std::string growth = hub +
+                                   "set PlayState.chengji 14\nset PlayState.cishu 3\n"
+                                   "set PlayState.zuigao 40\nset PlayState.attrType 1\n"
+                                   "set PlayState.attrBefore 7\nset PlayState.attrRaised 1\n"
+                                   "set RoleData.shuli 9\nopen KuangChangjiesuan\nadvance 0.5\n"
+                                   "tap game_jixu\nadvance 3.5\n";
+        const std::string tabs = hub + "tap role_tou\nadvance 1\ntap beibaobtn\nadvance 0.3\n";
+        const std::string jigsaw =
+            hub +
+            "tap main_shijie\nadvance 6\nexpect-screen ShiJieEnter\nseed 7\ntap huoshan\n"
+            "reply {\"id\":\"2120\",\"p1\":\"1\",\"p4\":\"0;1,2,3,4,5,6,7,8,9,10\"}\n"
+            "advance 0.1\nreply {\"id\":\"2052\",\"p1\":\"1\",\"p4\":\"1111011111\"}\n"
+            "advance 1.5\nexpect-screen ShiJiePT\n";
+        for (const auto& [shot, script] :
+             {std::pair<const char*, const std::string&>{"eye_rest", eyeRest},
+              {"duel_crown", crown},
+              {"growth_plus", growth},
+              {"role_tabs", tabs},
+              {"jigsaw", jigsaw}})
+            matchReference(shotAfter(row, script), name + "_" + shot, row.width / 4,
+                           row.height / 4);
+    }
+}
+
 // The two game-start transitions between two full-screen pictures, drawn headless.
 class TransitionScreenshot : public GameTestEnv {
   protected:
