@@ -143,6 +143,31 @@ inline void blendFour(uint8_t* d, U16x8 lo, U16x8 hi, U16x8 mv) {
     narrow(d + 8, blendTwo<kAdditive, kWhite>(widen(d + 8), hi, mv));
 }
 
+// blendFour, with solid texels put as they stand when the blend would give them back.
+template <bool kAdditive, bool kWhite>
+inline void putFour(uint8_t* d, U16x8 lo, U16x8 hi, U16x8 mv) {
+    if constexpr (kWhite && !kAdditive) {
+        if ((lo[3] & lo[7] & hi[3] & hi[7]) == 255) {
+            narrow(d, lo);
+            narrow(d + 8, hi);
+            return;
+        }
+    }
+    blendFour<kAdditive, kWhite>(d, lo, hi, mv);
+}
+
+// Whether the five texels from p on are all clear.
+inline bool clearFive(const uint8_t* p) {
+    U8x16 a, b;
+    std::memcpy(&a, p, 16);
+    std::memcpy(&b, p + 4, 16);
+    const U8x16 alpha = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    const U8x16 c = (a | b) & alpha;
+    uint64_t h[2];
+    std::memcpy(h, &c, 16);
+    return (h[0] | h[1]) == 0;
+}
+
 // A row of texels onto a row of pixels, texel for pixel.
 template <bool kAdditive, bool kWhite>
 void blendRow(uint8_t* __restrict d, const uint8_t* __restrict t, int n, const uint32_t m[4]) {
@@ -262,28 +287,50 @@ void blendSpan(uint8_t* d, int n, const uint8_t* tex, int tw, int th, int32_t u,
     const U16x8 mv = modulation(m), hy = splat(256 - fy), gy = splat(fy);
     int i = i0;
     if (du == 65536) {
-        // Texel for pixel off the texel centres: the weights are the same all along.
+        // Texel for pixel off the texel centres: the weights are the same all along. Four
+        // pixels draw on five texels of each row; when all of them are clear, so are the four.
         const int32_t x = u + i0 * du - 32768;
         const uint32_t fx = static_cast<uint32_t>(x >> 8) & 0xFF;
         const U16x8 hx = splat(256 - fx), gx = splat(fx);
         const uint8_t* t0 = r0 + (x >> 16) * 4 - i0 * 4;
         const uint8_t* t1 = r1 + (x >> 16) * 4 - i0 * 4;
-        for (; i + 4 <= i1; i += 4) {
-            const uint8_t *a = t0 + i * 4, *b = t1 + i * 4;
-            const U16x8 lo =
-                filterTwo(widen(a), widen(a + 4), widen(b), widen(b + 4), hx, gx, hy, gy);
-            const U16x8 hi =
-                filterTwo(widen(a + 8), widen(a + 12), widen(b + 8), widen(b + 12), hx, gx, hy, gy);
-            blendFour<kAdditive, kWhite>(d + i * 4, lo, hi, mv);
+        if (fy == 0) {
+            // On a row of texels the row below weighs nothing: hy is 256 and the sum is
+            // 256 * a, which rounds to (a + 128) >> 8.
+            for (; i + 4 <= i1; i += 4) {
+                const uint8_t* a = t0 + i * 4;
+                if (clearFive(a)) continue;
+                const U16x8 lo = (widen(a) * hx + widen(a + 4) * gx + 128) >> 8;
+                const U16x8 hi = (widen(a + 8) * hx + widen(a + 12) * gx + 128) >> 8;
+                putFour<kAdditive, kWhite>(d + i * 4, lo, hi, mv);
+            }
+        } else {
+            for (; i + 4 <= i1; i += 4) {
+                const uint8_t *a = t0 + i * 4, *b = t1 + i * 4;
+                if (clearFive(a) && clearFive(b)) continue;
+                const U16x8 lo =
+                    filterTwo(widen(a), widen(a + 4), widen(b), widen(b + 4), hx, gx, hy, gy);
+                const U16x8 hi = filterTwo(widen(a + 8), widen(a + 12), widen(b + 8), widen(b + 12),
+                                           hx, gx, hy, gy);
+                putFour<kAdditive, kWhite>(d + i * 4, lo, hi, mv);
+            }
         }
     } else {
         for (; i + 4 <= i1; i += 4) {
+            Pair p[4];
+            uint16_t f[4];
+            for (int k = 0; k < 4; ++k) {
+                const int32_t xk = u + (i + k) * du - 32768;
+                f[k] = static_cast<uint16_t>((xk >> 8) & 0xFF);
+                p[k] = pairAt(r0, r1, xk >> 16);
+            }
+            const U16x8 any = (p[0].top | p[0].bottom) | (p[1].top | p[1].bottom) |
+                              (p[2].top | p[2].bottom) | (p[3].top | p[3].bottom);
+            if ((any[3] | any[7]) == 0) continue;
             U16x8 out[2];
             for (int h = 0; h < 2; ++h) {
-                const int32_t xa = u + (i + 2 * h) * du - 32768, xb = xa + du;
-                const uint16_t fa = static_cast<uint16_t>((xa >> 8) & 0xFF);
-                const uint16_t fb = static_cast<uint16_t>((xb >> 8) & 0xFF);
-                const Pair pa = pairAt(r0, r1, xa >> 16), pb = pairAt(r0, r1, xb >> 16);
+                const Pair &pa = p[2 * h], &pb = p[2 * h + 1];
+                const uint16_t fa = f[2 * h], fb = f[2 * h + 1];
                 const U16x8 gx = {fa, fa, fa, fa, fb, fb, fb, fb};
                 out[h] = filterTwo(
                     __builtin_shufflevector(pa.top, pb.top, 0, 1, 2, 3, 8, 9, 10, 11),
@@ -292,7 +339,7 @@ void blendSpan(uint8_t* d, int n, const uint8_t* tex, int tw, int th, int32_t u,
                     __builtin_shufflevector(pa.bottom, pb.bottom, 4, 5, 6, 7, 12, 13, 14, 15),
                     256 - gx, gx, hy, gy);
             }
-            blendFour<kAdditive, kWhite>(d + i * 4, out[0], out[1], mv);
+            putFour<kAdditive, kWhite>(d + i * 4, out[0], out[1], mv);
         }
     }
     for (; i < i1; ++i) filterPixel<kAdditive, kWhite>(d + i * 4, r0, r1, tw, u + i * du, fy, m);

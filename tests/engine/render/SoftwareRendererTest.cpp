@@ -167,6 +167,7 @@ TEST_F(SoftwareRendererTest, FastSpansDrawWhatTheGeneralLoopDraws) {
         BlendMode blend;
         Rect clip;  // design points; empty for none
         SoftwareRenderer::Filter filter;
+        bool bands = false;  // runs of clear, solid and part-clear texels across
     };
     const Color3B white{255, 255, 255}, tint{255, 128, 64};
     const auto alpha = BlendMode::Alpha, add = BlendMode::Additive;
@@ -272,6 +273,76 @@ TEST_F(SoftwareRendererTest, FastSpansDrawWhatTheGeneralLoopDraws) {
          alpha,
          {},
          linear},
+        {"bands off the centres",
+         45,
+         21,
+         {80.3f, 90.7f},
+         1,
+         1,
+         false,
+         false,
+         white,
+         255,
+         alpha,
+         {},
+         linear,
+         true},
+        {"bands off the centres across",
+         45,
+         20,
+         {80.3f, 90},
+         1,
+         1,
+         false,
+         false,
+         white,
+         255,
+         alpha,
+         {},
+         linear,
+         true},
+        {"bands off the centres, tinted",
+         45,
+         21,
+         {80.3f, 90.7f},
+         1,
+         1,
+         false,
+         false,
+         tint,
+         150,
+         alpha,
+         {},
+         linear,
+         true},
+        {"bands scaled up",
+         45,
+         21,
+         {160, 240},
+         2.3f,
+         1.6f,
+         false,
+         false,
+         white,
+         255,
+         alpha,
+         {},
+         linear,
+         true},
+        {"bands scaled down",
+         90,
+         42,
+         {160, 240},
+         0.7f,
+         0.45f,
+         false,
+         false,
+         white,
+         255,
+         add,
+         {},
+         linear,
+         true},
         {"scaled up", 13, 9, {160, 240}, 3.7f, 2.53f, false, false, white, 255, alpha, {}, linear},
         {"scaled down",
          64,
@@ -355,7 +426,7 @@ TEST_F(SoftwareRendererTest, FastSpansDrawWhatTheGeneralLoopDraws) {
                 p[0] = static_cast<uint8_t>(x * 37 + y * 5);
                 p[1] = static_cast<uint8_t>(y * 53 + 20);
                 p[2] = static_cast<uint8_t>((x + y) * 11);
-                const int k = (x + 2 * y) % 5;
+                const int k = c.bands ? (x / 6 + y / 3) % 3 : (x + 2 * y) % 5;
                 p[3] = k == 0 ? 0 : (k == 1 ? 255 : static_cast<uint8_t>(x * 29 + y * 7));
             }
         Image img;
