@@ -1,9 +1,11 @@
 #include "DesktopWindow.h"
 
 #include <SDL.h>
+#include <dirent.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "Application.h"
 #include "engine/backend/sdl/SdlInput.h"
@@ -26,13 +28,34 @@ void fitWindowSize(int frameW, int frameH, int& w, int& h) {
     h = static_cast<int>(frameH * s);
 }
 
-SDL_Renderer* createRenderer(SDL_Window* window) {
-    SDL_Renderer* sdl =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    return sdl;
+// Whether the machine has a GPU to draw with: a DRM render node.
+bool haveRenderNode() {
+    DIR* dri = opendir("/dev/dri");
+    if (!dri) return false;
+    bool found = false;
+    while (const dirent* e = readdir(dri))
+        found = found || std::strncmp(e->d_name, "renderD", 7) == 0;
+    closedir(dri);
+    return found;
 }
 }  // namespace
+
+SDL_Renderer* createWindowRenderer(SDL_Window* window) {
+    SDL_Renderer* sdl = nullptr;
+    // Without a GPU, SDL's OpenGL renderer runs on Mesa's software rasteriser (llvmpipe), whose
+    // libraries, compiled shader variants and copies of every picture cost the window over
+    // 100 MiB, and more CPU than SDL's own software renderer, which draws these frames at the
+    // same speed. So without one the window draws with SDL's software renderer, shown straight
+    // in the window rather than through a GL texture. A driver named in SDL_RENDER_DRIVER, or
+    // SDL_FRAMEBUFFER_ACCELERATION, in the environment still has its way.
+    if (haveRenderNode() || SDL_GetHint(SDL_HINT_RENDER_DRIVER))
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl) {
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return sdl;
+}
 
 int runWindow(Application& app) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -52,7 +75,7 @@ int runWindow(Application& app) {
     SDL_Window* window =
         SDL_CreateWindow("小芽 Sprout", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* sdl = window ? createRenderer(window) : nullptr;
+    SDL_Renderer* sdl = window ? createWindowRenderer(window) : nullptr;
     if (!sdl) {
         fprintf(stderr, "sprout: cannot set up drawing: %s\n", SDL_GetError());
         if (window) SDL_DestroyWindow(window);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/Application.h"
+#include "app/DesktopWindow.h"
 #include "app/Options.h"
 #include "app/ScriptDriver.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -40,8 +41,8 @@ int main(int argc, char** argv) {
     const int h = static_cast<int>(director->getFrameSize().height);
     SDL_Window* window = SDL_CreateWindow("小芽 Sprout", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (!sdl && window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // The game's own choice of renderer.
+    SDL_Renderer* sdl = window ? createWindowRenderer(window) : nullptr;
     if (!sdl) {
         fprintf(stderr, "bench_window_walk: no renderer: %s\n", SDL_GetError());
         app.stopSound();
