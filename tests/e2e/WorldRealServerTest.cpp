@@ -130,6 +130,18 @@ class WorldRealServer : public RealServerFixture {
         Json::Value at = run("tap " + name)["at"];
         return {at[0].asFloat(), at[1].asFloat()};
     }
+    // Where a tile of the jigsaw's strip lies now, in view or not (the strip's position, its
+    // slid inner container's and the tile's own).
+    float tileX(const std::string& tile) {
+        Json::Value t = tree();
+        const Json::Value* strip = findNamed(t, "tiaozi");
+        if (!strip || (*strip)["children"].empty()) return -1;
+        const Json::Value& inner = (*strip)["children"][0];
+        const Json::Value* node = findNamed(inner, tile);
+        if (!node) return -1;
+        return (*strip)["position"][0].asFloat() + inner["position"][0].asFloat() +
+               (*node)["position"][0].asFloat();
+    }
     int fruitOnServer() { return static_cast<int>(queryInt(db_, "SELECT fruit FROM roles")); }
 
     // A grown-up holds the gate's button (mid-card on the phone) for its two seconds.
@@ -201,12 +213,11 @@ TEST_F(WorldRealServer, ChapterOneOpensTheVolcanoWhoseJigsawTeachesItsCharacters
         bool buying = tile.empty();
         if (buying) tile = question;
         ASSERT_FALSE(tile.empty()) << "no tile for " << picture;
-        // A tap finds the tile; one out of view is brought in by sliding the strip sideways.
+        // A tile out of view is first brought in by sliding the strip sideways (a tap where it
+        // lies beyond the strip's right end would press the 返回 beside it); then tapped.
+        if (float x = tileX(tile); x < 45 || x > 215)
+            run("swipe 130 440 " + std::to_string(260 - x) + " 440 0.3");
         auto [tx, ty] = centreOf(tile);
-        if (tx < 40 || tx > 280) {
-            run("swipe 160 440 " + std::to_string(320 - tx) + " 440 0.3");
-            std::tie(tx, ty) = centreOf(tile);
-        }
         if (buying) {
             // That tap opened the purchase box over the question mark.
             Json::Value overlays = run("screen")["overlays"];
