@@ -23,10 +23,6 @@ constexpr int kAheadOfTheBox = kit::kAheadOfMenus - 1;
 float dev(float v) {
     return GameData::CountDevicePos(v);
 }
-
-bool hits(Node* node, const Vec2& at) {
-    return node && node->isVisible() && node->boundingBox().contains(at);
-}
 }  // namespace
 
 LearnedCharacters* LearnedCharacters::create(const std::vector<std::string>& characters) {
@@ -112,15 +108,21 @@ bool LearnedCharacters::standsOut(size_t k) const {
     return k < cards_.size() && cards_[k]->getScale() > cardScales_[k];
 }
 
+std::vector<Node*> LearnedCharacters::pressTargets() const {
+    std::vector<Node*> parts{getChildByName(kit::speech::kSpeakerName)};
+    parts.insert(parts.end(), cards_.begin(), cards_.end());
+    return parts;
+}
+
 bool LearnedCharacters::touchBegan(Touch* touch) {
-    const Vec2 at = touch->getLocation();
-    if (hits(getChildByName(kit::speech::kSpeakerName), at)) {
+    Node* pressed = pressTargetAt(touch->getLocation());
+    if (pressed && pressed == getChildByName(kit::speech::kSpeakerName)) {
         AudioEngine::getInstance()->stopVoice();
         sayAll();
         return true;
     }
     for (size_t k = 0; k < cards_.size(); ++k) {
-        if (hits(cards_[k], at)) {
+        if (pressed == cards_[k]) {
             if (GameData::SharedGameData()->soundOn)
                 AudioEngine::getInstance()->playVoice(voiceOf(characters_[k]));
             return true;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Layer.h"
+#include "engine/core/TouchArea.h"
 
 namespace engine {
 class Sprite;
@@ -12,7 +13,7 @@ class Sprite;
 // character with its pinyin) at least a third of the screen's width, said one after another
 // after 认识了新字, the card being said standing out. A tap on a card says it again; a tap
 // anywhere else puts the cards away and leaves the victory box. Claims every touch while shown.
-class LearnedCharacters : public engine::Layer {
+class LearnedCharacters : public engine::Layer, public engine::PressTargets {
   public:
     static constexpr const char* kName = "learned";
     static constexpr const char* kTitleVoice = "adventure.learned";
@@ -31,6 +32,8 @@ class LearnedCharacters : public engine::Layer {
     bool standsOut(size_t k) const;
 
     bool touchBegan(engine::Touch* touch) override;
+    // The speaker and the cards.
+    std::vector<engine::Node*> pressTargets() const override;
     void update(float dt) override;
     void close();
 

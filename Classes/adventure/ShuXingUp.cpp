@@ -107,6 +107,7 @@ void ShuXingUp::buildMonkey() {
     monkey_ = AddSprite("ShuXingUp_1/fx-houzi01.png", this, 3, kMonkeyTag,
                         GameData::CountDevicePos(Vec2(65, 307)));
     if (!monkey_) return;
+    monkey_->setName("fx-houzi");
     std::vector<SpriteFrame*> frames = fileFrames("ShuXingUp_1/fx-houzi%02d.png", 1, 8);
     if (frames.empty()) return;
     monkey_->runAction(RepeatForever::create(
@@ -156,10 +157,12 @@ bool ShuXingUp::touchBegan(Touch*) {
     return true;
 }
 
+std::vector<Node*> ShuXingUp::pressTargets() const {
+    return {monkey_};
+}
+
 void ShuXingUp::touchEnded(Touch* touch) {
-    if (!monkey_) return;
-    Vec2 p = monkey_->getParent()->convertToNodeSpace(touch->getLocation());
-    if (monkey_->boundingBox().contains(p)) fenxiangCallback(monkey_);
+    if (monkey_ && pressTargetAt(touch->getLocation()) == monkey_) fenxiangCallback(monkey_);
 }
 
 void ShuXingUp::guanbiCallback(Ref*) {

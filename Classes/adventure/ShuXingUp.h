@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "GameScene.h"
+#include "engine/core/TouchArea.h"
 #include "kit/ScreenLayout.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class Widget;
 // Opened by a result screen that saw PlayState.attrRaised; it clears the flag once the arrow is
 // done, so a result screen built later in the same play does not open it again. It claims every
 // touch.
-class ShuXingUp : public GameScene {
+class ShuXingUp : public GameScene, public engine::PressTargets {
   public:
     static constexpr int kValueTag = 300;
     static constexpr int kArrowTag = 301;
@@ -45,6 +46,8 @@ class ShuXingUp : public GameScene {
     void registerWithTouchDispatcher() override;
     bool touchBegan(engine::Touch* touch) override;
     void touchEnded(engine::Touch* touch) override;
+    // The monkey, which shares as the share button does.
+    std::vector<engine::Node*> pressTargets() const override;
 
   private:
     void buildArrow();

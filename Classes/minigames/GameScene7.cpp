@@ -53,7 +53,7 @@ void GameScene7::touchesBegan(const std::vector<Touch*>& touches) {
     if (!inputOpen_) return;
     for (Touch* t : touches) {
         for (int i = 0; i < 3; ++i) {
-            if (!buttons_[i] || !buttons_[i]->boundingBox().contains(t->getLocation())) continue;
+            if (!buttons_[i] || pressTargetAt(t->getLocation()) != buttons_[i]) continue;
             showFrame(buttons_[i], kSheet, kPressed[i]);
             press(kTags[i]);
             break;

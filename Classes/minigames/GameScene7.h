@@ -2,12 +2,13 @@
 #include <array>
 #include <functional>
 
+#include "engine/core/TouchArea.h"
 #include "minigames/FallingGrid.h"
 
 // The colour-button game: three big buttons along the bottom, red, yellow and blue (each with
 // its colour's shape). A press clears the lowest object of that colour; a press with none costs
 // the wrong-press penalty.
-class GameScene7 : public FallingGrid {
+class GameScene7 : public FallingGrid, public engine::PressTargets {
   public:
     static GameScene7* create();
     std::string typeName() const override { return "GameScene7"; }
@@ -18,6 +19,10 @@ class GameScene7 : public FallingGrid {
 
     void touchesBegan(const std::vector<engine::Touch*>& touches) override;
     void touchesEnded(const std::vector<engine::Touch*>& touches) override;
+    // The three buttons, red, yellow, blue.
+    std::vector<engine::Node*> pressTargets() const override {
+        return {buttons_[0], buttons_[1], buttons_[2]};
+    }
 
     engine::Sprite* button(int index) const { return buttons_[index]; }
     // The look of button `index` (0 red, 1 yellow, 2 blue) while a finger is on it, or not.

@@ -100,7 +100,7 @@ void GameScene8::touchesBegan(const std::vector<Touch*>& touches) {
     swipeId_ = touches.front()->getID();
     for (Touch* t : touches) {
         for (int i = 0; i < 3; ++i) {
-            if (!cannons_[i] || !cannons_[i]->boundingBox().contains(t->getLocation())) continue;
+            if (!cannons_[i] || pressTargetAt(t->getLocation()) != cannons_[i]) continue;
             showFrame(cannons_[i], kSheet, kPressed[i]);
             break;
         }
@@ -121,7 +121,7 @@ void GameScene8::touchesEnded(const std::vector<Touch*>& touches) {
     for (Touch* t : touches) {
         if (!inputOpen_) break;
         for (int i = 0; i < 3; ++i) {
-            if (!cannons_[i] || !cannons_[i]->boundingBox().contains(t->getLocation())) continue;
+            if (!cannons_[i] || pressTargetAt(t->getLocation()) != cannons_[i]) continue;
             showFrame(cannons_[i], kSheet, kNormal[i]);
             fire(i);
             break;

@@ -1,13 +1,14 @@
 #pragma once
 #include <array>
 
+#include "engine/core/TouchArea.h"
 #include "minigames/FallingGrid.h"
 
 // The cannon game: three cannons along the bottom, red, yellow and blue (each with its colour's
 // shape), one under each column. A sideways swipe turns them one lane on, the one pushed past
 // the edge coming back on the other side; a tap fires a cannon up its column, clearing every
 // object of its colour there.
-class GameScene8 : public FallingGrid {
+class GameScene8 : public FallingGrid, public engine::PressTargets {
   public:
     static constexpr float kSwipeDistance = 30;
 
@@ -23,6 +24,10 @@ class GameScene8 : public FallingGrid {
 
     void touchesBegan(const std::vector<engine::Touch*>& touches) override;
     void touchesEnded(const std::vector<engine::Touch*>& touches) override;
+    // The three cannons, red, yellow, blue.
+    std::vector<engine::Node*> pressTargets() const override {
+        return {cannons_[0], cannons_[1], cannons_[2]};
+    }
 
     engine::Sprite* cannon(int index) const { return cannons_[index]; }
     int laneOffset() const { return offset_; }

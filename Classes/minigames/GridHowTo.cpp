@@ -37,10 +37,6 @@ float dev(float v) {
 std::string seenPath() {
     return FileUtils::getInstance()->getWritablePath() + GridHowTo::kSeenFile;
 }
-
-bool hits(Node* node, const Vec2& at) {
-    return node && node->isVisible() && node->boundingBox().contains(at);
-}
 }  // namespace
 
 GridHowTo* GridHowTo::create(GameScene7* game, std::function<void()> done) {
@@ -169,11 +165,16 @@ void GridHowTo::nextPress() {
         CallFunc::create([this] { nextPress(); })}));
 }
 
+std::vector<Node*> GridHowTo::pressTargets() const {
+    return {getChildByName(kGoName), getChildByName(kit::speech::kSpeakerName)};
+}
+
 bool GridHowTo::touchBegan(Touch* touch) {
-    const Vec2 at = touch->getLocation();
-    if (hits(getChildByName(kGoName), at)) {
+    Node* pressed = pressTargetAt(touch->getLocation());
+    if (!pressed) return true;
+    if (pressed->getName() == kGoName) {
         go();
-    } else if (hits(getChildByName(kit::speech::kSpeakerName), at)) {
+    } else {
         kit::speech::say({kLine});
     }
     return true;

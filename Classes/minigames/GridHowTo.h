@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Layer.h"
+#include "engine/core/TouchArea.h"
 
 class GameScene7;
 namespace engine {
@@ -14,7 +15,7 @@ class Sprite;
 // again from the pause box: over the grid, a hand presses the button whose shape matches the
 // lowest object, which vanishes, and the one above it drops down to be next, while the line is
 // spoken; GO (as on the arena's instruction cards) closes it. Claims every touch while shown.
-class GridHowTo : public engine::Layer {
+class GridHowTo : public engine::Layer, public engine::PressTargets {
   public:
     static constexpr const char* kGoName = "howto_go";
     // The writable file listing the roles that have seen it, one role id a line.
@@ -27,6 +28,8 @@ class GridHowTo : public engine::Layer {
     static void markSeen(int roleId);
 
     bool touchBegan(engine::Touch* touch) override;
+    // GO and the speaker.
+    std::vector<engine::Node*> pressTargets() const override;
     void go();
 
     GridHowTo() = default;

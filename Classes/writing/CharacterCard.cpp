@@ -227,13 +227,10 @@ bool CharacterCard::inside(const Node* node, const Vec2& p) const {
 
 bool CharacterCard::touchBegan(Touch* touch) {
     Vec2 at = touch->getLocation();
-    pressed_ = nullptr;
-    for (Node* b : {closeButton_, speakerButton_, writeButton_}) {
-        if (inside(b, at)) {
-            pressed_ = b;
-            b->setScale(0.94f);
-            return true;
-        }
+    pressed_ = pressTargetAt(at);
+    if (pressed_) {
+        pressed_->setScale(0.94f);
+        return true;
     }
     // A trace may start anywhere on the card but its buttons: a finger starting beside the box
     // is a miss, not nothing.
@@ -257,7 +254,7 @@ void CharacterCard::touchEnded(Touch* touch) {
         Node* b = pressed_;
         pressed_ = nullptr;
         b->setScale(1.0f);
-        if (!inside(b, at)) return;
+        if (pressTargetAt(at) != b) return;
         if (b == closeButton_) {
             close();
         } else if (b == speakerButton_) {

@@ -5,6 +5,7 @@
 
 #include "GameScene.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TouchArea.h"
 #include "protocol/Answers.h"
 #include "writing/StrokeArt.h"
 #include "writing/TraceJudge.h"
@@ -21,7 +22,7 @@ class Texture2D;
 // its median in the right direction turns to ink; after three misses the stroke is shown as a
 // hint; the last stroke celebrates with the voice, and the first tracing is sent as a review
 // when the card closes.
-class CharacterCard : public GameScene {
+class CharacterCard : public GameScene, public engine::PressTargets {
   public:
     static constexpr int kZ = 2900;
     static constexpr int kMissesBeforeHint = 3;
@@ -70,6 +71,11 @@ class CharacterCard : public GameScene {
     // The design size of the character box.
     float boxPoints() const { return boxPoints_; }
 
+    // The close cross, the speaker and the write button.
+    std::vector<engine::Node*> pressTargets() const override {
+        return {closeButton_, speakerButton_, writeButton_};
+    }
+
     explicit CharacterCard(std::string name) : name_(std::move(name)) {}
 
   private:
@@ -78,6 +84,7 @@ class CharacterCard : public GameScene {
     void finishTracing();
     void sendReview();
     bool inside(const engine::Node* node, const engine::Vec2& p) const;
+
     float strokeSeconds(int i) const;
 
     std::string name_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Director.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -50,6 +51,26 @@ int pickTouchTarget(const std::vector<Rect>& arts, const Vec2& point, float mini
         }
     }
     return grown >= 0 ? grown : exact;
+}
+
+namespace {
+bool shownOnScreen(const Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+}  // namespace
+
+Node* PressTargets::pressTargetAt(const Vec2& world) const {
+    std::vector<Node*> parts;
+    std::vector<Rect> arts;
+    for (Node* part : pressTargets()) {
+        if (!part || !shownOnScreen(part)) continue;
+        parts.push_back(part);
+        arts.push_back(worldBounds(*part));
+    }
+    int k = pickTouchTarget(arts, world, Director::getInstance()->getMinimumTouchSize());
+    return k < 0 ? nullptr : parts[static_cast<size_t>(k)];
 }
 
 }  // namespace engine

@@ -22,4 +22,19 @@ Rect grownTouchArea(const Rect& art, float minimum);
 // art nearest to the point wins.
 int pickTouchTarget(const std::vector<Rect>& arts, const Vec2& point, float minimum);
 
+// A node that takes touches itself and works out which of its parts was pressed (a card's
+// buttons, a game's colour buttons, a box's picture that shares), instead of leaving them to
+// a touch group or a menu. It names the parts a finger can press, topmost first, and picks
+// among them as touch groups and menus pick among their widgets and items: each part is
+// pressed anywhere in the director's minimum touch area around its art, unless a neighbour's
+// art lies nearer. The touch-area walk of the tests finds the parts through this too.
+class PressTargets {
+  public:
+    virtual ~PressTargets() = default;
+    // The parts that take a press now; hidden ones (or a hidden ancestor) are left out here.
+    virtual std::vector<Node*> pressTargets() const = 0;
+    // The part a touch at the world point presses, or null.
+    Node* pressTargetAt(const Vec2& world) const;
+};
+
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "GameScene/FixedText.h"
 #include "SceneManager.h"
 #include "engine/platform/Device.h"
 #include "kit/BoxRegistry.h"
@@ -77,10 +78,23 @@ TEST_P(TouchTargetsTest, EveryScreensPressablesReachFortyFourPoints) {
         withPressables += !pressablesUnder(scene()).empty();
         for (const std::string& fault : faultsOn(scene(), walked)) ADD_FAILURE() << fault;
     }
+    // A new role's first grid shows how to play over it: its GO and speaker are the screen's
+    // own parts, as the grids' colour buttons and cannons are.
+    SCOPED_TRACE("GameScene7 with how to play");
+    CheckPointSel* first = GameData::SharedGameData()->selection;
+    copyFixed(first->chapterKey, "DGK1001");
+    copyFixed(first->checkPointKey, "ZGK1001");
+    copyFixed(first->battleKey, "ZDS1001");
+    first->gameKind = 1;
+    r->Go(Screen::Game7);
+    advance(3);
+    for (const std::string& fault : faultsOn(scene(), walked)) ADD_FAILURE() << fault;
     EXPECT_GE(withPressables, 15);
     // The small ones a child misses first are among those walked: the games' pause buttons,
-    // the back buttons and the status bar's role-panel button.
-    for (const char* name : {"pause", "zanting_x", "zanting_s", "back", "role_tou"})
+    // the back buttons and the status bar's role-panel button; and the parts that screens pick
+    // themselves.
+    for (const char* name : {"pause", "zanting_x", "zanting_s", "back", "role_tou", "button1",
+                             "button2", "button3", "chong_r", "chong_y", "chong_b", "howto_go"})
         EXPECT_TRUE(walked.count(name)) << name << " was not walked";
 }
 
@@ -88,10 +102,16 @@ TEST_P(TouchTargetsTest, EveryRegisteredBoxsPressablesReachFortyFourPoints) {
     std::set<std::string> walked;
     std::vector<std::pair<const kit::BoxEntry*, int>> boxes;
     for (const kit::BoxEntry& entry : kit::boxRegistry()) boxes.emplace_back(&entry, 1);
-    // The refill form of the purchase dialog too: the fruit-short form has no cross.
+    // The refill form of the purchase dialog too: the fruit-short form has no cross; and the
+    // victory with the characters it taught standing large over it.
     boxes.emplace_back(kit::findBox("GouMai"), GouMai::kHappiness);
+    boxes.emplace_back(kit::findBox("jiesuanScene"), -1);
     for (const auto& [entry, arg] : boxes) {
         SCOPED_TRACE(entry->name);
+        if (arg == -1)
+            for (int k = 0; k < 3; ++k)
+                copyFixed(GameData::SharedGameData()->result->learnedChars[k],
+                          std::vector<const char*>{"大", "小", "人"}[k]);
         HostScreen* host = openHost();
         Node* box = entry->build(arg);
         ASSERT_NE(box, nullptr);
@@ -101,7 +121,8 @@ TEST_P(TouchTargetsTest, EveryRegisteredBoxsPressablesReachFortyFourPoints) {
     }
     // Every box's close cross and speaker, and the gate's hold and cancel, were walked.
     for (const char* name :
-         {"guanbi", "close", "btclose", "zhu_back", "speaker", "gate_hold", "gate_cancel"})
+         {"guanbi", "close", "btclose", "zhu_back", "speaker", "gate_hold", "gate_cancel",
+          "writingClose", "writingWrite", "fx-houzi", "learned_1", "learned_3"})
         EXPECT_TRUE(walked.count(name)) << name << " was not walked";
 }
 

@@ -31,6 +31,18 @@ void collectWidgets(ui::TouchGroup* group, Node* node, std::vector<Pressable>& o
 
 void collect(Node* node, std::vector<Pressable>& out) {
     if (!node->isVisible()) return;
+    // A node that picks among its own parts: each part it names, as it picks them.
+    if (auto* own = dynamic_cast<const PressTargets*>(node)) {
+        for (Node* part : own->pressTargets()) {
+            if (!part || !part->isVisible()) continue;
+            bool shown = true;
+            for (Node* n = part->getParent(); n && n != node; n = n->getParent())
+                shown = shown && n->isVisible();
+            if (!shown) continue;
+            out.push_back({part, part->getName(), worldBounds(*part),
+                           [own](const Vec2& p) -> Node* { return own->pressTargetAt(p); }});
+        }
+    }
     if (auto* group = dynamic_cast<ui::TouchGroup*>(node)) {
         if (group->isTouchEnabled()) collectWidgets(group, group->getRootWidget(), out);
         return;

@@ -7,8 +7,10 @@
 #include "engine/core/Node.h"
 
 // Everything a finger can press under a node, found as the touch dispatch finds it: every
-// widget of a visible touch group that can take touches, and every visible, enabled item of a
-// visible menu. Shared by the tests that walk every screen and box.
+// widget of a visible touch group that can take touches, every visible, enabled item of a
+// visible menu, and every part a node that picks among its own parts (engine::PressTargets:
+// a card's buttons, a game's colour buttons) names. Shared by the tests that walk every screen
+// and box.
 struct Pressable {
     engine::Node* node = nullptr;
     std::string name;

@@ -57,3 +57,44 @@ TEST(TouchArea, TheTouchGoesToTheArtItMeans) {
         EXPECT_EQ(pickTouchTarget(c.arts, c.point, c.minimum), c.taker);
     }
 }
+
+// A node picking among its own parts: two 20-point buttons 40 apart and a hidden third.
+class TwoButtons : public Node, public PressTargets {
+  public:
+    TwoButtons() {
+        for (float x : {100.0f, 160.0f, 220.0f}) {
+            Node* b = Node::create();
+            b->setContentSize({20, 20});
+            b->setPosition(x, 100);
+            addChild(b);
+            parts_.push_back(b);
+        }
+        parts_[2]->setVisible(false);
+    }
+    std::vector<Node*> pressTargets() const override { return parts_; }
+    std::vector<Node*> parts_;
+};
+
+TEST_F(TouchAreaNodes, APartPickedByItsNodeIsPressedAroundItsArtAsAWidgetIs) {
+    auto* node = createAutoreleased<TwoButtons>();
+    runningNode()->addChild(node);
+    coretest::director()->setMinimumTouchSize(44);
+    struct Case {
+        const char* what;
+        Vec2 at;
+        int part;  // -1: none
+    } cases[] = {
+        {"on the art", {110, 110}, 0},
+        {"beside the art, inside the minimum", {126, 110}, 0},
+        {"in the grown area of the other", {150, 110}, 1},
+        {"outside every grown area", {110, 140}, -1},
+        {"a hidden part is not pressed", {230, 110}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* want = c.part < 0 ? nullptr : node->parts_[static_cast<size_t>(c.part)];
+        EXPECT_EQ(node->pressTargetAt(c.at), want);
+    }
+    coretest::director()->setMinimumTouchSize(0);
+    EXPECT_EQ(node->pressTargetAt({126, 110}), nullptr) << "without the minimum, the art alone";
+}
