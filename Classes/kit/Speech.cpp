@@ -41,6 +41,13 @@ void say(const std::vector<std::string>& ids) {
     for (size_t i = 1; i < ids.size(); ++i) audio->queueVoice(engine::Voices::fileForId(ids[i]));
 }
 
+std::vector<std::string> withNumber(const std::string& id, int n) {
+    std::vector<std::string> ids{id + ".0"};
+    if (n >= 1 && n <= 20) ids.push_back("numbers." + std::to_string(n));
+    ids.push_back(id + ".1");
+    return ids;
+}
+
 engine::ui::Button* sayWithSpeaker(engine::ui::Widget* parent, const engine::Vec2& at,
                                    std::vector<std::string> ids) {
     if (!parent) return nullptr;

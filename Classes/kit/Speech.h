@@ -27,6 +27,10 @@ constexpr float kSpeakerSide = 44.0f;
 
 // Says the voices one after another, stopping any voice that plays.
 void say(const std::vector<std::string>& ids);
+// The voices of a text shown from a template with the number `n` in it (world.number,
+// "第{n}关", shown as 第3关): the fixed part before the number, the number's own voice
+// (numbers.<n>, 1 to 20) and the part after it. Numbers past 20 are not said.
+std::vector<std::string> withNumber(const std::string& id, int n);
 // Says `ids` now, and adds a speaker button to `parent` centred at `at` (in the parent's
 // units) that says them again. Null when the parent is.
 engine::ui::Button* sayWithSpeaker(engine::ui::Widget* parent, const engine::Vec2& at,

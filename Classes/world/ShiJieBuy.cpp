@@ -65,7 +65,12 @@ void ShiJieBuy::init_Data() {
     show("shanming", world::kRegionNames[r].buyWord);
     show("shuzi", world::checkPointNumberPicture(checkPointKey_));
     if (ui::Widget* confirm = widget("gmtishi")) confirm->setVisible(false);
-    kit::speech::sayInCorner(layout_.root(), {"world.buy_title", "world.buy_line"});
+    // The line names the checkpoint the star shows: 第3关.
+    std::vector<std::string> said{"world.buy_title", "world.buy_line"};
+    for (std::string& id :
+         kit::speech::withNumber("world.number", world::checkPointNumber(checkPointKey_)))
+        said.push_back(std::move(id));
+    kit::speech::sayInCorner(layout_.root(), std::move(said));
 }
 
 int ShiJieBuy::characterId() const {

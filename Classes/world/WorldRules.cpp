@@ -212,14 +212,18 @@ std::optional<int> jigsawCharId(int region, std::string_view wordSetKey, int slo
     return region * kCharsPerRegion + 10 * (g - 1) + slot + 1;
 }
 
-std::string checkPointNumberPicture(std::string_view checkPointKey) {
+int checkPointNumber(std::string_view checkPointKey) {
     int n = 1;
     if (checkPointKey.size() >= 7) {
         char c = checkPointKey[6];
         if (c >= '2' && c <= '9') n = c - '0';
         if (c == '0') n = 10;
     }
-    return numbered("ShiJieZiTi/pt_z_%d.png", n);
+    return n;
+}
+
+std::string checkPointNumberPicture(std::string_view checkPointKey) {
+    return numbered("ShiJieZiTi/pt_z_%d.png", checkPointNumber(checkPointKey));
 }
 
 bool puzzleBeyond(std::string_view code, std::string_view progress) {

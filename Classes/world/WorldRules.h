@@ -89,6 +89,8 @@ std::optional<int> jigsawCharId(int region, std::string_view wordSetKey, int slo
 // The checkpoint number picture of a checkpoint key: "ShiJieZiTi/pt_z_%d.png" from its
 // seventh character ('2'..'9', '0' for 10, anything else 1).
 std::string checkPointNumberPicture(std::string_view checkPointKey);
+// The checkpoint's number within its chapter, 1 to 10, as that picture shows it.
+int checkPointNumber(std::string_view checkPointKey);
 
 // Whether finishing `code` moves the world progress on from `progress`: their fifth and sixth
 // characters compared in that order; an empty progress always moves.

@@ -237,3 +237,33 @@ TEST_F(ShiJieBuyTest, TheConfirmCardStatesAndSaysThePriceTheRegionFileAsks) {
         said |= r.kind == "voice" && r.name == "voice/world.confirm_line.ogg";
     EXPECT_TRUE(said);
 }
+
+// The card's line is said with the checkpoint its star shows, "第4关": the template's fixed
+// parts around the number's voice, each one a voice the resources hold.
+TEST_F(ShiJieBuyTest, TheCardSaysTheCheckpointItsStarShows) {
+    struct Case {
+        const char* key;  // empty: library item 37 of region 2 (ZGK1024)
+        int number;
+    } cases[] = {{"", 4}, {"ZGK1010", 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        TearDown();
+        SetUp();
+        HostScreen* host = openHost();
+        ShiJieBuy* box = *c.key ? fromJigsaw(host, 0, c.key, 4) : fromLibrary(host, 2, 37);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(picture(box, "shuzi"), "ShiJieZiTi/pt_z_" + std::to_string(c.number) + ".png");
+        advance(10);
+        std::vector<std::string> said, missing;
+        for (const auto& r : AudioEngine::getInstance()->requests()) {
+            if (r.kind != "voice") continue;
+            said.push_back(r.name);
+            if (r.path.empty()) missing.push_back(r.name);
+        }
+        const std::vector<std::string> want = {
+            "voice/world.buy_title.ogg", "voice/world.buy_line.ogg", "voice/world.number.0.ogg",
+            "voice/numbers." + std::to_string(c.number) + ".ogg", "voice/world.number.1.ogg"};
+        EXPECT_EQ(said, want);
+        EXPECT_EQ(missing, std::vector<std::string>{});
+    }
+}

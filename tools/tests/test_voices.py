@@ -19,6 +19,9 @@ LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
 # messages.lock_chapter_N and prices.fruit_N;
 # the hub's test checks every gate's text, the price tests every price the files ask for).
 NOT_SHOWN = {"黑体", "级开放", "个果实", "闯完第", "章开放"}
+# A text shown with a number in it is said in parts: <id>.0, the number's voice, <id>.1.
+PLACEHOLDER = "{n}"
+NUMBERS = range(1, 21)
 RESOURCES = None
 
 
@@ -117,11 +120,24 @@ class EveryShownTextHasAVoice(unittest.TestCase):
                  if CJK.search(t)]
         self.assertGreater(len(shown), 150)
         missing = []
+
+        def has_voice(vid):
+            voice = RESOURCES / "GameResHD" / "voice" / f"{vid}.ogg"
+            return vid is not None and voice.is_file() and voice.read_bytes()[:4] == b"OggS"
+
+        templates = 0
         for where, text in shown:
             vid = index.get(text)
-            voice = RESOURCES / "GameResHD" / "voice" / f"{vid}.ogg"
-            if vid is None or not voice.is_file() or voice.read_bytes()[:4] != b"OggS":
+            if PLACEHOLDER in text:
+                # Only the tables hold templates; the id is the text's place in its table.
+                templates += 1
+                tid = where.split(".json.", 1)[-1]
+                parts = [f"{tid}.0", f"{tid}.1"] + [f"numbers.{n}" for n in NUMBERS]
+                if ".json." not in where or not all(has_voice(p) for p in parts):
+                    missing.append(f"{where}: {text} (said in parts)")
+            elif not has_voice(vid):
                 missing.append(f"{where}: {text}")
+        self.assertGreater(templates, 0, "the templates' texts were not seen")
         self.assertEqual(missing, [], "shown texts without a voice (add them to "
                          "tools/assets/data/messages.json)")
 

@@ -568,7 +568,10 @@ def character_recipes():
 # voice/index.txt maps each text shown to the voice that says it. A string inside a list of
 # strings is said with its list (the lines of one box are one voice), a box of a title and lines
 # is also said whole. Texts without a Chinese character (numbers, "Lv") are not spoken.
+# A text shown with a number in it, "第{n}关", is a template: its fixed parts are said as
+# <id>.0 and <id>.1 with the number's own voice (numbers.<n> of messages.json) between them.
 VOICE_SOURCES = ["texts.json", "messages.json"]
+PLACEHOLDER = "{n}"
 VOICE_SHARDS = 16
 LINE_RATE = 140
 LINE_PADS = (0.05, 0.15)
@@ -593,7 +596,14 @@ def voice_texts():
             shown.setdefault(part, vid)
 
     def walk(vid, node):
-        if isinstance(node, str):
+        if isinstance(node, str) and PLACEHOLDER in node:
+            parts = node.split(PLACEHOLDER)
+            if len(parts) != 2 or not all(spoken(part) for part in parts):
+                raise ValueError(f"template {vid!r}: one {PLACEHOLDER} between two spoken parts")
+            # Not in the index: no one voice says it whole.
+            for k, part in enumerate(parts):
+                add(f"{vid}.{k}", part, [])
+        elif isinstance(node, str):
             add(vid, node, [node])
         elif isinstance(node, list) and node and all(isinstance(x, str) for x in node):
             add(vid, "".join(sentence(x) for x in node), node)
