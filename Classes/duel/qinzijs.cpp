@@ -36,9 +36,17 @@ bool qinzijs::init() {
     // No best yet reads 0, never a negative number.
     layout_.setText("zuigao", std::to_string(std::max(0, play->zuigao)));
     crownWinners(play->duelScore1, play->duelScore2);
-    if (play->attrRaised) {
-        if (ShuXingUp* growth = ShuXingUp::create()) addChild(growth, kGrowthZ);
-    }
+    return true;
+}
+
+bool qinzijs::growthFirst(std::function<void()> then) {
+    // Who won is seen first; the growth comes on the way out, not over the crown.
+    if (growthShown_ || !GameData::SharedGameData()->play->attrRaised) return false;
+    ShuXingUp* growth = ShuXingUp::create();
+    if (!growth) return false;
+    growthShown_ = true;
+    growth->whenClosed(std::move(then));
+    addChild(growth, kGrowthZ);
     return true;
 }
 
@@ -67,10 +75,12 @@ void qinzijs::crownWinners(int red, int blue) {
 }
 
 void qinzijs::jixu(Ref*) {
+    if (growthFirst([this] { jixu(nullptr); })) return;
     SceneManager::SharedSceneManager()->Go(Screen::QinZiList);
 }
 
 void qinzijs::chongxin(Ref*) {
+    if (growthFirst([this] { chongxin(nullptr); })) return;
     sendPlayStart(this, [this](const GameReply& r) { ResultMessage(r); });
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "GameScene.h"
@@ -11,9 +12,10 @@ class Widget;
 
 // The duel's result box: both players' scores, the winner's crowned (both on a draw), and what
 // the server handed back (this score, the plays of this game, the best score, 0 when there is
-// none), with the attribute-growth box on top when an attribute
-// rose. "chongxin" starts the same game again through the server (2110, charged there, not
-// here); "jixu" goes back to the parent-child list.
+// none). When an attribute rose, its growth box opens as the players leave the result, by
+// either button, and the button's way goes on once it is closed. "chongxin" starts the same game
+// again through the server (2110, charged there, not here); "jixu" goes back to the parent-child
+// list.
 class qinzijs : public GameScene {
   public:
     static constexpr int kGrowthZ = 40000;
@@ -32,5 +34,7 @@ class qinzijs : public GameScene {
 
   private:
     void crownWinners(int red, int blue);
+    bool growthFirst(std::function<void()> then);
     kit::ScreenLayout layout_;
+    bool growthShown_ = false;
 };

@@ -326,15 +326,18 @@ TEST_F(DuelTest, TheServersAnswerFillsTheResultBox) {
     EXPECT_EQ(role->kaixinzhi, 7);
     EXPECT_EQ(role->jiaoliu, 12);
     EXPECT_TRUE(GameData::SharedGameData()->play->attrRaised);
-    // The attribute rose: the growth box opens over the result.
+    // The attribute rose, but the result and its crown are seen first: the growth box opens
+    // only on the way out, and closing it goes on the way the button led.
+    EXPECT_EQ(childOf<ShuXingUp>(box), nullptr);
+    tapNode(box->widget("chongxin"));
     ShuXingUp* growth = childOf<ShuXingUp>(box);
     ASSERT_NE(growth, nullptr);
     EXPECT_EQ(growth->getLocalZOrder(), qinzijs::kGrowthZ);
+    EXPECT_EQ(net->sent().size(), 1u);
     tapNode(growth->widget("guanbi"));
     EXPECT_EQ(childOf<ShuXingUp>(box), nullptr);
 
     // Play again: the server starts (and charges) the game; the client takes nothing.
-    tapNode(box->widget("chongxin"));
     ASSERT_EQ(net->sent().size(), 2u);
     EXPECT_EQ(
         sentBody(1),

@@ -117,15 +117,18 @@ TEST_F(DuelRealServer, HubReminderListReadyBothPlayersFlickResultPlayAgainAndLea
     EXPECT_EQ(textOf(tree, "zuigao"), std::to_string(red + blue));
     EXPECT_EQ(queryInt(db_, "SELECT score FROM plays WHERE state <> 0"), red + blue);
 
-    // A score above 0 raised the game's attribute: its box opens over the result, and closes.
+    // A score above 0 raised the game's attribute: its box opens after the result, as the
+    // players leave it, and closing it goes on to play again.
+    ASSERT_EQ(screen["overlays"].size(), 1u) << game_->lastLine();
+    run("tap chongxin");
     if (red + blue > 0) {
+        screen = run("screen");
         ASSERT_EQ(screen["overlays"].size(), 2u) << game_->lastLine();
         EXPECT_EQ(screen["overlays"][1].asString(), "ShuXingUp");
         run("tap guanbi");
     }
 
     // Play again: the server charges the start again, and the game shows the count it answered.
-    run("tap chongxin");
     run("wait-net 10");
     run("advance 0.1");
     run("expect-screen QinZi_Scene1");
