@@ -156,6 +156,16 @@ inline void putFour(uint8_t* d, U16x8 lo, U16x8 hi, U16x8 mv) {
     blendFour<kAdditive, kWhite>(d, lo, hi, mv);
 }
 
+// The first n (below four) of four pixels blended, the rest left: the lanes of a full four
+// over a copy of the pixels, so a span's last pixels take the same sums as the others.
+template <bool kAdditive, bool kWhite>
+inline void blendSome(uint8_t* d, int n, U16x8 lo, U16x8 hi, U16x8 mv) {
+    uint8_t b[16] = {};
+    std::memcpy(b, d, static_cast<size_t>(n) * 4);
+    blendFour<kAdditive, kWhite>(b, lo, hi, mv);
+    std::memcpy(d, b, static_cast<size_t>(n) * 4);
+}
+
 // Whether the five texels from p on are all clear.
 inline bool clearFive(const uint8_t* p) {
     U8x16 a, b;
@@ -187,7 +197,11 @@ void blendRow(uint8_t* __restrict d, const uint8_t* __restrict t, int n, const u
         }
         blendFour<kAdditive, kWhite>(d + i * 4, widen(t + i * 4), widen(t + i * 4 + 8), mv);
     }
-    for (; i < n; ++i) blendTexel<kAdditive, kWhite>(d + i * 4, t + i * 4, m[0], m[1], m[2], m[3]);
+    if (i < n) {
+        uint8_t rest[16] = {};
+        std::memcpy(rest, t + i * 4, static_cast<size_t>(n - i) * 4);
+        blendSome<kAdditive, kWhite>(d + i * 4, n - i, widen(rest), widen(rest + 8), mv);
+    }
 }
 
 // One texel onto n pixels: a flat fill, or the clamped ends of a span that runs past the
@@ -198,7 +212,7 @@ void blendSame(uint8_t* d, const uint8_t* t, int n, const uint32_t m[4]) {
     const U16x8 s = {t[0], t[1], t[2], t[3], t[0], t[1], t[2], t[3]};
     int i = 0;
     for (; i + 4 <= n; i += 4) blendFour<kAdditive, kWhite>(d + i * 4, s, s, mv);
-    for (; i < n; ++i) blendTexel<kAdditive, kWhite>(d + i * 4, t, m[0], m[1], m[2], m[3]);
+    if (i < n) blendSome<kAdditive, kWhite>(d + i * 4, n - i, s, s, mv);
 }
 
 // sampleBilinear's sums in 16-bit lanes, for texels p00, p10 (the next across), p01 and p11
@@ -223,22 +237,33 @@ inline Pair pairAt(const uint8_t* r0, const uint8_t* r1, int c) {
     return {widen(r0 + c * 4), widen(r1 + c * 4)};
 }
 
-// One filtered pixel with its texels clamped at the texture's edges: the span's ends.
+// Up to four filtered pixels from u on, each texel clamped at the texture's edges: a span's
+// ends and what is left after its runs of four.
 template <bool kAdditive, bool kWhite>
-inline void filterPixel(uint8_t* d, const uint8_t* r0, const uint8_t* r1, int tw, int32_t u,
-                        uint32_t fy, const uint32_t m[4]) {
-    const int32_t x = u - 32768;
-    const int x0 = x >> 16;
-    const uint32_t fx = static_cast<uint32_t>(x >> 8) & 0xFF;
-    const int c0 = std::clamp(x0, 0, tw - 1) * 4, c1 = std::clamp(x0 + 1, 0, tw - 1) * 4;
-    const uint8_t *p00 = r0 + c0, *p10 = r0 + c1, *p01 = r1 + c0, *p11 = r1 + c1;
-    const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy);
-    const uint32_t w01 = (256 - fx) * fy, w11 = fx * fy;
-    uint8_t t[4];
-    for (int k = 0; k < 4; ++k)
-        t[k] = static_cast<uint8_t>(
-            (p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11 + 32768) >> 16);
-    blendTexel<kAdditive, kWhite>(d, t, m[0], m[1], m[2], m[3]);
+inline void filterSome(uint8_t* d, int n, const uint8_t* r0, const uint8_t* r1, int tw, int32_t u,
+                       int32_t du, U16x8 hy, U16x8 gy, U16x8 mv) {
+    uint8_t p00[16], p10[16], p01[16], p11[16];
+    uint16_t f[4];
+    for (int k = 0; k < 4; ++k) {
+        const int32_t x = u + std::min(k, n - 1) * du - 32768;
+        const int x0 = x >> 16;
+        f[k] = static_cast<uint16_t>((x >> 8) & 0xFF);
+        const int c0 = std::clamp(x0, 0, tw - 1) * 4, c1 = std::clamp(x0 + 1, 0, tw - 1) * 4;
+        std::memcpy(p00 + k * 4, r0 + c0, 4);
+        std::memcpy(p10 + k * 4, r0 + c1, 4);
+        std::memcpy(p01 + k * 4, r1 + c0, 4);
+        std::memcpy(p11 + k * 4, r1 + c1, 4);
+    }
+    const U16x8 gxLo = {f[0], f[0], f[0], f[0], f[1], f[1], f[1], f[1]};
+    const U16x8 gxHi = {f[2], f[2], f[2], f[2], f[3], f[3], f[3], f[3]};
+    const U16x8 lo =
+        filterTwo(widen(p00), widen(p10), widen(p01), widen(p11), 256 - gxLo, gxLo, hy, gy);
+    const U16x8 hi = filterTwo(widen(p00 + 8), widen(p10 + 8), widen(p01 + 8), widen(p11 + 8),
+                               256 - gxHi, gxHi, hy, gy);
+    if (n == 4)
+        blendFour<kAdditive, kWhite>(d, lo, hi, mv);
+    else
+        blendSome<kAdditive, kWhite>(d, n, lo, hi, mv);
 }
 
 // A span whose texture row does not change across it (v fixed): the texel row, the filter's
@@ -276,15 +301,12 @@ void blendSpan(uint8_t* d, int n, const uint8_t* tex, int tw, int th, int32_t u,
         return x0 >= 0 && x0 + 1 < tw;
     };
     int i0 = 0, i1 = n;
-    while (i0 < n && !inside(i0)) {
-        filterPixel<kAdditive, kWhite>(d + i0 * 4, r0, r1, tw, u + i0 * du, fy, m);
-        ++i0;
-    }
-    while (i1 > i0 && !inside(i1 - 1)) {
-        --i1;
-        filterPixel<kAdditive, kWhite>(d + i1 * 4, r0, r1, tw, u + i1 * du, fy, m);
-    }
+    while (i0 < n && !inside(i0)) ++i0;
+    while (i1 > i0 && !inside(i1 - 1)) --i1;
     const U16x8 mv = modulation(m), hy = splat(256 - fy), gy = splat(fy);
+    for (int j = 0; j < i0; j += 4)
+        filterSome<kAdditive, kWhite>(d + j * 4, std::min(4, i0 - j), r0, r1, tw, u + j * du, du,
+                                      hy, gy, mv);
     int i = i0;
     if (du == 65536) {
         // Texel for pixel off the texel centres: the weights are the same all along. Four
@@ -342,7 +364,9 @@ void blendSpan(uint8_t* d, int n, const uint8_t* tex, int tw, int th, int32_t u,
             putFour<kAdditive, kWhite>(d + i * 4, out[0], out[1], mv);
         }
     }
-    for (; i < i1; ++i) filterPixel<kAdditive, kWhite>(d + i * 4, r0, r1, tw, u + i * du, fy, m);
+    for (; i < n; i += 4)
+        filterSome<kAdditive, kWhite>(d + i * 4, std::min(4, n - i), r0, r1, tw, u + i * du, du, hy,
+                                      gy, mv);
 }
 
 using SpanFn = void (*)(uint8_t*, int, const uint8_t*, int, int, int32_t, int32_t, int32_t, bool,
@@ -356,7 +380,8 @@ SpanFn spanFor(BlendMode blend, bool white) {
 // x where the edge crosses the row centre yc. The edge's ends are put in one fixed order so
 // that two triangles sharing it compute the very same x and leave neither gap nor overlap.
 struct Edge {
-    float x0, y0, slope;
+    float x0 = 0, y0 = 0, slope = 0;
+    Edge() = default;
     Edge(float ax, float ay, float bx, float by) {
         if (by < ay || (by == ay && bx < ax)) {
             std::swap(ax, bx);
@@ -368,6 +393,93 @@ struct Edge {
     }
     float at(float yc) const { return x0 + (yc - y0) * slope; }
 };
+
+// A triangle of one colour whose texture row does not change along a pixel row, set up as
+// SoftwareRenderer::rasterise sets it up, with the same sums.
+// The sums for u and v go side by side in one vector, so their terms lie in pairs; nothing
+// but floats lies next to them, or a vector lane would read an integer as a subnormal float and
+// take the processor's slow path.
+struct FlatTriangle {
+    float au = 0, av = 0, dudx = 0, dvdx = 0, dudy = 0, dvdy = 0;
+    float ax = 0, ay = 0, by = 0;
+    Edge longEdge, upper, lower;
+    int yStart = 0, yEnd = 0;
+    uint32_t mod[4] = {};
+    bool white = false;
+};
+
+// How a triangle stands: drawn by the general rasteriser, culled, counted with nothing to
+// draw (clear), or to be drawn row by row.
+enum class Setup { General, Culled, Clear, Rows };
+
+template <class V>
+Setup setUpFlat(const V* in, const PixelRect& clip, bool textured, FlatTriangle& t) {
+    float minX = std::min({in[0].x, in[1].x, in[2].x});
+    float maxX = std::max({in[0].x, in[1].x, in[2].x});
+    if (maxX <= clip.x0 || minX >= clip.x1) return Setup::Culled;
+    const V* s[3] = {&in[0], &in[1], &in[2]};
+    std::sort(s, s + 3, [](const V* p, const V* q) { return p->y < q->y; });
+    const V &a = *s[0], &b = *s[1], &c = *s[2];
+    t.yStart = std::max(clip.y0, static_cast<int>(std::ceil(a.y - 0.5f)));
+    t.yEnd = std::min(clip.y1, static_cast<int>(std::ceil(c.y - 0.5f)));
+    if (t.yStart >= t.yEnd) return Setup::Culled;
+    float e1x = b.x - a.x, e1y = b.y - a.y, e2x = c.x - a.x, e2y = c.y - a.y;
+    float area = e1x * e2y - e2x * e1y;
+    if (std::fabs(area) < 1e-6f) return Setup::Culled;
+    if (std::memcmp(&a.c, &b.c, sizeof(Color4B)) != 0 ||
+        std::memcmp(&a.c, &c.c, sizeof(Color4B)) != 0)
+        return Setup::General;
+    auto gradX = [&](float fa, float fb, float fc) {
+        return ((fb - fa) * e2y - (fc - fa) * e1y) / area;
+    };
+    auto gradY = [&](float fa, float fb, float fc) {
+        return ((fc - fa) * e1x - (fb - fa) * e2x) / area;
+    };
+    t.dudx = gradX(a.u, b.u, c.u);
+    t.dudy = gradY(a.u, b.u, c.u);
+    t.dvdx = gradX(a.v, b.v, c.v);
+    t.dvdy = gradY(a.v, b.v, c.v);
+    if (textured && static_cast<int32_t>(t.dvdx * 65536.0f) != 0) return Setup::General;
+    if (a.c.a == 0) return Setup::Clear;
+    t.ax = a.x;
+    t.ay = a.y;
+    t.au = a.u;
+    t.av = a.v;
+    t.by = b.y;
+    t.longEdge = Edge(a.x, a.y, c.x, c.y);
+    t.upper = Edge(a.x, a.y, b.x, b.y);
+    t.lower = Edge(b.x, b.y, c.x, c.y);
+    t.mod[0] = a.c.r;
+    t.mod[1] = a.c.g;
+    t.mod[2] = a.c.b;
+    t.mod[3] = a.c.a;
+    t.white = a.c.r == 255 && a.c.g == 255 && a.c.b == 255 && a.c.a == 255;
+    return Setup::Rows;
+}
+
+// A flat triangle's pixels on row y, and its texture coordinates at the first, in 16.16 fixed
+// point; false when the row has none.
+struct RowSpan {
+    int x0, x1;
+    int32_t u, v, du;
+};
+
+inline bool rowOf(const FlatTriangle& t, int y, const PixelRect& clip, bool textured, RowSpan& r) {
+    float yc = static_cast<float>(y) + 0.5f;
+    float xa = t.longEdge.at(yc);
+    float xb = yc < t.by ? t.upper.at(yc) : t.lower.at(yc);
+    float left = std::min(xa, xb), right = std::max(xa, xb);
+    r.x0 = std::max(clip.x0, static_cast<int>(std::ceil(left - 0.5f)));
+    r.x1 = std::min(clip.x1, static_cast<int>(std::ceil(right - 0.5f)));
+    if (r.x0 >= r.x1) return false;
+    if (textured) {
+        float px = static_cast<float>(r.x0) + 0.5f - t.ax, py = yc - t.ay;
+        r.u = static_cast<int32_t>((t.au + t.dudx * px + t.dudy * py) * 65536.0f);
+        r.v = static_cast<int32_t>((t.av + t.dvdx * px + t.dvdy * py) * 65536.0f);
+        r.du = static_cast<int32_t>(t.dudx * 65536.0f);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -412,7 +524,19 @@ void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
                                      BlendMode blend) {
     if (!vertices) return;
     if (texture && texture->image().empty()) return;
-    for (size_t i = 0; i + 2 < count; i += 3) {
+    size_t i = 0;
+    // Triangles two by two (a sprite's quad is two): where the rows of both meet and the
+    // texture runs on from one to the other, they are drawn as one span.
+    for (; fastSpans_ && i + 5 < count; i += 6) {
+        ScreenVertex sv[6];
+        for (int k = 0; k < 6; ++k) {
+            const Vertex& v = vertices[i + k];
+            Vec2 p = map_.toPixel(v.pos);
+            sv[k] = {p.x, p.y, v.uv.x, v.uv.y, v.color};
+        }
+        rasterisePair(texture, sv, blend);
+    }
+    for (; i + 2 < count; i += 3) {
         ScreenVertex sv[3];
         for (int k = 0; k < 3; ++k) {
             const Vertex& v = vertices[i + k];
@@ -420,6 +544,72 @@ void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
             sv[k] = {p.x, p.y, v.uv.x, v.uv.y, v.color};
         }
         rasterise(texture, sv, blend);
+    }
+}
+
+void SoftwareRenderer::rasterisePair(const Texture2D* texture, const ScreenVertex* in,
+                                     BlendMode blend) {
+    const PixelRect clip = map_.clip();
+    const bool textured = texture != nullptr;
+    FlatTriangle t[2];
+    const Setup set[2] = {setUpFlat(in, clip, textured, t[0]),
+                          setUpFlat(in + 3, clip, textured, t[1])};
+    if (set[0] == Setup::General || set[1] == Setup::General) {
+        rasterise(texture, in, blend);
+        rasterise(texture, in + 3, blend);
+        return;
+    }
+    const bool rows[2] = {set[0] == Setup::Rows, set[1] == Setup::Rows};
+    drawn_ += (set[0] != Setup::Culled) + (set[1] != Setup::Culled);
+    if (!rows[0] && !rows[1]) return;
+    const uint8_t* tex = texture ? texture->image().data() : nullptr;
+    const int tw = texture ? texture->getPixelsWide() : 0;
+    const int th = texture ? texture->getPixelsHigh() : 0;
+    uint8_t* surf = surface_.data();
+    const bool add = blend == BlendMode::Additive;
+    const bool alike = rows[0] && rows[1] && std::memcmp(t[0].mod, t[1].mod, sizeof t[0].mod) == 0;
+    auto put = [&](const FlatTriangle& f, int y, int x0, int x1, int32_t u, int32_t v, int32_t du) {
+        uint8_t* d = surf + (static_cast<size_t>(y) * map_.width() + x0) * 4;
+        if (!tex) {
+            const uint8_t colour[4] = {
+                static_cast<uint8_t>(f.mod[0]), static_cast<uint8_t>(f.mod[1]),
+                static_cast<uint8_t>(f.mod[2]), static_cast<uint8_t>(f.mod[3])};
+            if (add)
+                blendSame<true, true>(d, colour, x1 - x0, f.mod);
+            else
+                blendSame<false, true>(d, colour, x1 - x0, f.mod);
+            return;
+        }
+        const bool copy = filter_ == Filter::Nearest ||
+                          (du == 65536 && (u & 0xFFFF) == 32768 && (v & 0xFFFF) == 32768);
+        spanFor(blend, f.white)(d, x1 - x0, tex, tw, th, u, v, du, copy, f.mod);
+    };
+    int yStart = clip.y1, yEnd = clip.y0;
+    for (int k = 0; k < 2; ++k)
+        if (rows[k]) {
+            yStart = std::min(yStart, t[k].yStart);
+            yEnd = std::max(yEnd, t[k].yEnd);
+        }
+    for (int y = yStart; y < yEnd; ++y) {
+        RowSpan r[2];
+        bool has[2];
+        for (int k = 0; k < 2; ++k)
+            has[k] = rows[k] && y >= t[k].yStart && y < t[k].yEnd &&
+                     rowOf(t[k], y, clip, textured, r[k]);
+        if (has[0] && has[1] && alike) {
+            const int l = r[0].x0 <= r[1].x0 ? 0 : 1;
+            const RowSpan &a = r[l], &b = r[1 - l];
+            // The right span is the left one run on: each pixel takes the texel it took.
+            if (a.x1 == b.x0 && (!tex || (a.du == b.du && a.v == b.v &&
+                                          static_cast<int64_t>(b.u) ==
+                                              static_cast<int64_t>(a.u) +
+                                                  static_cast<int64_t>(b.x0 - a.x0) * a.du))) {
+                put(t[l], y, a.x0, b.x1, a.u, a.v, a.du);
+                continue;
+            }
+        }
+        for (int k = 0; k < 2; ++k)
+            if (has[k]) put(t[k], y, r[k].x0, r[k].x1, r[k].u, r[k].v, r[k].du);
     }
 }
 

@@ -48,6 +48,8 @@ class SoftwareRenderer : public Renderer {
     };
     void mapState();
     void rasterise(const Texture2D* texture, const ScreenVertex* v, BlendMode blend);
+    // Two triangles (six corners), drawn row by row together.
+    void rasterisePair(const Texture2D* texture, const ScreenVertex* v, BlendMode blend);
 
     Image surface_;
     PixelMapping map_;

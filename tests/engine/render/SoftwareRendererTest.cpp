@@ -458,3 +458,107 @@ TEST_F(SoftwareRendererTest, FastSpansDrawWhatTheGeneralLoopDraws) {
 }
 
 }  // namespace
+
+// Six corners are drawn two triangles at a time, row by row together, and one span where the
+// rows meet; triangles that overlap, differ in colour or shade from corner to corner must come
+// out as they do one by one.
+TEST_F(SoftwareRendererTest, TrianglesTwoAtATimeDrawWhatTheyDrawOneByOne) {
+    const Color4B red{250, 20, 10, 200}, blue{10, 30, 240, 130}, white{255, 255, 255, 255};
+    Image img;
+    std::vector<uint8_t> px(16 * 16 * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i * 7 + (i % 4 == 3) * 90);
+    img.initWithRawData(16, 16, std::move(px));
+    RefPtr<Texture2D> tex(Texture2D::createWithImage(img));
+    struct Case {
+        const char* name;
+        bool textured;
+        Vertex v[6];
+    };
+    const Case cases[] = {
+        {"a quad",
+         true,
+         {{{10, 10}, {0, 16}, white},
+          {{26.3f, 10}, {16, 16}, white},
+          {{10, 26.6f}, {0, 0}, white},
+          {{10, 26.6f}, {0, 0}, white},
+          {{26.3f, 10}, {16, 16}, white},
+          {{26.3f, 26.6f}, {16, 0}, white}}},
+        {"two that overlap",
+         false,
+         {{{10, 10}, {}, red},
+          {{40, 12}, {}, red},
+          {{12, 40}, {}, red},
+          {{8, 20}, {}, blue},
+          {{35, 30}, {}, blue},
+          {{20, 8}, {}, blue}}},
+        {"two of one colour that overlap",
+         false,
+         {{{10, 10}, {}, red},
+          {{40, 12}, {}, red},
+          {{12, 40}, {}, red},
+          {{8, 20}, {}, red},
+          {{35, 30}, {}, red},
+          {{20, 8}, {}, red}}},
+        {"two of one colour apart",
+         false,
+         {{{10, 10}, {}, red},
+          {{20, 10}, {}, red},
+          {{10, 30}, {}, red},
+          {{21, 10}, {}, red},
+          {{31, 10}, {}, red},
+          {{31, 30}, {}, red}}},
+        {"two colours, one edge",
+         false,
+         {{{10, 10}, {}, red},
+          {{30, 10}, {}, red},
+          {{10, 30}, {}, red},
+          {{10, 30}, {}, blue},
+          {{30, 10}, {}, blue},
+          {{30, 30}, {}, blue}}},
+        {"the texture jumps across at the edge",
+         true,
+         {{{10, 10}, {0, 16}, white},
+          {{26, 10}, {16, 16}, white},
+          {{10, 26}, {0, 0}, white},
+          {{10, 26}, {3, 0}, white},
+          {{26, 10}, {19, 16}, white},
+          {{26, 26}, {19, 0}, white}}},
+        {"the texture jumps down at the edge",
+         true,
+         {{{10, 10}, {0, 16}, white},
+          {{26, 10}, {16, 16}, white},
+          {{10, 26}, {0, 0}, white},
+          {{10, 26}, {0, 3}, white},
+          {{26, 10}, {16, 19}, white},
+          {{26, 26}, {16, 3}, white}}},
+        {"shaded beside flat",
+         true,
+         {{{10, 10}, {0, 16}, red},
+          {{30, 10}, {16, 16}, blue},
+          {{10, 30}, {0, 0}, white},
+          {{10, 30}, {0, 0}, white},
+          {{30, 10}, {16, 16}, white},
+          {{30, 30}, {16, 0}, white}}},
+        {"turned quad",
+         true,
+         {{{20, 5}, {0, 16}, white},
+          {{35, 20}, {16, 16}, white},
+          {{5, 20}, {0, 0}, white},
+          {{5, 20}, {0, 0}, white},
+          {{35, 20}, {16, 16}, white},
+          {{20, 35}, {16, 0}, white}}},
+    };
+    SoftwareRenderer paired, single;
+    single.setFastSpans(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (SoftwareRenderer* r : {&paired, &single}) {
+            r->beginFrame({20, 40, 60, 255});
+            r->drawTriangles(c.textured ? tex.get() : nullptr, c.v, 6);
+            r->endFrame();
+        }
+        const size_t bytes = static_cast<size_t>(paired.width()) * paired.height() * 4;
+        EXPECT_EQ(paired.trianglesDrawn(), 2u);
+        EXPECT_EQ(std::memcmp(paired.surface().data(), single.surface().data(), bytes), 0);
+    }
+}
