@@ -7,6 +7,7 @@
 #include "engine/platform/Voices.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/MessageBox.h"
 #include "kit/Speech.h"
 
@@ -17,6 +18,8 @@ namespace kit::lock {
 namespace {
 const char* const kBadgeFont = "Helvetica";
 constexpr float kBadgeFontSize = 11;
+// The padlock and its disc fill the top 80 of the lock picture's 104 rows; its label the rest.
+constexpr float kPadlockShare = 80.0f / 104.0f;
 const char* const kTitle = "提示";
 
 // The dark plate under a lock badge's text (a plain node: not a layer of its own).
@@ -82,6 +85,12 @@ void addBadge(Node* item, const std::vector<Reason>& reasons, float centreAt) {
     badge->setPosition(art.width / 2 - pill.width * k / 2, y);
     item->addChild(badge, 5);
     if (Sprite* lock = Sprite::create("suo.png")) {
+        // The picture's lower band names the hub's places still to come ("敬请期待"); a lock
+        // that opens shows only its padlock.
+        if (Texture2D* texture = lock->getTexture()) {
+            Size px = texture->getContentSizeInPixels();
+            lock->setTextureRect(Rect(0, 0, px.width, px.height * kPadlockShare));
+        }
         lock->setScale(lineH / std::max(1.0f, lock->getContentSize().height));
         lock->setPosition(lineH * 0.45f, pill.height - lineH / 2);
         badge->addChild(lock);
