@@ -124,6 +124,12 @@ def result_card(p, t):
     def at(x, y):
         return (x - 10) * 2, (395 - y) * 2
 
+    # Above the rows, the sprout friend cheers between two stars: the end of a drill is
+    # seen as a good thing before any number is read.
+    shapes.buddy(c, w / 2, 150, 48, p)
+    for sx in (-1, 1):
+        shapes.star(c, w / 2 + sx * 120, 150, 26, p["star"], spin=sx * 12)
+        shapes.sparkle(c, w / 2 + sx * 175, 110, 12, p["star"])
     rows = t["result_rows"]
     for (x, y), label in zip([(162, 260), (140, 210), (140, 160)], rows[:3]):
         X, Y = at(x, y)
