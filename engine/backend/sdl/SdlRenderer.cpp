@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
@@ -260,14 +262,14 @@ bool SdlRenderer::copyQuad(const SDL_Vertex& d, const Vertex& last) {
         flipV = !flipV;
     }
     const float cx = (a.position.x + d.position.x) / 2, cy = (a.position.y + d.position.y) / 2;
-    const SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
-                       static_cast<int>(std::lround(u1 - u0)),
-                       static_cast<int>(std::lround(v1 - v0))};
-    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
+                 static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(v1 - v0))};
+    SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
     const Color4B col = ta.color;
 
     vertices_.resize(n - 3);
     indices_.resize(indices_.size() - 3);
+    if (angle == 0 && !trimToView(src, dst, flipH, flipV)) return true;  // nothing in view
     flush();
     SDL_SetTextureBlendMode(batchTexture_, sdlBlend(batchBlend_));
     SDL_SetTextureColorMod(batchTexture_, col.r, col.g, col.b);
@@ -279,6 +281,55 @@ bool SdlRenderer::copyQuad(const SDL_Vertex& d, const Vertex& last) {
     SDL_SetTextureAlphaMod(batchTexture_, 255);
     ++calls_;
     return true;
+}
+
+namespace {
+// One axis of trimToView: the texels [t0, t0 + tn) drawn over [d0, d0 + dn), reversed when
+// flipped, cut down to those that reach [v0, v1] and one texel more on each side.
+void trimAxis(int& t0, int& tn, float& d0, float& dn, float v0, float v1, bool flipped) {
+    const float scale = dn / static_cast<float>(tn);
+    auto texelAt = [&](float x) { return (x - d0) / scale; };  // from the drawn start
+    float a = texelAt(v0), b = texelAt(v1);
+    if (flipped) {
+        // Texel t is drawn t texels from the far end.
+        const float n = static_cast<float>(tn);
+        std::tie(a, b) = std::pair(n - b, n - a);
+    }
+    const int first = std::max(0, static_cast<int>(std::floor(a)) - 1);
+    const int last = std::min(tn, static_cast<int>(std::ceil(b)) + 1);
+    if (last <= first) {
+        tn = 0;
+        return;
+    }
+    const float from = static_cast<float>(flipped ? tn - last : first);
+    d0 += from * scale;
+    dn = static_cast<float>(last - first) * scale;
+    t0 += first;
+    tn = last - first;
+}
+}  // namespace
+
+bool SdlRenderer::trimToView(SDL_Rect& src, SDL_FRect& dst, bool flipH, bool flipV) const {
+    float vx0 = 0, vy0 = 0, vx1 = static_cast<float>(map_.width()),
+          vy1 = static_cast<float>(map_.height());
+    const bool inside =
+        dst.x >= vx0 && dst.y >= vy0 && dst.x + dst.w <= vx1 && dst.y + dst.h <= vy1;
+    if (inside || src.w <= 0 || src.h <= 0) return true;
+    if (map_.clipped()) {
+        const PixelRect c = map_.clip();
+        vx0 = std::max(vx0, static_cast<float>(c.x0));
+        vy0 = std::max(vy0, static_cast<float>(c.y0));
+        vx1 = std::min(vx1, static_cast<float>(c.x1));
+        vy1 = std::min(vy1, static_cast<float>(c.y1));
+    }
+    vx0 = std::max(vx0, dst.x);
+    vy0 = std::max(vy0, dst.y);
+    vx1 = std::min(vx1, dst.x + dst.w);
+    vy1 = std::min(vy1, dst.y + dst.h);
+    if (vx1 <= vx0 || vy1 <= vy0) return false;
+    trimAxis(src.x, src.w, dst.x, dst.w, vx0, vx1, flipH);
+    trimAxis(src.y, src.h, dst.y, dst.h, vy0, vy1, flipV);
+    return src.w > 0 && src.h > 0;
 }
 
 void SdlRenderer::applyClip() {

@@ -65,6 +65,11 @@ class SdlRenderer : public Renderer {
     // when it is a whole-texel picture of one colour, upright or turned on the screen; false
     // leaves the batch as it was.
     bool copyQuad(const SDL_Vertex& d, const Vertex& last);
+    // An upright copy reaching past the target (a backdrop stretched across a bar, a wide map)
+    // is cut down to the texels that reach what is in view, one more on each side for the
+    // filter, with its place on the screen kept: SDL's software renderer scales such a copy
+    // whole into a picture of its full size first. False when nothing of it is in view.
+    bool trimToView(SDL_Rect& src, SDL_FRect& dst, bool flipH, bool flipV) const;
 
     SDL_Renderer* sdl_;
     Filter filter_;

@@ -249,6 +249,48 @@ TEST_F(SdlRendererTest, DrawsWhatTheSoftwareRendererDraws) {
     Director::getInstance()->setFrameSize({640, 960});
 }
 
+// Pictures stretched far past the frame and clipped to a strip at each side, as a landscape
+// frame's bars draw the backdrop's edge, one of them mirrored; and one reaching past the top.
+class StretchedPastTheFrame : public Node {
+  public:
+    explicit StretchedPastTheFrame(Texture2D* t) : texture_(t) {}
+    void draw(Renderer& r, const AffineTransform&, float) override {
+        Vec2 uv[4] = {{0, 64}, {64, 64}, {0, 0}, {64, 0}};
+        Vec2 mirrored[4] = {{64, 64}, {0, 64}, {64, 0}, {0, 0}};
+        r.pushClip({0, 0, 40, 480});
+        Vec2 left[4] = {{-1900, 0}, {37, 0}, {-1900, 480}, {37, 480}};
+        r.drawQuad(texture_, left, uv, {255, 255, 255, 255});
+        r.drawQuad(texture_, left, uv, {255, 255, 255, 120});
+        r.popClip();
+        r.pushClip({280, 0, 40, 480});
+        Vec2 right[4] = {{283, 0}, {2220, 0}, {283, 480}, {2220, 480}};
+        r.drawQuad(texture_, right, mirrored, {255, 255, 255, 255});
+        r.popClip();
+        Vec2 tall[4] = {{100, 300}, {220, 300}, {100, 3000}, {220, 3000}};
+        r.drawQuad(texture_, tall, uv, {200, 255, 255, 255});
+    }
+
+  private:
+    Texture2D* texture_;
+};
+
+TEST_F(SdlRendererTest, APictureStretchedPastTheFrameIsDrawnAsTheSoftwareRendererDrawsIt) {
+    Director* d = Director::getInstance();
+    d->reset();
+    d->setFrameSize({640, 960});
+    d->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
+    Scene* scene = Scene::create();
+    scene->addChild(createAutoreleased<StretchedPastTheFrame>(patternTexture()));
+    d->runWithScene(scene);
+    d->mainLoop(rendertest::kFrame);
+    SoftwareRenderer software(SoftwareRenderer::Filter::Linear);
+    drawWith(software);
+    drawWith(*sdl);
+    Difference diff = compare(software.surface(), sdlFrame(), 2);
+    EXPECT_GT(diff.covered, 0.25);
+    EXPECT_LT(diff.share, 0.005);
+}
+
 TEST_F(SdlRendererTest, MapsDesignPointsLikeTheSoftwareRenderer) {
     // A single point-sized square at the design origin lands on the frame's bottom-left pixels,
     // inside the bars of a taller frame.
