@@ -9,12 +9,12 @@
 namespace engine {
 
 void RecordingAudioBackend::playMusic(const std::string& path, bool loop) {
-    records_.emplace_back("music", path, loop);
+    add(AudioRecord("music", path, loop));
 }
 void RecordingAudioBackend::stopMusic(bool releaseData) {
     AudioRecord r("stop-music");
     r.releaseData = releaseData;
-    records_.push_back(r);
+    add(r);
 }
 void RecordingAudioBackend::pauseMusic() {
     add("pause-music");
@@ -25,18 +25,18 @@ void RecordingAudioBackend::resumeMusic() {
 void RecordingAudioBackend::setMusicVolume(float volume) {
     AudioRecord r("music-volume");
     r.volume = volume;
-    records_.push_back(r);
+    add(r);
 }
 unsigned RecordingAudioBackend::playEffect(const std::string& path, bool loop) {
     AudioRecord r("effect", path, loop);
     r.handle = nextHandle_++;
-    records_.push_back(r);
+    add(r);
     return r.handle;
 }
 void RecordingAudioBackend::stopEffect(unsigned handle) {
     AudioRecord r("stop-effect");
     r.handle = handle;
-    records_.push_back(r);
+    add(r);
 }
 void RecordingAudioBackend::pauseAllEffects() {
     add("pause-effects");
@@ -50,7 +50,7 @@ void RecordingAudioBackend::stopAllEffects() {
 unsigned RecordingAudioBackend::playVoice(const std::string& path) {
     AudioRecord r("voice", path, false);
     r.handle = nextHandle_++;
-    records_.push_back(r);
+    add(r);
     return r.handle;
 }
 void RecordingAudioBackend::end() {
@@ -89,9 +89,14 @@ std::string AudioEngine::resolve(const std::string& name) const {
     return path;
 }
 
+void AudioEngine::ask(SoundRequest request) {
+    if (requests_.size() >= kRequestsKept) requests_.pop_front();
+    requests_.push_back(std::move(request));
+}
+
 void AudioEngine::playMusic(const std::string& name, bool loop) {
     std::string path = resolve(name);
-    requests_.push_back(SoundRequest{"music", name, path, loop});
+    ask(SoundRequest{"music", name, path, loop});
     if (!path.empty()) backend_->playMusic(path, loop);
 }
 
@@ -140,7 +145,7 @@ void AudioEngine::startNextVoice() {
         std::string name = voiceQueue_.front();
         voiceQueue_.erase(voiceQueue_.begin());
         std::string path = resolve(name);
-        requests_.push_back(SoundRequest{"voice", name, path, false});
+        ask(SoundRequest{"voice", name, path, false});
         std::string bytes;
         if (path.empty() || !FileUtils::readWholeFile(path, bytes)) continue;
         double seconds = Voices::oggSeconds(bytes);
@@ -170,7 +175,7 @@ void AudioEngine::update(float dt) {
 
 unsigned AudioEngine::playEffect(const std::string& name, bool loop) {
     std::string path = resolve(name);
-    requests_.push_back(SoundRequest{"effect", name, path, loop});
+    ask(SoundRequest{"effect", name, path, loop});
     return path.empty() ? 0 : backend_->playEffect(path, loop);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -59,13 +60,19 @@ class RecordingAudioBackend : public AudioBackend {
     unsigned playVoice(const std::string& path) override;
     void end() override;
 
-    const std::vector<AudioRecord>& records() const { return records_; }
+    // The last kKept calls, so a long session does not keep every sound it ever played.
+    static constexpr size_t kKept = 1000;
+    const std::deque<AudioRecord>& records() const { return records_; }
     void clear() { records_.clear(); }
 
   private:
-    void add(const char* kind) { records_.emplace_back(kind); }
+    void add(const char* kind) { add(AudioRecord(kind)); }
+    void add(AudioRecord r) {
+        if (records_.size() >= kKept) records_.pop_front();
+        records_.push_back(std::move(r));
+    }
 
-    std::vector<AudioRecord> records_;
+    std::deque<AudioRecord> records_;
     unsigned nextHandle_ = 1;
 };
 
@@ -119,7 +126,10 @@ class AudioEngine {
     // The music's volume while a voice plays, as a share of the volume set.
     static constexpr float kDuckedMusic = 0.3f;
 
-    const std::vector<SoundRequest>& requests() const { return requests_; }
+    // The sounds asked for, in order: the last kRequestsKept of them, so a long session does
+    // not keep every sound it ever asked for.
+    static constexpr size_t kRequestsKept = 1000;
+    const std::deque<SoundRequest>& requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
 
   private:
@@ -130,7 +140,9 @@ class AudioEngine {
     void applyMusicVolume();
 
     std::unique_ptr<AudioBackend> backend_;
-    std::vector<SoundRequest> requests_;
+    void ask(SoundRequest request);
+
+    std::deque<SoundRequest> requests_;
     float musicVolume_ = 1.0f;
     std::vector<std::string> voiceQueue_;
     std::string voiceName_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -57,7 +58,7 @@ class GameDataTest : public ::testing::Test {
     static engine::RecordingAudioBackend& recorder() {
         return dynamic_cast<engine::RecordingAudioBackend&>(*AudioEngine::getInstance()->backend());
     }
-    static const std::vector<engine::AudioRecord>& played() { return recorder().records(); }
+    static const std::deque<engine::AudioRecord>& played() { return recorder().records(); }
 
     std::vector<std::string> saved_;
     fs::path soundDir_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -31,10 +32,10 @@ class AudioEngineTest : public ::testing::Test {
         AudioEngine::getInstance()->reset();
         fs::remove_all(dir_);
     }
-    const std::vector<AudioRecord>& records() const {
+    const std::deque<AudioRecord>& records() const {
         auto* backend = dynamic_cast<RecordingAudioBackend*>(AudioEngine::getInstance()->backend());
         EXPECT_NE(backend, nullptr);
-        static const std::vector<AudioRecord> none;
+        static const std::deque<AudioRecord> none;
         return backend ? backend->records() : none;
     }
     std::string path(const char* name) const { return (dir_ / name).string(); }
@@ -79,6 +80,27 @@ TEST_F(AudioEngineTest, MissingFilePlaysNothingButIsStillAskedFor) {
     EXPECT_TRUE(audio->requests()[0].loop);
     EXPECT_EQ(audio->requests()[0].path, "");
     EXPECT_EQ(audio->requests()[1].kind, "effect");
+}
+
+TEST_F(AudioEngineTest, ALongSessionKeepsOnlyTheLastSoundsAskedFor) {
+    auto* audio = AudioEngine::getInstance();
+    const size_t kept = AudioEngine::kRequestsKept;
+    ASSERT_EQ(kept, RecordingAudioBackend::kKept);
+    audio->playMusic("bg.ogg", true);
+    for (size_t i = 0; i < kept; ++i) audio->playEffect(i % 2 ? "chumo.ogg" : "gone.ogg");
+    // The music, the oldest, has gone from both; the last effect asked is the last kept.
+    ASSERT_EQ(audio->requests().size(), kept);
+    EXPECT_EQ(audio->requests().front().kind, "effect");
+    EXPECT_EQ(audio->requests().back().name, kept % 2 ? "gone.ogg" : "chumo.ogg");
+    audio->playEffect("chumo.ogg");
+    EXPECT_EQ(audio->requests().size(), kept);
+    EXPECT_EQ(audio->requests().back().name, "chumo.ogg");
+    // The backend was asked for the files found only: the music and half the effects.
+    EXPECT_EQ(records().size(), 1 + kept / 2 + 1);
+    EXPECT_EQ(records().front().kind, "music");
+    for (size_t i = 0; i < kept; ++i) audio->playEffect("chumo.ogg");
+    EXPECT_EQ(records().size(), RecordingAudioBackend::kKept);
+    EXPECT_EQ(records().front().kind, "effect");
 }
 
 TEST_F(AudioEngineTest, ForwardsControlCallsInOrder) {
