@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Label.h"
 #include "engine/ui/MenuItem.h"
 
@@ -22,11 +24,34 @@ bool Button::init() {
     return true;
 }
 
-void Button::loadPicture(Picture& slot, const std::string& name, TextureResType type) {
+void Button::loadPicture(Picture& slot, const std::string& name, TextureResType type,
+                         bool whenShown) {
     if (slot.node) Node::removeChild(slot.node, true);
+    slot.node = nullptr;
+    slot.type = type;
+    if (whenShown && type == TextureResType::Local && !name.empty()) {
+        // Looked for now (a missing file is told at once), decoded when first shown.
+        bool found = FileUtils::getInstance()->isFileExist(name);
+        if (!found) Log::line("Button '%s': no picture '%s'", name_.c_str(), name.c_str());
+        slot.name = found ? name : std::string();
+        return;
+    }
     slot.node = createPictureNode(name, type, "Button '" + name_ + "'");
     slot.name = slot.node ? name : std::string();
     addRendererNode(slot.node);
+}
+
+void Button::decodeShownPicture() {
+    for (Picture* p : {&pressed_, &disabled_}) {
+        if (p != &shownPicture() || p->node || p->name.empty()) continue;
+        p->node = createPictureNode(p->name, p->type, "Button '" + name_ + "'");
+        if (!p->node) {
+            p->name.clear();  // unreadable: the normal picture stands in, as for a missing one
+            continue;
+        }
+        addRendererNode(p->node);
+        fitPictureNode(p->node, contentSize_);
+    }
 }
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed,
@@ -46,12 +71,12 @@ void Button::loadTextureNormal(const std::string& name, TextureResType type) {
 }
 
 void Button::loadTexturePressed(const std::string& name, TextureResType type) {
-    loadPicture(pressed_, name, type);
+    loadPicture(pressed_, name, type, true);
     onSizeChanged();
 }
 
 void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
-    loadPicture(disabled_, name, type);
+    loadPicture(disabled_, name, type, true);
     onSizeChanged();
 }
 
@@ -67,8 +92,9 @@ void Button::onSizeChanged() {
 }
 
 const Button::Picture& Button::shownPicture() const {
-    if ((!enabled_ || !bright_) && disabled_.node) return disabled_;
-    if (enabled_ && bright_ && (highlighted_ || heldDown_) && pressed_.node) return pressed_;
+    if ((!enabled_ || !bright_) && !disabled_.name.empty()) return disabled_;
+    if (enabled_ && bright_ && (highlighted_ || heldDown_) && !pressed_.name.empty())
+        return pressed_;
     return normal_;
 }
 
@@ -83,6 +109,7 @@ std::string Button::describePicture() const {
 }
 
 void Button::onLookChanged() {
+    decodeShownPicture();
     const Picture& shown = shownPicture();
     for (Picture* p : {&normal_, &pressed_, &disabled_}) {
         if (p->node) p->node->setVisible(p == &shown);

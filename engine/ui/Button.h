@@ -44,11 +44,18 @@ class Button : public Widget {
     Button() = default;
 
   protected:
+    // A picture of its own file (not a sheet's frame) for the pressed or disabled look is
+    // decoded the first time that look shows: most buttons are never disabled and many never
+    // pressed on a visit, and a screen of large buttons would otherwise decode each twice.
     struct Picture {
         Node* node = nullptr;
-        std::string name;
+        std::string name;  // empty when absent; set with no node while not decoded yet
+        TextureResType type = TextureResType::Local;
     };
-    void loadPicture(Picture& slot, const std::string& name, TextureResType type);
+    void loadPicture(Picture& slot, const std::string& name, TextureResType type,
+                     bool whenShown = false);
+    // Decodes the pressed or disabled picture about to show, if it is not yet.
+    void decodeShownPicture();
     void onSizeChanged() override;
     void onLookChanged() override;
     const Picture& shownPicture() const;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/Label.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TouchGroup.h"
 #include "tests/engine/ui/UiTestSupport.h"
@@ -124,6 +127,42 @@ TEST_F(ButtonTest, MissingPictureLeavesAWorkingButtonAndOneLogLine) {
     EXPECT_EQ(b->describePicture(), "btn_n.png");
     up(200, 200);
     EXPECT_EQ(e.seen, (std::vector<E>{E::Began, E::Ended}));
+}
+
+TEST_F(ButtonTest, ThePressedAndDisabledPicturesAreDecodedWhenFirstShown) {
+    struct Case {
+        const char* picture;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"btn_p.png", [this] { down(100, 100); }},
+        {"btn_d.png", [this] { button->setEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        // A fresh button on a fresh cache: only its normal picture is decoded.
+        button->removeFromParent();
+        TextureCache::getInstance()->removeUnusedTextures();
+        button = Button::create("btn_n.png", "btn_p.png", "btn_d.png");
+        button->setPosition(100, 100);
+        button->setSize({80, 40});
+        group->addWidget(button);
+        EXPECT_NE(TextureCache::getInstance()->textureForKey("btn_n.png"), nullptr);
+        EXPECT_EQ(TextureCache::getInstance()->textureForKey(c.picture), nullptr) << c.picture;
+        c.show();
+        EXPECT_EQ(button->describePicture(), c.picture);
+        EXPECT_NE(TextureCache::getInstance()->textureForKey(c.picture), nullptr) << c.picture;
+        // Drawn in the button's size like the normal one, the only picture shown.
+        int shown = 0;
+        for (Node* child : button->getChildren()) {
+            if (child->typeName() != "Sprite" || !child->isVisible()) continue;
+            ++shown;
+            EXPECT_EQ(child->describePicture(), c.picture);
+            EXPECT_FLOAT_EQ(child->getScaleX(), 2) << c.picture;
+        }
+        EXPECT_EQ(shown, 1) << c.picture;
+        up(100, 100);
+    }
+    EXPECT_TRUE(Log::recent().empty());
 }
 
 TEST_F(ButtonTest, FramePictureFromTheSpriteFrameCache) {
