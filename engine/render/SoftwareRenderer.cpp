@@ -8,6 +8,18 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Texture2D.h"
 
+// The span loops below are built twice on x86-64, for SSE2 and for AVX2, and the processor's
+// own is chosen at load time. Their 32-byte vectors are passed between inline functions of this
+// file only, so the ABI note GCC gives for them does not apply.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define SPAN_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define SPAN_CLONES
+#endif
+
 namespace engine {
 namespace {
 
@@ -86,27 +98,30 @@ inline void blendTexel(uint8_t* d, const uint8_t* t, uint32_t mr, uint32_t mg, u
     }
 }
 
-// Four pixels at a time in 16-bit lanes, two pixels to a vector (the compiler's generic vectors:
-// SSE2 on x86-64, NEON on arm64). blendTexel's sums, lane for lane: the alpha lane is blended as
-// a colour of 255, which gives a + div255(d * (255 - a)) exactly, and likewise min(255, d + a)
-// when adding.
+// Four pixels at a time in 16-bit lanes (the compiler's generic vectors: SSE2 or AVX2 on
+// x86-64, NEON on arm64). blendTexel's sums, lane for lane: the alpha lane is blended as a colour
+// of 255, which gives a + div255(d * (255 - a)) exactly, and likewise min(255, d + a) when
+// adding.
 using U8x16 = uint8_t __attribute__((vector_size(16)));
 using U8x8 = uint8_t __attribute__((vector_size(8)));
 using U16x8 = uint16_t __attribute__((vector_size(16)));
+using U16x16 = uint16_t __attribute__((vector_size(32)));
 
-inline U16x8 div255v(U16x8 x) {
+template <class V>
+inline V div255v(V x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
 
 template <bool kAdditive, bool kWhite>
-inline U16x8 blendTwo(U16x8 d, U16x8 s, U16x8 m) {
+inline U16x16 blendLanes(U16x16 d, U16x16 s, U16x16 m) {
     if constexpr (!kWhite) s = div255v(s * m);
-    const U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
-    const U16x8 opaqueAlpha = {0, 0, 0, 255, 0, 0, 0, 255};
-    const U16x8 c = s | opaqueAlpha;
+    const U16x16 a =
+        __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const U16x16 opaqueAlpha = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    const U16x16 c = s | opaqueAlpha;
     if constexpr (kAdditive) {
-        const U16x8 sum = d + div255v(c * a);
-        const U16x8 top = {255, 255, 255, 255, 255, 255, 255, 255};
+        const U16x16 sum = d + div255v(c * a);
+        const U16x16 top = sum - sum + 255;
         return sum > top ? top : sum;
     } else {
         return div255v(c * a + d * (255 - a));
@@ -118,70 +133,77 @@ inline U16x8 splat(uint32_t x) {
     return U16x8{h, h, h, h, h, h, h, h};
 }
 
-inline U16x8 modulation(const uint32_t m[4]) {
-    const auto r = static_cast<uint16_t>(m[0]), g = static_cast<uint16_t>(m[1]);
-    const auto b = static_cast<uint16_t>(m[2]), a = static_cast<uint16_t>(m[3]);
-    return U16x8{r, g, b, a, r, g, b, a};
+inline U16x16 splat16(uint32_t x) {
+    const uint16_t h = static_cast<uint16_t>(x);
+    return U16x16{h, h, h, h, h, h, h, h, h, h, h, h, h, h, h, h};
 }
 
-// Two pixels' bytes as 16-bit lanes, and back.
+inline U16x16 modulation(const uint32_t m[4]) {
+    const auto r = static_cast<uint16_t>(m[0]), g = static_cast<uint16_t>(m[1]);
+    const auto b = static_cast<uint16_t>(m[2]), a = static_cast<uint16_t>(m[3]);
+    return U16x16{r, g, b, a, r, g, b, a, r, g, b, a, r, g, b, a};
+}
+
+// Two pixels' bytes as 16-bit lanes; four pixels', and back.
 inline U16x8 widen(const uint8_t* p) {
     U8x8 v;
     std::memcpy(&v, p, 8);
     return __builtin_convertvector(v, U16x8);
 }
 
-inline void narrow(uint8_t* p, U16x8 v) {
-    const U8x8 b = __builtin_convertvector(v, U8x8);
-    std::memcpy(p, &b, 8);
+inline U16x16 widen4(const uint8_t* p) {
+    U8x16 v;
+    std::memcpy(&v, p, 16);
+    return __builtin_convertvector(v, U16x16);
 }
 
-// Four pixels blended with four texels held as lanes (lo: the first two, hi: the last two).
+inline void narrow4(uint8_t* p, U16x16 v) {
+    const U8x16 b = __builtin_convertvector(v, U8x16);
+    std::memcpy(p, &b, 16);
+}
+
+inline U16x16 join(U16x8 lo, U16x8 hi) {
+    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+
+// Four pixels blended with four texels held as lanes.
 template <bool kAdditive, bool kWhite>
-inline void blendFour(uint8_t* d, U16x8 lo, U16x8 hi, U16x8 mv) {
-    narrow(d, blendTwo<kAdditive, kWhite>(widen(d), lo, mv));
-    narrow(d + 8, blendTwo<kAdditive, kWhite>(widen(d + 8), hi, mv));
+inline void blendFour(uint8_t* d, U16x16 s, U16x16 mv) {
+    narrow4(d, blendLanes<kAdditive, kWhite>(widen4(d), s, mv));
 }
 
 // blendFour, with solid texels put as they stand when the blend would give them back.
 template <bool kAdditive, bool kWhite>
-inline void putFour(uint8_t* d, U16x8 lo, U16x8 hi, U16x8 mv) {
+inline void putFour(uint8_t* d, U16x16 s, U16x16 mv) {
     if constexpr (kWhite && !kAdditive) {
-        if ((lo[3] & lo[7] & hi[3] & hi[7]) == 255) {
-            narrow(d, lo);
-            narrow(d + 8, hi);
+        const U8x16 b = __builtin_convertvector(s, U8x16);
+        uint64_t h[2];
+        std::memcpy(h, &b, 16);
+        const uint64_t solid = 0xFF000000FF000000u;
+        if ((h[0] & h[1] & solid) == solid) {
+            std::memcpy(d, &b, 16);
             return;
         }
+        if (((h[0] | h[1]) & solid) == 0) return;
     }
-    blendFour<kAdditive, kWhite>(d, lo, hi, mv);
+    blendFour<kAdditive, kWhite>(d, s, mv);
 }
 
 // The first n (below four) of four pixels blended, the rest left: the lanes of a full four
 // over a copy of the pixels, so a span's last pixels take the same sums as the others.
 template <bool kAdditive, bool kWhite>
-inline void blendSome(uint8_t* d, int n, U16x8 lo, U16x8 hi, U16x8 mv) {
+inline void blendSome(uint8_t* d, int n, U16x16 s, U16x16 mv) {
     uint8_t b[16] = {};
-    std::memcpy(b, d, static_cast<size_t>(n) * 4);
-    blendFour<kAdditive, kWhite>(b, lo, hi, mv);
-    std::memcpy(d, b, static_cast<size_t>(n) * 4);
-}
-
-// Whether the five texels from p on are all clear.
-inline bool clearFive(const uint8_t* p) {
-    U8x16 a, b;
-    std::memcpy(&a, p, 16);
-    std::memcpy(&b, p + 4, 16);
-    const U8x16 alpha = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-    const U8x16 c = (a | b) & alpha;
-    uint64_t h[2];
-    std::memcpy(h, &c, 16);
-    return (h[0] | h[1]) == 0;
+    for (int k = 0; k < n; ++k) std::memcpy(b + k * 4, d + k * 4, 4);
+    blendFour<kAdditive, kWhite>(b, s, mv);
+    for (int k = 0; k < n; ++k) std::memcpy(d + k * 4, b + k * 4, 4);
 }
 
 // A row of texels onto a row of pixels, texel for pixel.
 template <bool kAdditive, bool kWhite>
-void blendRow(uint8_t* __restrict d, const uint8_t* __restrict t, int n, const uint32_t m[4]) {
-    const U16x8 mv = modulation(m);
+SPAN_CLONES void blendRow(uint8_t* __restrict d, const uint8_t* __restrict t, int n,
+                          const uint32_t m[4]) {
+    const U16x16 mv = modulation(m);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         if constexpr (kWhite && !kAdditive) {
@@ -195,24 +217,25 @@ void blendRow(uint8_t* __restrict d, const uint8_t* __restrict t, int n, const u
             }
             if ((a0 | a1 | a2 | a3) == 0) continue;
         }
-        blendFour<kAdditive, kWhite>(d + i * 4, widen(t + i * 4), widen(t + i * 4 + 8), mv);
+        blendFour<kAdditive, kWhite>(d + i * 4, widen4(t + i * 4), mv);
     }
     if (i < n) {
         uint8_t rest[16] = {};
         std::memcpy(rest, t + i * 4, static_cast<size_t>(n - i) * 4);
-        blendSome<kAdditive, kWhite>(d + i * 4, n - i, widen(rest), widen(rest + 8), mv);
+        blendSome<kAdditive, kWhite>(d + i * 4, n - i, widen4(rest), mv);
     }
 }
 
 // One texel onto n pixels: a flat fill, or the clamped ends of a span that runs past the
 // texture.
 template <bool kAdditive, bool kWhite>
-void blendSame(uint8_t* d, const uint8_t* t, int n, const uint32_t m[4]) {
-    const U16x8 mv = modulation(m);
-    const U16x8 s = {t[0], t[1], t[2], t[3], t[0], t[1], t[2], t[3]};
+SPAN_CLONES void blendSame(uint8_t* d, const uint8_t* t, int n, const uint32_t m[4]) {
+    const U16x16 mv = modulation(m);
+    const U16x16 s = {t[0], t[1], t[2], t[3], t[0], t[1], t[2], t[3],
+                      t[0], t[1], t[2], t[3], t[0], t[1], t[2], t[3]};
     int i = 0;
-    for (; i + 4 <= n; i += 4) blendFour<kAdditive, kWhite>(d + i * 4, s, s, mv);
-    if (i < n) blendSome<kAdditive, kWhite>(d + i * 4, n - i, s, s, mv);
+    for (; i + 4 <= n; i += 4) blendFour<kAdditive, kWhite>(d + i * 4, s, mv);
+    if (i < n) blendSome<kAdditive, kWhite>(d + i * 4, n - i, s, mv);
 }
 
 // sampleBilinear's sums in 16-bit lanes, for texels p00, p10 (the next across), p01 and p11
@@ -220,11 +243,11 @@ void blendSame(uint8_t* d, const uint8_t* t, int n, const uint32_t m[4]) {
 // factor as hy * (hx * p00 + gx * p10) + gy * (hx * p01 + gx * p11); each row's sum a stays
 // below 65,281, and the outer sum is taken on a's high and low bytes apart, which gives
 // (sum + 32768) >> 16 exactly with no lane above 65,535.
-inline U16x8 filterTwo(U16x8 p00, U16x8 p10, U16x8 p01, U16x8 p11, U16x8 hx, U16x8 gx, U16x8 hy,
-                       U16x8 gy) {
-    const U16x8 a = p00 * hx + p10 * gx, b = p01 * hx + p11 * gx;
-    const U16x8 high = (a >> 8) * hy + (b >> 8) * gy;
-    const U16x8 low = (a & 255) * hy + (b & 255) * gy;
+template <class V>
+inline V filterTwo(V p00, V p10, V p01, V p11, V hx, V gx, V hy, V gy) {
+    const V a = p00 * hx + p10 * gx, b = p01 * hx + p11 * gx;
+    const V high = (a >> 8) * hy + (b >> 8) * gy;
+    const V low = (a & 255) * hy + (b & 255) * gy;
     return (high + (low >> 8) + 128) >> 8;
 }
 
@@ -241,7 +264,7 @@ inline Pair pairAt(const uint8_t* r0, const uint8_t* r1, int c) {
 // ends and what is left after its runs of four.
 template <bool kAdditive, bool kWhite>
 inline void filterSome(uint8_t* d, int n, const uint8_t* r0, const uint8_t* r1, int tw, int32_t u,
-                       int32_t du, U16x8 hy, U16x8 gy, U16x8 mv) {
+                       int32_t du, U16x16 hy, U16x16 gy, U16x16 mv) {
     uint8_t p00[16], p10[16], p01[16], p11[16];
     uint16_t f[4];
     for (int k = 0; k < 4; ++k) {
@@ -254,23 +277,21 @@ inline void filterSome(uint8_t* d, int n, const uint8_t* r0, const uint8_t* r1, 
         std::memcpy(p01 + k * 4, r1 + c0, 4);
         std::memcpy(p11 + k * 4, r1 + c1, 4);
     }
-    const U16x8 gxLo = {f[0], f[0], f[0], f[0], f[1], f[1], f[1], f[1]};
-    const U16x8 gxHi = {f[2], f[2], f[2], f[2], f[3], f[3], f[3], f[3]};
-    const U16x8 lo =
-        filterTwo(widen(p00), widen(p10), widen(p01), widen(p11), 256 - gxLo, gxLo, hy, gy);
-    const U16x8 hi = filterTwo(widen(p00 + 8), widen(p10 + 8), widen(p01 + 8), widen(p11 + 8),
-                               256 - gxHi, gxHi, hy, gy);
+    const U16x16 gx = {f[0], f[0], f[0], f[0], f[1], f[1], f[1], f[1],
+                       f[2], f[2], f[2], f[2], f[3], f[3], f[3], f[3]};
+    const U16x16 t =
+        filterTwo(widen4(p00), widen4(p10), widen4(p01), widen4(p11), 256 - gx, gx, hy, gy);
     if (n == 4)
-        blendFour<kAdditive, kWhite>(d, lo, hi, mv);
+        blendFour<kAdditive, kWhite>(d, t, mv);
     else
-        blendSome<kAdditive, kWhite>(d, n, lo, hi, mv);
+        blendSome<kAdditive, kWhite>(d, n, t, mv);
 }
 
 // A span whose texture row does not change across it (v fixed): the texel row, the filter's
 // row weights and the blend are chosen once for the span instead of at every pixel.
 template <bool kAdditive, bool kWhite>
-void blendSpan(uint8_t* d, int n, const uint8_t* tex, int tw, int th, int32_t u, int32_t v,
-               int32_t du, bool copy, const uint32_t m[4]) {
+SPAN_CLONES void blendSpan(uint8_t* d, int n, const uint8_t* tex, int tw, int th, int32_t u,
+                           int32_t v, int32_t du, bool copy, const uint32_t m[4]) {
     if (copy) {
         const uint8_t* row = tex + static_cast<size_t>(std::clamp(v >> 16, 0, th - 1)) * tw * 4;
         if (du == 65536) {
@@ -303,7 +324,7 @@ void blendSpan(uint8_t* d, int n, const uint8_t* tex, int tw, int th, int32_t u,
     int i0 = 0, i1 = n;
     while (i0 < n && !inside(i0)) ++i0;
     while (i1 > i0 && !inside(i1 - 1)) --i1;
-    const U16x8 mv = modulation(m), hy = splat(256 - fy), gy = splat(fy);
+    const U16x16 mv = modulation(m), hy = splat16(256 - fy), gy = splat16(fy);
     for (int j = 0; j < i0; j += 4)
         filterSome<kAdditive, kWhite>(d + j * 4, std::min(4, i0 - j), r0, r1, tw, u + j * du, du,
                                       hy, gy, mv);
@@ -313,7 +334,7 @@ void blendSpan(uint8_t* d, int n, const uint8_t* tex, int tw, int th, int32_t u,
         // pixels draw on five texels of each row; when all of them are clear, so are the four.
         const int32_t x = u + i0 * du - 32768;
         const uint32_t fx = static_cast<uint32_t>(x >> 8) & 0xFF;
-        const U16x8 hx = splat(256 - fx), gx = splat(fx);
+        const U16x16 hx = splat16(256 - fx), gx = splat16(fx);
         const uint8_t* t0 = r0 + (x >> 16) * 4 - i0 * 4;
         const uint8_t* t1 = r1 + (x >> 16) * 4 - i0 * 4;
         if (fy == 0) {
@@ -321,23 +342,20 @@ void blendSpan(uint8_t* d, int n, const uint8_t* tex, int tw, int th, int32_t u,
             // 256 * a, which rounds to (a + 128) >> 8.
             for (; i + 4 <= i1; i += 4) {
                 const uint8_t* a = t0 + i * 4;
-                if (clearFive(a)) continue;
-                const U16x8 lo = (widen(a) * hx + widen(a + 4) * gx + 128) >> 8;
-                const U16x8 hi = (widen(a + 8) * hx + widen(a + 12) * gx + 128) >> 8;
-                putFour<kAdditive, kWhite>(d + i * 4, lo, hi, mv);
+                putFour<kAdditive, kWhite>(d + i * 4,
+                                           (widen4(a) * hx + widen4(a + 4) * gx + 128) >> 8, mv);
             }
         } else {
             for (; i + 4 <= i1; i += 4) {
                 const uint8_t *a = t0 + i * 4, *b = t1 + i * 4;
-                if (clearFive(a) && clearFive(b)) continue;
-                const U16x8 lo =
-                    filterTwo(widen(a), widen(a + 4), widen(b), widen(b + 4), hx, gx, hy, gy);
-                const U16x8 hi = filterTwo(widen(a + 8), widen(a + 12), widen(b + 8), widen(b + 12),
-                                           hx, gx, hy, gy);
-                putFour<kAdditive, kWhite>(d + i * 4, lo, hi, mv);
+                putFour<kAdditive, kWhite>(
+                    d + i * 4,
+                    filterTwo(widen4(a), widen4(a + 4), widen4(b), widen4(b + 4), hx, gx, hy, gy),
+                    mv);
             }
         }
     } else {
+        const U16x8 hy8 = splat(256 - fy), gy8 = splat(fy);
         for (; i + 4 <= i1; i += 4) {
             Pair p[4];
             uint16_t f[4];
@@ -359,9 +377,9 @@ void blendSpan(uint8_t* d, int n, const uint8_t* tex, int tw, int th, int32_t u,
                     __builtin_shufflevector(pa.top, pb.top, 4, 5, 6, 7, 12, 13, 14, 15),
                     __builtin_shufflevector(pa.bottom, pb.bottom, 0, 1, 2, 3, 8, 9, 10, 11),
                     __builtin_shufflevector(pa.bottom, pb.bottom, 4, 5, 6, 7, 12, 13, 14, 15),
-                    256 - gx, gx, hy, gy);
+                    256 - gx, gx, hy8, gy8);
             }
-            putFour<kAdditive, kWhite>(d + i * 4, out[0], out[1], mv);
+            putFour<kAdditive, kWhite>(d + i * 4, join(out[0], out[1]), mv);
         }
     }
     for (; i < n; i += 4)
