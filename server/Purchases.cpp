@@ -39,11 +39,6 @@ std::optional<int> configuredPrice(const Config& config, const char* file, const
     return items[items.size() - fromEnd];
 }
 
-int fruitOf(Transaction& tx, int64_t roleId) {
-    std::optional<Row> row = tx.queryOne("SELECT fruit FROM roles WHERE role_id = ?", {roleId});
-    return row ? static_cast<int>(row->getInt(size_t{0})) : 0;
-}
-
 Json::Value purchase(RequestContext& ctx) {
     const std::string item = ctx.member("p2");
     std::optional<int> price;
@@ -85,17 +80,18 @@ Json::Value purchase(RequestContext& ctx) {
     }
     if (!price) return ctx.refuse("no price for item '" + item + "'");
     if (*price < 0) return ctx.refuse("a negative price for item " + item);
-    if (!spendFruit(ctx.tx, ctx.roleId, *price)) return ctx.refuse("fruit short for item " + item);
+    std::optional<int64_t> fruit = spendFruit(ctx.tx, ctx.roleId, *price);
+    if (!fruit) return ctx.refuse("fruit short for item " + item);
     if (refill) fillHappiness(ctx.tx, ctx.roleId, ctx.now);
     if (item == std::to_string(protocol::kItemWorldChar))
         rules::raiseCharacter(ctx.tx, ctx.roleId, static_cast<int>(detail), rules::kOwned);
 
-    int fruit = fruitOf(ctx.tx, ctx.roleId);
-    ctx.tx.exec(
+    // Nothing reads the ledger row back: it goes with the commit.
+    ctx.tx.execBeforeCommit(
         "INSERT INTO purchases (role_id, item, detail, price, fruit_after, client_tt, created_at) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {ctx.roleId, item, detail, int64_t{*price}, int64_t{fruit}, ctx.member("tt"), ctx.now});
-    return ok(ctx.code(), {{"p4", std::to_string(fruit)}});
+        {ctx.roleId, item, detail, int64_t{*price}, *fruit, ctx.member("tt"), ctx.now});
+    return ok(ctx.code(), {{"p4", std::to_string(*fruit)}});
 }
 
 }  // namespace

@@ -78,10 +78,13 @@ std::optional<RoleRecord> loadRole(Transaction& tx, const Config& config, int64_
     return r;
 }
 
-bool spendFruit(Transaction& tx, int64_t roleId, int price) {
-    if (price < 0) return false;
-    return tx.exec("UPDATE roles SET fruit = fruit - ?1 WHERE role_id = ?2 AND fruit >= ?1",
-                   {int64_t{price}, roleId}) == 1;
+std::optional<int64_t> spendFruit(Transaction& tx, int64_t roleId, int price) {
+    if (price < 0) return std::nullopt;
+    std::optional<Row> left = tx.queryOne(
+        "UPDATE roles SET fruit = fruit - ?1 WHERE role_id = ?2 AND fruit >= ?1 RETURNING fruit",
+        {int64_t{price}, roleId});
+    if (!left) return std::nullopt;
+    return left->getInt(size_t{0});
 }
 
 bool spendHappiness(Transaction& tx, const Config& config, int64_t roleId, int cost, int64_t now) {

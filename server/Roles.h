@@ -47,8 +47,8 @@ std::optional<RoleRecord> loadRole(Transaction& tx, const Config& config, int64_
 void refillHappiness(Transaction& tx, const Config& config, int64_t roleId, int64_t now);
 
 // Each of these is one conditional UPDATE: true when it changed the role, false (nothing
-// changed) when the balance does not cover the cost.
-bool spendFruit(Transaction& tx, int64_t roleId, int price);
+// changed) when the balance does not cover the cost. spendFruit gives the fruit left.
+std::optional<int64_t> spendFruit(Transaction& tx, int64_t roleId, int price);
 // Refills first, so points earned up to `now` count; a role spending from its maximum starts
 // its refill clock at `now`.
 bool spendHappiness(Transaction& tx, const Config& config, int64_t roleId, int cost, int64_t now);

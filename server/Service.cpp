@@ -342,17 +342,20 @@ Service::Outcome Service::run(Transaction& tx, Port port, const Json::Value& req
         return refusal("no such request on this port");
     }
     RequestContext ctx{request, tx, config_, now, 0, 0, client, {}};
+    const bool aboutRole = route->access == Access::GameKeyAndRole;
+    std::optional<int64_t> roleId = aboutRole ? roleIdText(ctx.member("p1")) : std::nullopt;
+    bool roleIsTheirs = false;
     if (route->access != Access::Login) {
-        std::optional<int64_t> account = sessionAccount(tx, config_, ctx.member("key"), now);
+        std::optional<int64_t> account =
+            roleId ? sessionAccount(tx, config_, ctx.member("key"), now, *roleId, roleIsTheirs)
+                   : sessionAccount(tx, config_, ctx.member("key"), now);
         if (!account) {
             return refusal(request.isMember("key") ? "the key is unknown or timed out" : "no key");
         }
         ctx.accountId = *account;
     }
-    if (route->access == Access::GameKeyAndRole) {
-        std::optional<int64_t> roleId = roleIdText(ctx.member("p1"));
-        if (!roleId || !tx.queryOne("SELECT 1 FROM roles WHERE role_id = ? AND account_id = ?",
-                                    {*roleId, ctx.accountId})) {
+    if (aboutRole) {
+        if (!roleId || !roleIsTheirs) {
             return refusal("role " + log::field(ctx.member("p1"), 20) +
                            " is not the key's account's");
         }

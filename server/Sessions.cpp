@@ -118,8 +118,12 @@ std::string createSession(Transaction& tx, const Config& config, int64_t account
     return key;
 }
 
-std::optional<int64_t> sessionAccount(Transaction& tx, const Config& config, const std::string& key,
-                                      int64_t now) {
+namespace {
+
+// The key's account, and with a role to look for (`roleIsTheirs` given), whether it is that
+// account's.
+std::optional<int64_t> keyAccount(Transaction& tx, const Config& config, const std::string& key,
+                                  int64_t now, int64_t roleId, bool* roleIsTheirs) {
     if (key.empty()) return std::nullopt;
     int64_t idle = sessionIdleSeconds(config);
     // Most requests then write nothing (and can run as reads): the use is recorded only once it
@@ -140,20 +144,47 @@ std::optional<int64_t> sessionAccount(Transaction& tx, const Config& config, con
                 "UPDATE sessions_unnumbered SET last_used = ? WHERE key_hash = ? AND last_used < ?",
                 {now, hash, now - step});
         }
+        if (roleIsTheirs) {
+            *roleIsTheirs = tx.queryOne("SELECT 1 FROM roles WHERE role_id = ? AND account_id = ?",
+                                        {roleId, row->getInt(size_t{0})})
+                                .has_value();
+        }
         return row->getInt(size_t{0});
     }
     std::optional<int64_t> number = sessionNumberText(std::string_view(key).substr(0, dot));
     if (!number) return std::nullopt;
-    std::optional<Row> row = tx.queryOne(
-        "SELECT key_hash, account_id, last_used FROM sessions WHERE session_id = ? AND last_used > "
-        "?",
-        {*number, now - idle});
+    // The role's owner is looked for in the same statement: one trip to the store fewer for
+    // every request about a role.
+    std::optional<Row> row =
+        roleIsTheirs ? tx.queryOne(
+                           "SELECT s.key_hash, s.account_id, s.last_used, EXISTS (SELECT 1 FROM "
+                           "roles r WHERE r.role_id = ? AND r.account_id = s.account_id) "
+                           "FROM sessions s WHERE s.session_id = ? AND s.last_used > ?",
+                           {roleId, *number, now - idle})
+                     : tx.queryOne(
+                           "SELECT key_hash, account_id, last_used FROM sessions "
+                           "WHERE session_id = ? AND last_used > ?",
+                           {*number, now - idle});
     if (!row || !sameHash(row->getText(size_t{0}), hash)) return std::nullopt;
     if (row->getInt(size_t{2}) < now - step) {
         tx.exec("UPDATE sessions SET last_used = ? WHERE session_id = ? AND last_used < ?",
                 {now, *number, now - step});
     }
+    if (roleIsTheirs) *roleIsTheirs = row->getInt(size_t{3}) != 0;
     return row->getInt(size_t{1});
+}
+
+}  // namespace
+
+std::optional<int64_t> sessionAccount(Transaction& tx, const Config& config, const std::string& key,
+                                      int64_t now) {
+    return keyAccount(tx, config, key, now, 0, nullptr);
+}
+
+std::optional<int64_t> sessionAccount(Transaction& tx, const Config& config, const std::string& key,
+                                      int64_t now, int64_t roleId, bool& roleIsTheirs) {
+    roleIsTheirs = false;
+    return keyAccount(tx, config, key, now, roleId, &roleIsTheirs);
 }
 
 }  // namespace server

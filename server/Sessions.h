@@ -38,5 +38,8 @@ std::string createSession(Transaction& tx, const Config& config, int64_t account
 // when the stored one is more than a tenth of the time-out, at most a minute, old).
 std::optional<int64_t> sessionAccount(Transaction& tx, const Config& config, const std::string& key,
                                       int64_t now);
+// As sessionAccount, and in the same look-up whether role `roleId` is that account's.
+std::optional<int64_t> sessionAccount(Transaction& tx, const Config& config, const std::string& key,
+                                      int64_t now, int64_t roleId, bool& roleIsTheirs);
 
 }  // namespace server

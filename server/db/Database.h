@@ -58,6 +58,12 @@ class Transaction {
     virtual std::vector<Row> query(std::string_view sql, const Params& params = {}) = 0;
     // The first row, or nothing.
     virtual std::optional<Row> queryOne(std::string_view sql, const Params& params = {}) = 0;
+    // A statement whose outcome the caller needs no more than that it worked: it runs by the
+    // commit at the latest (on a database server, in the same trip), and when it fails, the
+    // transaction is failed and the commit refuses. At once by default.
+    virtual void execBeforeCommit(std::string_view sql, const Params& params = {}) {
+        exec(sql, params);
+    }
     // The row id of the last INSERT in this transaction.
     virtual int64_t lastInsertId() = 0;
     // True once the changes are durable. False, rolled back, when a statement failed earlier

@@ -26,6 +26,10 @@ struct PgConnection {
     };
     std::unordered_map<std::string, Prepared> statements;
     int nextName = 0;
+    // A read's ROLLBACK was sent and its answer is still to be taken (before the next use).
+    bool ending = false;
+    // Left in an unknown state (a pipeline that did not finish): never used again.
+    bool broken = false;
 
     ~PgConnection() {
         if (conn) PQfinish(conn);
@@ -35,6 +39,8 @@ struct PgConnection {
 namespace {
 
 constexpr size_t kMostStatements = 256;
+constexpr const char* kBeginWrite = "BEGIN ISOLATION LEVEL SERIALIZABLE";
+constexpr const char* kBeginRead = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
 // The lock servers take while they bring the schema up to date ("sprt" in ASCII).
 constexpr int64_t kSchemaLock = 0x73707274;
 
@@ -152,17 +158,73 @@ bool simple(PGconn* conn, const char* sql) {
     return ok;
 }
 
+// One statement of a pipeline: a text without parameters, or a prepared statement's name and
+// its parameters as texts.
+struct Piped {
+    const char* text = nullptr;
+    const char* prepared = nullptr;
+    int count = 0;
+    const char* const* values = nullptr;
+};
+
+// Sends the statements in one trip and takes their results, in order (null for one that gave
+// none). The connection comes out of pipeline mode, or is marked broken.
+std::vector<PGresult*> pipeline(PgConnection* c, const std::vector<Piped>& statements) {
+    std::vector<PGresult*> results(statements.size(), nullptr);
+    PGconn* conn = c->conn;
+    if (PQenterPipelineMode(conn) != 1) {
+        c->broken = true;
+        return results;
+    }
+    bool sent = true;
+    for (const Piped& p : statements) {
+        sent =
+            sent &&
+            (p.prepared
+                 ? PQsendQueryPrepared(conn, p.prepared, p.count, p.values, nullptr, nullptr, 0)
+                 : PQsendQueryParams(conn, p.text, 0, nullptr, nullptr, nullptr, nullptr, 0)) == 1;
+    }
+    sent = sent && PQpipelineSync(conn) == 1;
+    bool synced = false;
+    if (sent) {
+        for (PGresult*& result : results) {
+            // Each statement's results end with a null; the first one is kept.
+            for (PGresult* res; (res = PQgetResult(conn));) {
+                if (!result) {
+                    result = res;
+                } else {
+                    PQclear(res);
+                }
+            }
+        }
+        PGresult* sync = PQgetResult(conn);
+        synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        PQclear(sync);
+    }
+    if (!synced || PQexitPipelineMode(conn) != 1) c->broken = true;
+    return results;
+}
+
 }  // namespace
 
 enum PgMode { kWrite, kRead, kSchema };
 
 class PgTransaction : public StatementTransaction {
   public:
-    PgTransaction(PostgresDatabase* owner, PgConnection* c, int mode)
-        : owner_(owner), c_(c), mode_(mode) {}
+    // `begin` is sent with the first statement, in the same trip.
+    PgTransaction(PostgresDatabase* owner, PgConnection* c, int mode, const char* begin = nullptr)
+        : owner_(owner), c_(c), mode_(mode), begin_(begin) {}
 
     ~PgTransaction() override {
-        if (!done_) simple(c_->conn, "ROLLBACK");
+        if (!done_ && !begin_) {
+            if (mode_ == kRead && owner_ && !c_->broken && PQsendQuery(c_->conn, "ROLLBACK") == 1) {
+                // A read has nothing to undo: its answer goes out without waiting for the
+                // end, which the next use of the connection takes.
+                c_->ending = true;
+            } else {
+                simple(c_->conn, "ROLLBACK");
+            }
+        }
         if (owner_) owner_->release(c_);
     }
 
@@ -171,18 +233,72 @@ class PgTransaction : public StatementTransaction {
         return row ? row->getInt(size_t{0}) : 0;
     }
 
+    void execBeforeCommit(std::string_view sql, const Params& params) override {
+        if (done_ || failed_) {
+            failed_ = true;
+            return;
+        }
+        if (mode_ == kRead) {
+            wantsWrite_ = true;
+            failed_ = true;
+            return;
+        }
+        thread_local std::string key;
+        thread_local std::vector<Oid> types;
+        const PgConnection::Prepared* statement = prepared(sql, params, key, types);
+        if (!statement) return;
+        Deferred later{statement->name, std::string(sql.substr(0, 80)), {}, {}};
+        bindTexts(params, later.texts, later.isNull);
+        deferred_.push_back(std::move(later));
+    }
+
     bool commit() override {
         if (done_) return false;
         done_ = true;
         if (failed_) {
-            simple(c_->conn, "ROLLBACK");
+            if (!begin_) simple(c_->conn, "ROLLBACK");
             return false;
         }
-        PGresult* res = PQexec(c_->conn, "COMMIT");
+        if (begin_ && deferred_.empty()) return true;  // nothing was sent, nothing to keep
+        // The deferred statements and the COMMIT go in one trip (after the BEGIN, when nothing
+        // has been sent yet); a failing statement leaves the rest unrun.
+        std::vector<Piped> statements;
+        std::vector<std::vector<const char*>> values(deferred_.size());
+        if (begin_) statements.push_back(Piped{begin_, nullptr, 0, nullptr});
+        for (size_t i = 0; i < deferred_.size(); ++i) {
+            const Deferred& d = deferred_[i];
+            for (size_t k = 0; k < d.texts.size(); ++k) {
+                values[i].push_back(d.isNull[k] ? nullptr : d.texts[k].c_str());
+            }
+            statements.push_back(Piped{nullptr, d.name.c_str(), static_cast<int>(values[i].size()),
+                                       values[i].data()});
+        }
+        statements.push_back(Piped{"COMMIT", nullptr, 0, nullptr});
+        std::vector<PGresult*> results;
+        if (statements.size() == 1) {
+            results.push_back(PQexec(c_->conn, "COMMIT"));
+        } else {
+            results = pipeline(c_, statements);
+        }
+        const size_t first = begin_ ? 1 : 0;
+        bool begun = !begin_ || PQresultStatus(results[0]) == PGRES_COMMAND_OK;
+        begin_ = nullptr;
+        if (!begun) {
+            log::line("cannot begin a transaction: " + oneLine(PQerrorMessage(c_->conn)));
+            failed_ = true;
+        }
+        for (size_t i = first; begun && i + 1 < results.size(); ++i) {
+            ExecStatusType status = PQresultStatus(results[i]);
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+                fail(results[i], deferred_[i - first].head);
+                break;
+            }
+        }
+        PGresult* res = results.back();
         // A transaction that had failed inside PostgreSQL ends with "ROLLBACK" instead.
-        bool committed =
-            PQresultStatus(res) == PGRES_COMMAND_OK && std::strcmp(PQcmdStatus(res), "COMMIT") == 0;
-        if (!committed) {
+        bool committed = !failed_ && PQresultStatus(res) == PGRES_COMMAND_OK &&
+                         std::strcmp(PQcmdStatus(res), "COMMIT") == 0;
+        if (!committed && !failed_) {
             failed_ = true;
             if (retryable(res)) {
                 retry_ = true;
@@ -190,12 +306,18 @@ class PgTransaction : public StatementTransaction {
                 log::line("commit failed: " + oneLine(PQerrorMessage(c_->conn)));
             }
         }
-        PQclear(res);
+        for (PGresult* r : results) PQclear(r);
+        // Left inside a failed transaction (a statement before the COMMIT failed).
+        if (!c_->broken && PQtransactionStatus(c_->conn) != PQTRANS_IDLE) {
+            simple(c_->conn, "ROLLBACK");
+        }
         return committed;
     }
 
     bool failed() const override { return failed_; }
     bool readOnly() const override { return mode_ == kRead; }
+    // Nothing was sent: the transaction has not begun in PostgreSQL.
+    bool unsent() const { return begin_ != nullptr; }
     bool wantsWrite() const override { return wantsWrite_; }
     // A serialisation failure or deadlock ended it: running the whole job again may succeed.
     bool retry() const { return retry_; }
@@ -242,6 +364,54 @@ class PgTransaction : public StatementTransaction {
         return &c_->statements.emplace(key, std::move(kept)).first->second;
     }
 
+    static void bindTexts(const Params& params, std::vector<std::string>& texts,
+                          std::vector<bool>& isNull) {
+        texts.resize(params.size());
+        isNull.assign(params.size(), false);
+        for (size_t i = 0; i < params.size(); ++i) {
+            const Value& v = params[i];
+            if (std::holds_alternative<std::nullptr_t>(v)) {
+                isNull[i] = true;
+            } else if (auto n = std::get_if<int64_t>(&v)) {
+                texts[i] = std::to_string(*n);
+            } else if (auto d = std::get_if<double>(&v)) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.17g", *d);
+                texts[i] = buf;
+            } else {
+                texts[i] = std::get<std::string>(v);
+            }
+        }
+    }
+
+    // Sends the BEGIN that is still to be sent, on its own; false when it failed.
+    bool beginNow() {
+        const char* begin = begin_;
+        begin_ = nullptr;
+        if (simple(c_->conn, begin)) return true;
+        log::line("cannot begin a transaction: " + oneLine(PQerrorMessage(c_->conn)));
+        failed_ = true;
+        return false;
+    }
+
+    // Runs a prepared statement, in one trip with the BEGIN when that is still to be sent.
+    PGresult* execute(const char* name, int count, const char* const* values) {
+        if (!begin_) return PQexecPrepared(c_->conn, name, count, values, nullptr, nullptr, 0);
+        const char* begin = begin_;
+        begin_ = nullptr;
+        std::vector<PGresult*> results =
+            pipeline(c_, {Piped{begin, nullptr, 0, nullptr}, Piped{nullptr, name, count, values}});
+        if (PQresultStatus(results[0]) != PGRES_COMMAND_OK) {
+            log::line("cannot begin a transaction: " + oneLine(PQerrorMessage(c_->conn)));
+            PQclear(results[0]);
+            PQclear(results[1]);
+            failed_ = true;
+            return nullptr;
+        }
+        PQclear(results[0]);
+        return results[1];
+    }
+
     void run(std::string_view sql, const Params& params, std::vector<Row>* rows,
              std::optional<Row>* first, int64_t* changed) override {
         if (done_ || failed_) {
@@ -256,6 +426,7 @@ class PgTransaction : public StatementTransaction {
         }
         PGresult* res = nullptr;
         if (params.empty() && isScript(sql)) {
+            if (begin_ && !beginNow()) return;
             res = PQexec(c_->conn, std::string(sql).c_str());
         } else {
             thread_local std::string key;
@@ -263,28 +434,15 @@ class PgTransaction : public StatementTransaction {
             const PgConnection::Prepared* statement = prepared(sql, params, key, types);
             if (!statement) return;
             thread_local std::vector<std::string> texts;
+            thread_local std::vector<bool> isNull;
             thread_local std::vector<const char*> values;
-            texts.resize(params.size());
+            bindTexts(params, texts, isNull);
             values.resize(params.size());
             for (size_t i = 0; i < params.size(); ++i) {
-                const Value& v = params[i];
-                if (std::holds_alternative<std::nullptr_t>(v)) {
-                    values[i] = nullptr;
-                    continue;
-                }
-                if (auto n = std::get_if<int64_t>(&v)) {
-                    texts[i] = std::to_string(*n);
-                } else if (auto d = std::get_if<double>(&v)) {
-                    char buf[32];
-                    std::snprintf(buf, sizeof buf, "%.17g", *d);
-                    texts[i] = buf;
-                } else {
-                    texts[i] = std::get<std::string>(v);
-                }
-                values[i] = texts[i].c_str();
+                values[i] = isNull[i] ? nullptr : texts[i].c_str();
             }
-            res = PQexecPrepared(c_->conn, statement->name.c_str(), static_cast<int>(params.size()),
-                                 values.data(), nullptr, nullptr, 0);
+            res = execute(statement->name.c_str(), static_cast<int>(params.size()), values.data());
+            if (!res && failed_) return;
             if (PQresultStatus(res) == PGRES_TUPLES_OK && !statement->names) {
                 auto names = std::make_shared<std::vector<std::string>>();
                 for (int col = 0; col < PQnfields(res); ++col) names->push_back(PQfname(res, col));
@@ -329,9 +487,19 @@ class PgTransaction : public StatementTransaction {
         }
     }
 
+    // A statement whose result nobody reads, sent with the COMMIT.
+    struct Deferred {
+        std::string name;
+        std::string head;  // the start of its text, for the log
+        std::vector<std::string> texts;
+        std::vector<bool> isNull;
+    };
+
     PostgresDatabase* owner_;
     PgConnection* c_;
     int mode_;
+    const char* begin_;
+    std::vector<Deferred> deferred_;
     bool done_ = false;
     bool failed_ = false;
     bool retry_ = false;
@@ -386,7 +554,15 @@ PgConnection* PostgresDatabase::acquire(std::string& error) {
         while (!idle_.empty()) {
             PgConnection* c = idle_.back();
             idle_.pop_back();
-            if (PQstatus(c->conn) == CONNECTION_OK) return c;
+            if (c->ending) {
+                // The read before it sent its end without waiting; its answer is taken here.
+                for (PGresult* res; (res = PQgetResult(c->conn));) PQclear(res);
+                c->ending = false;
+            }
+            if (PQstatus(c->conn) == CONNECTION_OK &&
+                PQtransactionStatus(c->conn) == PQTRANS_IDLE) {
+                return c;
+            }
             delete c;  // lost (the database restarted): a new one takes its place
         }
     }
@@ -394,8 +570,10 @@ PgConnection* PostgresDatabase::acquire(std::string& error) {
 }
 
 void PostgresDatabase::release(PgConnection* c) {
-    // A connection left inside a transaction (it broke mid-way) is not handed out again.
-    if (PQstatus(c->conn) != CONNECTION_OK || PQtransactionStatus(c->conn) != PQTRANS_IDLE) {
+    // A connection left inside a transaction (it broke mid-way) is not handed out again; one
+    // whose read is still ending is looked at when it is next taken.
+    if (c->broken || PQstatus(c->conn) != CONNECTION_OK ||
+        (!c->ending && PQtransactionStatus(c->conn) != PQTRANS_IDLE)) {
         delete c;
         return;
     }
@@ -404,12 +582,12 @@ void PostgresDatabase::release(PgConnection* c) {
 }
 
 std::unique_ptr<Transaction> PostgresDatabase::start(PgConnection* c, int mode) {
-    const char* begin = mode == kRead ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"
-                                      : "BEGIN ISOLATION LEVEL SERIALIZABLE";
+    const char* begin = mode == kRead ? kBeginRead : kBeginWrite;
+    // Reads and writes send their BEGIN with their first statement.
+    if (mode != kSchema) return std::make_unique<PgTransaction>(this, c, mode, begin);
     if (!simple(c->conn, begin) ||
-        (mode == kSchema &&
-         !simple(c->conn,
-                 ("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLock) + ")").c_str()))) {
+        !simple(c->conn,
+                ("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLock) + ")").c_str())) {
         log::line("cannot begin a transaction: " + oneLine(PQerrorMessage(c->conn)));
         simple(c->conn, "ROLLBACK");
         release(c);
@@ -479,7 +657,7 @@ void PostgresDatabase::writerLoop() {
 void PostgresDatabase::runJob(PgConnection*& c, WriteJob& job) {
     thread_local std::minstd_rand jitter(std::random_device{}());
     for (int attempt = 1;; ++attempt) {
-        if (c && PQstatus(c->conn) != CONNECTION_OK) {
+        if (c && (c->broken || PQstatus(c->conn) != CONNECTION_OK)) {
             delete c;
             c = nullptr;
         }
@@ -490,15 +668,9 @@ void PostgresDatabase::runJob(PgConnection*& c, WriteJob& job) {
             job.done(false);
             return;
         }
-        if (!simple(c->conn, "BEGIN ISOLATION LEVEL SERIALIZABLE")) {
-            log::line("cannot begin a transaction: " + oneLine(PQerrorMessage(c->conn)));
-            simple(c->conn, "ROLLBACK");
-            job.done(false);
-            return;
-        }
         bool again = false;
         {
-            PgTransaction tx(nullptr, c, kWrite);
+            PgTransaction tx(nullptr, c, kWrite, kBeginWrite);
             bool keep = false;
             try {
                 keep = job.work(tx);

@@ -120,7 +120,7 @@ TEST_F(RolesTest, SpendingIsConditionalAndStartsTheClockFromFull) {
     EXPECT_EQ(happinessAndClock().first, 0);
 
     auto tx = db->begin();
-    EXPECT_TRUE(spendFruit(*tx, 5, 8));
+    EXPECT_EQ(spendFruit(*tx, 5, 8), std::optional<int64_t>(0));
     EXPECT_FALSE(spendFruit(*tx, 5, 1));
     EXPECT_FALSE(spendFruit(*tx, 5, -2));
     EXPECT_FALSE(addFruit(*tx, 5, -2));

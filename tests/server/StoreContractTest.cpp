@@ -108,6 +108,53 @@ TEST_P(StoreContract, AFailedStatementSpoilsTheTransaction) {
     EXPECT_EQ(count("t"), 0);
 }
 
+// A statement left for the commit is kept with it, spoils it when it fails, and goes when the
+// transaction does; an UPDATE gives back what it wrote.
+TEST_P(StoreContract, AStatementLeftForTheCommitIsKeptWithItOrSpoilsIt) {
+    run("CREATE TABLE t (a INTEGER CHECK (a >= 0))");
+    auto values = [this] {
+        auto tx = db->begin();
+        std::vector<int64_t> out;
+        for (const Row& row : tx->query("SELECT a FROM t ORDER BY a"))
+            out.push_back(row.getInt(size_t{0}));
+        return out;
+    };
+    {
+        auto tx = db->begin();
+        EXPECT_EQ(tx->exec("INSERT INTO t VALUES (1)"), 1);
+        tx->execBeforeCommit("INSERT INTO t VALUES (?)", {int64_t{2}});
+        std::optional<Row> raised =
+            tx->queryOne("UPDATE t SET a = a + 10 WHERE a = ? RETURNING a", {int64_t{1}});
+        ASSERT_TRUE(raised);
+        EXPECT_EQ(raised->getInt(size_t{0}), 11);
+        EXPECT_TRUE(tx->commit());
+    }
+    {
+        auto tx = db->begin();  // nothing before it but the statement left for the commit
+        tx->execBeforeCommit("INSERT INTO t VALUES (?)", {int64_t{3}});
+        EXPECT_TRUE(tx->commit());
+    }
+    EXPECT_EQ(values(), (std::vector<int64_t>{2, 3, 11}));
+    log::clear();
+    {
+        auto tx = db->begin();
+        EXPECT_EQ(tx->exec("INSERT INTO t VALUES (4)"), 1);
+        tx->execBeforeCommit("INSERT INTO t VALUES (?)", {int64_t{-1}});
+        tx->execBeforeCommit("INSERT INTO t VALUES (?)", {int64_t{5}});
+        EXPECT_FALSE(tx->commit());
+        EXPECT_TRUE(tx->failed());
+        EXPECT_TRUE(log::contains("statement failed"));
+    }
+    {
+        auto tx = db->begin();  // never committed
+        tx->execBeforeCommit("INSERT INTO t VALUES (?)", {int64_t{6}});
+    }
+    EXPECT_EQ(values(), (std::vector<int64_t>{2, 3, 11}));
+    auto read = db->beginRead();
+    read->execBeforeCommit("INSERT INTO t VALUES (7)");
+    EXPECT_TRUE(read->wantsWrite());
+}
+
 // A read runs no statement that would write; the caller learns it wanted one.
 TEST_P(StoreContract, AReadNeverWrites) {
     run("CREATE TABLE t (a INTEGER)");
