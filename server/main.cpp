@@ -1,4 +1,5 @@
 // sprout-server: the reference login and game server.
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -179,6 +180,14 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+
+    // The store's writer frees and takes back a few pages at the top of its heap around every
+    // request's savepoint; giving them back to the system each time flushed the address
+    // translations of every core running one of the server's threads, about half of the
+    // writer's time. Freed memory stays in the process until 64 MB of it is free, and blocks
+    // up to 4 MB come from the heap rather than a mapping of their own.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
 
     fitConnectionsToDescriptors(options);
     server::HttpServer httpServer;
