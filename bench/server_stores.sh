@@ -9,8 +9,9 @@
 #   bench/server_stores.sh [BUILD_DIR]      (default: build; needs wrk, python3, postgresql)
 #   DURATION=3s REPEAT=3 CONNECTIONS="1 16 64 256" ROLES=256 BASELINE=/path/to/older/build ...
 #
-# PG_WRITERS=N: the PostgreSQL servers' --database-writers (default 16 each). The private
-# cluster allows 400 connections: three servers of 64 writers and pgbench's 256 clients are more.
+# PG_WRITERS=N: the PostgreSQL servers' --database-writers (the server's default, 64 at the
+# most, each). The private cluster allows 1000 connections: three servers at their most and
+# pgbench's 256 clients fit.
 # BASELINE: a build of the server as it was, run on SQLite beside this one for purchases. The
 # PostgreSQL cluster is private to the run (scripts/with-postgres.sh), on the same disk as the
 # SQLite file (the temporary folder).

@@ -45,7 +45,7 @@ cat >>"$base/data/postgresql.conf" <<CONF
 listen_addresses = ''
 port = $port
 unix_socket_directories = '$base/socket'
-max_connections = 400
+max_connections = 1000
 shared_buffers = 256MB
 fsync = on
 synchronous_commit = on

@@ -42,7 +42,7 @@ bool succeeded(const Json::Value& reply) {
 }
 
 void Router::add(const std::string& code, Handler handler, Access access, bool readsFirst) {
-    routes_[code] = Route{std::move(handler), access, readsFirst};
+    routes_[code] = Route{std::move(handler), access, readsFirst, {}};
 }
 
 void Router::add(const protocol::Request& request, Handler handler) {
@@ -54,6 +54,11 @@ std::vector<std::string> Router::codes() const {
     out.reserve(routes_.size());
     for (const auto& entry : routes_) out.push_back(entry.first);
     return out;
+}
+
+void Router::exactByRow(const std::string& code, std::function<bool(const Json::Value&)> which) {
+    auto found = routes_.find(code);
+    if (found != routes_.end()) found->second.exactByRow = std::move(which);
 }
 
 const Route* Router::find(const std::string& code) const {

@@ -63,6 +63,10 @@ struct Route {
     // Tried first in a read transaction beside other reads; redone as a write when it turns
     // out to write.
     bool readsFirst = false;
+    // True for a request whose writes are each a guarded update of one row (a spend that checks
+    // the balance it changes) or an insert, after reads that no concurrent change can make
+    // wrong: exact without serializable isolation.
+    std::function<bool(const Json::Value& request)> exactByRow;
 };
 
 class Router {
@@ -72,6 +76,8 @@ class Router {
     // A route outside the catalogue (tests). A second add of the same code replaces the first.
     void add(const std::string& code, Handler handler, Access access, bool readsFirst = false);
     const Route* find(const std::string& code) const;
+    // Marks which requests of a route added before are exact by their rows (Route::exactByRow).
+    void exactByRow(const std::string& code, std::function<bool(const Json::Value&)> which);
     // Every routed code, in ascending order.
     std::vector<std::string> codes() const;
 

@@ -98,6 +98,17 @@ Json::Value purchase(RequestContext& ctx) {
 
 void registerPurchaseHandlers(Router& router) {
     router.add(protocol::request::kPurchase, purchase);
+    // Clear-all and extra time are a spend that checks its own balance and a ledger row: the
+    // price comes from the configuration and nothing read before the spend can change under
+    // it. A refill reads the happiness and a world character its owner first, so they are not.
+    router.exactByRow(protocol::request::kPurchase.code, [](const Json::Value& request) {
+        const std::string item = request["p2"].asString();
+        if (item == std::to_string(protocol::kItemClearAll)) return true;
+        for (const TimeItem& t : kTimeItems) {
+            if (item == t.code) return true;
+        }
+        return false;
+    });
 }
 
 }  // namespace server

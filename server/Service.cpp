@@ -285,24 +285,34 @@ void Service::handle(Port port, const std::string& body, const std::string& clie
     }
 
     const int64_t now = nowMs / 1000;
-    const std::string code = (*request)["id"].asString();
-    const Route* route = router_.find(code);
-    if (route && route->readsFirst) {
-        std::unique_ptr<Transaction> tx = db_.beginRead();
-        if (!tx) return done({503, ""});
-        Outcome outcome = run(*tx, port, *request, client, now);
-        if (!tx->wantsWrite()) {
-            tx.reset();  // the snapshot ends before the reply waits for what it saw to be synced
-            if (!outcome.logLine.empty()) log::line(outcome.logLine);
-            return db_.afterDurable(
-                [done = std::move(done), reply = writeReply(outcome.reply)]() mutable {
-                    done({200, std::move(reply)});
-                });
-        }
-        // It needs a write after all (a key's last use, a happiness refill): run it again on
-        // the writer, from the start, so that it judges what it writes on the latest state.
-    }
+    const Route* route = router_.find((*request)["id"].asString());
+    if (route && route->readsFirst)
+        return read(port, std::move(request), client, now, std::move(done));
+    write(port, std::move(request), client, now, std::move(done));
+}
 
+void Service::read(Port port, std::shared_ptr<Json::Value> request, const std::string& client,
+                   int64_t now, Done done) {
+    std::unique_ptr<Transaction> tx = db_.beginRead();
+    if (!tx) return done({503, ""});
+    Outcome outcome = run(*tx, port, *request, client, now);
+    if (!tx->wantsWrite()) {
+        tx.reset();  // the snapshot ends before the reply waits for what it saw to be synced
+        if (!outcome.logLine.empty()) log::line(outcome.logLine);
+        return db_.afterDurable(
+            [done = std::move(done), reply = writeReply(outcome.reply)]() mutable {
+                done({200, std::move(reply)});
+            });
+    }
+    // It needs a write after all (a key's last use, a happiness refill): run it again on the
+    // writer, from the start, so that it judges what it writes on the latest state.
+    tx.reset();
+    write(port, std::move(request), client, now, std::move(done));
+}
+
+void Service::write(Port port, std::shared_ptr<Json::Value> request, const std::string& client,
+                    int64_t now, Done done) {
+    const std::string code = (*request)["id"].asString();
     struct Pending {
         Outcome outcome;
         bool ran = false;
@@ -328,6 +338,8 @@ void Service::handle(Port port, const std::string& body, const std::string& clie
         if (!outcome.logLine.empty()) log::line(outcome.logLine);
         done({200, writeReply(outcome.reply)});
     };
+    const Route* route = router_.find(code);
+    job.exactByRow = route && route->exactByRow && route->exactByRow(*request);
     db_.write(std::move(job));
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -84,6 +85,11 @@ class Service {
     bool admit(const std::string& bucket, const std::string& who, int64_t nowMs);
     Outcome run(Transaction& tx, Port port, const Json::Value& request, const std::string& client,
                 int64_t now);
+    // The request as a read, redone as a write when it wants one; or as a write.
+    void read(Port port, std::shared_ptr<Json::Value> request, const std::string& client,
+              int64_t now, Done done);
+    void write(Port port, std::shared_ptr<Json::Value> request, const std::string& client,
+               int64_t now, Done done);
 
     Database& db_;
     const Config& config_;

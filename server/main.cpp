@@ -27,7 +27,7 @@ const char* kUsage =
     "  --data DIR               database folder (~/.local/share/sprout-server)\n"
     "  --new-database           take an empty sprout.db as a new database (else refused)\n"
     "  --database URL           keep everything in PostgreSQL (postgresql://...) instead\n"
-    "  --database-writers N     PostgreSQL connections that run the writes (16)\n"
+    "  --database-writers N     PostgreSQL connections that run the writes, at most (64)\n"
     "  --resources DIR          the game's Resources folder (" SPROUT_DEFAULT_RESOURCES
     ")\n"
     "  --platform-secret FILE   secret of the platform's sign-in text, made when missing\n"

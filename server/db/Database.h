@@ -114,6 +114,10 @@ struct WriteJob {
     // Called once the shared transaction is over: `durable` is true when it reached the disk.
     // A job whose work kept its changes may announce them only when `durable` is true.
     std::function<void(bool durable)> done;
+    // Its writes are each a guarded update of one row or an insert (Route::exactByRow): a store
+    // that isolates writers by serializable transactions may run it at read committed, where
+    // the row lock alone keeps it exact.
+    bool exactByRow = false;
 };
 
 // Which SQL a store speaks, for the few places that differ (the schema's steps).

@@ -40,6 +40,9 @@ namespace {
 
 constexpr size_t kMostStatements = 256;
 constexpr const char* kBeginWrite = "BEGIN ISOLATION LEVEL SERIALIZABLE";
+// A write exact by its rows: its guarded UPDATE waits for the row's lock and checks the latest
+// committed balance, as pgbench's own transaction does.
+constexpr const char* kBeginByRow = "BEGIN ISOLATION LEVEL READ COMMITTED";
 constexpr const char* kBeginRead = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
 // The lock servers take while they bring the schema up to date ("sprt" in ASCII).
 constexpr int64_t kSchemaLock = 0x73707274;
@@ -527,6 +530,10 @@ PostgresDatabase::~PostgresDatabase() {
     queued_.notify_all();
     for (std::thread& t : threads_) t.join();
     for (PgConnection* c : idle_) delete c;
+    if (int64_t retried = retries_.load()) {
+        log::line(std::to_string(retried) +
+                  " write runs were redone after a serialisation failure or a deadlock");
+    }
 }
 
 PgConnection* PostgresDatabase::connect(std::string& error) {
@@ -628,13 +635,13 @@ std::unique_ptr<Transaction> PostgresDatabase::beginSchema() {
 
 void PostgresDatabase::write(WriteJob job) {
     std::lock_guard<std::mutex> guard(queueLock_);
-    if (threads_.empty()) {
-        for (int i = 0; i < writers_; ++i) {
-            threads_.emplace_back([this] { writerLoop(); });
-            pthread_setname_np(threads_.back().native_handle(), "sprout-pgwrite");
-        }
-    }
     queue_.push_back(std::move(job));
+    // A writer (and its connection) more only when every one is busy.
+    if (queue_.size() > static_cast<size_t>(idleWriters_) &&
+        threads_.size() < static_cast<size_t>(writers_)) {
+        threads_.emplace_back([this] { writerLoop(); });
+        pthread_setname_np(threads_.back().native_handle(), "sprout-pgwrite");
+    }
     queued_.notify_one();
 }
 
@@ -644,7 +651,9 @@ void PostgresDatabase::writerLoop() {
         WriteJob job;
         {
             std::unique_lock<std::mutex> guard(queueLock_);
+            ++idleWriters_;
             queued_.wait(guard, [this] { return stopping_ || !queue_.empty(); });
+            --idleWriters_;
             if (queue_.empty()) break;  // stopping, and everything is done
             job = std::move(queue_.front());
             queue_.pop_front();
@@ -670,7 +679,7 @@ void PostgresDatabase::runJob(PgConnection*& c, WriteJob& job) {
         }
         bool again = false;
         {
-            PgTransaction tx(nullptr, c, kWrite, kBeginWrite);
+            PgTransaction tx(nullptr, c, kWrite, job.exactByRow ? kBeginByRow : kBeginWrite);
             bool keep = false;
             try {
                 keep = job.work(tx);
@@ -683,6 +692,7 @@ void PostgresDatabase::runJob(PgConnection*& c, WriteJob& job) {
             again = tx.retry();
         }
         if (!again) break;
+        retries_.fetch_add(1);
         if (attempt >= kMostAttempts) {
             log::line("a write gave up after " + std::to_string(attempt) +
                       " serialisation failures");

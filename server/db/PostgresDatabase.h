@@ -2,14 +2,18 @@
 // Every write runs in a serializable transaction on one of the store's writer connections and
 // is run again from the start when PostgreSQL reports a serialisation failure or a deadlock,
 // so the rules' read-then-write steps hold across processes as they do under SQLite's single
-// writer. A commit returns once PostgreSQL has flushed it (synchronous_commit is set on every
-// connection), and a change is visible to others only after that, so a read never shows what
-// a crash could undo. Reads run on the calling thread in a repeatable-read, read-only
-// transaction.
+// writer; a write exact by its rows alone (a plain spend) runs at read committed, where its
+// guarded update waits for the row. A commit returns once PostgreSQL has flushed it
+// (synchronous_commit is set on every connection), and a change is visible to others only
+// after that, so a read never shows what a crash could undo. Reads run on the calling thread in
+// a repeatable-read, read-only transaction. Writer threads, each with its connection, are
+// started as writes come in at once, up to the number asked for.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,8 +44,9 @@ class PostgresDatabase : public Database {
 
     // A write job is run at most this many times when each run meets a serialisation failure.
     static constexpr int kMostAttempts = 64;
-    // Writer connections when none are asked for.
-    static constexpr int kDefaultWriters = 16;
+    // Writer connections at the most when none are asked for; they are opened as writes come
+    // in at once, so a quiet server holds few.
+    static constexpr int kDefaultWriters = 64;
 
     // True for a URL that names this store rather than an SQLite file.
     static bool isUrl(const std::string& text);
@@ -67,6 +72,9 @@ class PostgresDatabase : public Database {
     std::deque<WriteJob> queue_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
+    int idleWriters_ = 0;
+    // Write jobs run again after a serialisation failure or a deadlock, for the log at the end.
+    std::atomic<int64_t> retries_{0};
 };
 
 }  // namespace server

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -184,4 +185,50 @@ TEST_F(Fleet, AServerKilledAmidPurchasesLosesNothingItAnsweredAndTheOthersGoOn) 
     std::set<std::string> applied = checkedLedger(kStart);
     for (const std::string& name : answered) EXPECT_EQ(applied.count(name), 1u) << "lost: " << name;
     EXPECT_GE(applied.size(), answered.size());
+}
+
+// A world character is bought after its owner is read, a clear-all by its spend alone: thirty
+// buyers of the same character and thirty of clear-alls, all at once on three servers, buy the
+// character once, and the ledger still leads from the balance before to the balance after.
+TEST_F(Fleet, ThirtyBuyersOfOneCharacterAmidClearAllsBuyItOnce) {
+    constexpr int64_t kStart = 100000;
+    setFruit(kStart);
+    constexpr int kBuyers = 60;
+    std::atomic<int> ready{0};
+    std::mutex lock;
+    int characters = 0, clearAlls = 0;
+    std::vector<std::thread> buyers;
+    for (int b = 0; b < kBuyers; ++b) {
+        buyers.emplace_back([&, b] {
+            const bool character = b % 2 == 0;
+            std::map<std::string, std::string> members{{"id", "3000"},
+                                                       {"key", key},
+                                                       {"p1", role},
+                                                       {"p2", character ? "1001" : "2001"},
+                                                       {"tt", "buyer-" + std::to_string(b)}};
+            if (character) members["p3"] = "7";
+            ++ready;
+            while (ready.load() < kBuyers) std::this_thread::yield();
+            Answer a = postTo(servers[b % kServers].gamePort, writeEnvelope(members));
+            std::lock_guard<std::mutex> guard(lock);
+            EXPECT_EQ(a.status, 200);
+            if (a["p1"] == "1") ++(character ? characters : clearAlls);
+        });
+    }
+    for (std::thread& t : buyers) t.join();
+    EXPECT_EQ(characters, 1);
+    EXPECT_EQ(clearAlls, kBuyers / 2);
+    auto tx = db->begin();
+    std::vector<server::Row> ledger =
+        tx->query("SELECT item, price, fruit_after FROM purchases ORDER BY purchase_id");
+    ASSERT_EQ(ledger.size(), static_cast<size_t>(kBuyers / 2 + 1));
+    int64_t balance = kStart;
+    int bought = 0;
+    for (const server::Row& row : ledger) {
+        bought += row.getText("item") == "1001";
+        balance -= row.getInt("price");
+        EXPECT_EQ(row.getInt("fruit_after"), balance);
+    }
+    EXPECT_EQ(bought, 1);
+    EXPECT_EQ(tx->queryOne("SELECT fruit FROM roles")->getInt(size_t{0}), balance);
 }
