@@ -193,6 +193,7 @@ void QinZi_Scene1::AddColorTo(int type) {
         return;
     }
     picture->setTag(id);
+    picture->setName(kPictureName);
     addChild(picture, depth_--);
 
     // The path is drawn in design units, doubled on the large tablet with the screen, so the
@@ -226,16 +227,22 @@ void QinZi_Scene1::AddColorTo(int type) {
     picture->runAction(RotateBy::create(kSpinTime, kSpinDegrees));
 }
 
+std::vector<Node*> QinZi_Scene1::pressTargets() const {
+    std::vector<Node*> parts;
+    parts.reserve(pictures_.size());
+    for (auto it = pictures_.rbegin(); it != pictures_.rend(); ++it)
+        if ((*it)->isVisible()) parts.push_back(it->get());
+    return parts;
+}
+
 void QinZi_Scene1::touchesBegan(const std::vector<Touch*>& touches) {
     if (ended_) return;
     for (Touch* t : touches) {
         Vec2 p = t->getLocation();
-        Sprite* under = nullptr;
-        // The whole list is walked: the last picture under the finger (drawn beneath) wins.
-        for (const auto& picture : pictures_)
-            if (picture->boundingBox().contains(p)) under = picture.get();
+        // Each picture is taken anywhere in the minimum touch area around it.
+        Node* under = pressTargetAt(p);
         if (under) {
-            touchPicture_[t->getID()] = under;
+            touchPicture_[t->getID()] = static_cast<Sprite*>(under);
         } else {
             touchPicture_.erase(t->getID());
         }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "GameScene.h"
+#include "engine/core/TouchArea.h"
 
 namespace engine {
 class Label;
@@ -17,8 +18,10 @@ class GameReply;
 // across the middle; a player claims one by flicking it toward their own end and its points
 // (possibly none, or fewer than none) go to that player. When the waves run out the family's
 // total goes to the server (2111) and the result box opens.
-class QinZi_Scene1 : public GameScene {
+class QinZi_Scene1 : public GameScene, public engine::PressTargets {
   public:
+    // Every flying picture's name (its tag is its id in qinziID.xml).
+    static constexpr const char* kPictureName = "qz_picture";
     static constexpr int kHudZ = 10001;
     static constexpr int kFirstDepth = 10000;
     static constexpr int kPauseZ = 30000;
@@ -48,6 +51,9 @@ class QinZi_Scene1 : public GameScene {
     void Button_Break(engine::Ref* sender);
 
     void touchesBegan(const std::vector<engine::Touch*>& touches) override;
+    // The pictures in play, the last launched (drawn beneath) first: a finger on several
+    // takes that one, as it always has.
+    std::vector<engine::Node*> pressTargets() const override;
     void touchesEnded(const std::vector<engine::Touch*>& touches) override;
     void touchesCancelled(const std::vector<engine::Touch*>& touches) override;
 

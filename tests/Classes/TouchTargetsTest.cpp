@@ -93,8 +93,9 @@ TEST_P(TouchTargetsTest, EveryScreensPressablesReachFortyFourPoints) {
     // The small ones a child misses first are among those walked: the games' pause buttons,
     // the back buttons and the status bar's role-panel button; and the parts that screens pick
     // themselves.
-    for (const char* name : {"pause", "zanting_x", "zanting_s", "back", "role_tou", "button1",
-                             "button2", "button3", "chong_r", "chong_y", "chong_b", "howto_go"})
+    for (const char* name :
+         {"pause", "zanting_x", "zanting_s", "back", "role_tou", "button1", "button2", "button3",
+          "chong_r", "chong_y", "chong_b", "howto_go", "qz_picture"})
         EXPECT_TRUE(walked.count(name)) << name << " was not walked";
 }
 
