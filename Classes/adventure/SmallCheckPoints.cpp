@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "GameScene/ConfigValue.h"
 #include "GameScene/FixedText.h"
@@ -58,12 +59,20 @@ bool SmallCheckPoints::init() {
     opens_ = false;
     if (!layout_.load(this, kLayout, kit::ScreenLayout::Touches::Shared)) return false;
     const std::string chapter = GameData::SharedGameData()->selection->chapterKey;
+    // Only the chosen chapter's panel stays: the others, each on a full-screen background of
+    // its own, would be kept decoded for nothing.
+    std::vector<ui::Widget*> others;
     for (int n = 1001;; ++n) {
         ui::Widget* p = layout_.widget(key("DGK", n));
         if (!p) break;
-        p->setVisible(p->getName() == chapter);
-        if (p->getName() == chapter) panel_ = p;
+        if (p->getName() == chapter) {
+            p->setVisible(true);
+            panel_ = p;
+        } else {
+            others.push_back(p);
+        }
     }
+    for (ui::Widget* p : others) p->removeFromParent();
     if (MainMenuScene* bar = MainMenuScene::create())
         addChild(bar, kit::z::kStatusBar, kit::tag::kStatusBar);
     if (MenuBack* back = MenuBack::create()) {

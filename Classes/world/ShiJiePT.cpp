@@ -93,8 +93,14 @@ void ShiJiePT::Gamestart() {
     if (!layout_.load(this, kLayout)) return;
     // The screen sees every touch first and hands it on while the strip may use it.
     layout_.group()->setTouchEnabled(false);
+    // Only this region's board stays: the others, each a full-screen picture with its spots,
+    // would be kept decoded for nothing.
     for (int r = 0; r < world::kRegions; ++r) {
-        if (ui::Widget* bj = widget(numbered("pt_yp_bj%02d", r + 1))) bj->setVisible(r == region_);
+        ui::Widget* bj = widget(numbered("pt_yp_bj%02d", r + 1));
+        if (bj && r == region_)
+            bj->setVisible(true);
+        else if (bj)
+            bj->removeFromParent();
     }
     initScrollView();
     layout_.onRelease("ptback", [this](Ref* s) { callback(s); });

@@ -92,7 +92,9 @@ TEST_F(ShiJiePTTest, EachSpotSpeaksItsCharacterAndTheTilesAreAShuffle) {
     }
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(tiles[i] && spots[i]);
     EXPECT_TRUE(pt->widget("pt_yp_bj01")->isVisible());
-    EXPECT_FALSE(pt->widget("pt_yp_bj02")->isVisible());
+    // The other regions' boards are not kept at all, nor their pictures.
+    EXPECT_EQ(pt->widget("pt_yp_bj02"), nullptr);
+    EXPECT_EQ(pt->widget("pt_yp_02_01"), nullptr);
     tapNode(pt->spot(3));
     const char* name = GameData::SharedGameData()->regions[0].charNames[pt->spotSlot(3)];
     EXPECT_EQ(lastEffect(), std::string("shizi/") + name + ".ogg");

@@ -63,6 +63,13 @@ TEST_F(SmallCheckPointsTest, CheckpointsUpToTheProgressPlayAndTheNextByItsRow) {
         ASSERT_NE(list, nullptr);
         int first = 1000 + 10 * (c.chapter[6] - '1') + 1;
         EXPECT_EQ(playable(list, first), c.playable);
+        // The chapter's own panel only: the others and their backgrounds are not kept.
+        ASSERT_NE(list->panel(), nullptr);
+        EXPECT_EQ(list->panel()->getName(), c.chapter);
+        int panels = 0;
+        for (Node* child : list->panel()->getParent()->getChildren())
+            panels += child->getName().rfind("DGK", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(panels, 1);
     }
 }
 
