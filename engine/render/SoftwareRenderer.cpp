@@ -1,6 +1,7 @@
 #include "engine/render/SoftwareRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -189,14 +190,32 @@ inline void putFour(uint8_t* d, U16x16 s, U16x16 mv) {
     blendFour<kAdditive, kWhite>(d, s, mv);
 }
 
-// The first n (below four) of four pixels blended, the rest left: the lanes of a full four
-// over a copy of the pixels, so a span's last pixels take the same sums as the others.
+// Pixels and texels one word each, gathered into lanes in registers (not through memory,
+// where four small stores read back as one stall the load).
+using U32x4 = uint32_t __attribute__((vector_size(16)));
+
+inline uint32_t word(const uint8_t* p) {
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
+inline U16x16 widenWords(U32x4 w) {
+    return __builtin_convertvector(std::bit_cast<U8x16>(w), U16x16);
+}
+
+// The first n (below four) of four pixels blended, the rest left: the lanes of a full four,
+// so a span's last pixels take the same sums as the others.
 template <bool kAdditive, bool kWhite>
 inline void blendSome(uint8_t* d, int n, U16x16 s, U16x16 mv) {
-    uint8_t b[16] = {};
-    for (int k = 0; k < n; ++k) std::memcpy(b + k * 4, d + k * 4, 4);
-    blendFour<kAdditive, kWhite>(b, s, mv);
-    for (int k = 0; k < n; ++k) std::memcpy(d + k * 4, b + k * 4, 4);
+    const U32x4 px = {word(d), n > 1 ? word(d + 4) : 0u, n > 2 ? word(d + 8) : 0u, 0u};
+    const U8x16 out =
+        __builtin_convertvector(blendLanes<kAdditive, kWhite>(widenWords(px), s, mv), U8x16);
+    const auto w = std::bit_cast<U32x4>(out);
+    const uint32_t w0 = w[0], w1 = w[1], w2 = w[2];
+    std::memcpy(d, &w0, 4);
+    if (n > 1) std::memcpy(d + 4, &w1, 4);
+    if (n > 2) std::memcpy(d + 8, &w2, 4);
 }
 
 // A row of texels onto a row of pixels, texel for pixel.
@@ -219,10 +238,10 @@ SPAN_CLONES void blendRow(uint8_t* __restrict d, const uint8_t* __restrict t, in
         }
         blendFour<kAdditive, kWhite>(d + i * 4, widen4(t + i * 4), mv);
     }
-    if (i < n) {
-        uint8_t rest[16] = {};
-        std::memcpy(rest, t + i * 4, static_cast<size_t>(n - i) * 4);
-        blendSome<kAdditive, kWhite>(d + i * 4, n - i, widen4(rest), mv);
+    if (const int r = n - i; r > 0) {
+        const uint8_t* q = t + i * 4;
+        const U32x4 rest = {word(q), r > 1 ? word(q + 4) : 0u, r > 2 ? word(q + 8) : 0u, 0u};
+        blendSome<kAdditive, kWhite>(d + i * 4, r, widenWords(rest), mv);
     }
 }
 
@@ -265,22 +284,22 @@ inline Pair pairAt(const uint8_t* r0, const uint8_t* r1, int c) {
 template <bool kAdditive, bool kWhite>
 inline void filterSome(uint8_t* d, int n, const uint8_t* r0, const uint8_t* r1, int tw, int32_t u,
                        int32_t du, U16x16 hy, U16x16 gy, U16x16 mv) {
-    uint8_t p00[16], p10[16], p01[16], p11[16];
+    int c0[4], c1[4];
     uint16_t f[4];
     for (int k = 0; k < 4; ++k) {
         const int32_t x = u + std::min(k, n - 1) * du - 32768;
         const int x0 = x >> 16;
         f[k] = static_cast<uint16_t>((x >> 8) & 0xFF);
-        const int c0 = std::clamp(x0, 0, tw - 1) * 4, c1 = std::clamp(x0 + 1, 0, tw - 1) * 4;
-        std::memcpy(p00 + k * 4, r0 + c0, 4);
-        std::memcpy(p10 + k * 4, r0 + c1, 4);
-        std::memcpy(p01 + k * 4, r1 + c0, 4);
-        std::memcpy(p11 + k * 4, r1 + c1, 4);
+        c0[k] = std::clamp(x0, 0, tw - 1) * 4;
+        c1[k] = std::clamp(x0 + 1, 0, tw - 1) * 4;
     }
+    auto lanes = [](const uint8_t* r, const int c[4]) {
+        return widenWords(U32x4{word(r + c[0]), word(r + c[1]), word(r + c[2]), word(r + c[3])});
+    };
     const U16x16 gx = {f[0], f[0], f[0], f[0], f[1], f[1], f[1], f[1],
                        f[2], f[2], f[2], f[2], f[3], f[3], f[3], f[3]};
     const U16x16 t =
-        filterTwo(widen4(p00), widen4(p10), widen4(p01), widen4(p11), 256 - gx, gx, hy, gy);
+        filterTwo(lanes(r0, c0), lanes(r0, c1), lanes(r1, c0), lanes(r1, c1), 256 - gx, gx, hy, gy);
     if (n == 4)
         blendFour<kAdditive, kWhite>(d, t, mv);
     else
