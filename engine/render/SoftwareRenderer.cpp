@@ -9,9 +9,10 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Texture2D.h"
 
-// The span loops below are built twice on x86-64, for SSE2 and for AVX2, and the processor's
-// own is chosen at load time. Their 32-byte vectors are passed between inline functions of this
-// file only, so the ABI note GCC gives for them does not apply.
+// The span loops and the rows of triangle pairs are built twice on x86-64, for SSE2 and for
+// AVX2 (without fused multiply-add, so each float sum rounds as in the SSE2 build), and the
+// processor's own is chosen at load time. The span loops' 32-byte vectors are passed between inline
+// functions of this file only, so the ABI note GCC gives for them does not apply.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
@@ -584,8 +585,8 @@ void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
     }
 }
 
-void SoftwareRenderer::rasterisePair(const Texture2D* texture, const ScreenVertex* in,
-                                     BlendMode blend) {
+SPAN_CLONES void SoftwareRenderer::rasterisePair(const Texture2D* texture, const ScreenVertex* in,
+                                                 BlendMode blend) {
     const PixelRect clip = map_.clip();
     const bool textured = texture != nullptr;
     FlatTriangle t[2];
