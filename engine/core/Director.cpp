@@ -4,7 +4,7 @@
 #include <climits>
 #include <ctime>
 #ifdef __GLIBC__
-#include <malloc.h>  // malloc_trim
+#include <malloc.h>  // malloc_trim, mallopt
 #endif
 
 #include "engine/core/Renderer.h"
@@ -26,8 +26,23 @@ const char* resolutionPolicyName(ResolutionPolicy p) {
     return "?";
 }
 
+namespace {
+// Pictures are large blocks that live as long as a screen (a full-screen one is 2.3 MiB).
+// glibc raises its mmap threshold to the largest block freed so far, after which pictures come
+// from the heap, and the holes they leave there raise the process's peak from visit to visit.
+// At a fixed threshold every block above it is mapped on its own and handed back when freed.
+void mapLargeBlocksApart() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+}  // namespace
+
 Director* Director::getInstance() {
-    static Director* director = new Director();  // lives until the process ends
+    static Director* director = [] {
+        mapLargeBlocksApart();
+        return new Director();  // lives until the process ends
+    }();
     return director;
 }
 
