@@ -35,6 +35,11 @@ work="$(mktemp -d)"
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
+    # Each PostgreSQL server says at its stop how many writes it ran again after a
+    # serialisation failure or a deadlock.
+    for i in 1 2 3; do
+        [ -f "$work/pg$i.log" ] && sed -n "s/^/pg$i: /p" <(grep -h "redone\|gave up" "$work/pg$i.log")
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT

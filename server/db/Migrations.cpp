@@ -60,6 +60,7 @@ CREATE INDEX plays_by_game ON plays(role_id, kind, game, state, won, stars, scor
 )sql";
     static const std::string playsByStart =
         "CREATE INDEX plays_by_start ON plays(role_id, started_at);";
+    static const std::string playsByRole = "CREATE INDEX plays_by_role ON plays(role_id, play_id);";
     static const std::vector<Migration> steps = {
         {1, "accounts, sessions, roles, purchases",
          R"sql(
@@ -354,6 +355,10 @@ CREATE INDEX settlements_by_code ON settlements(code);
         // A day's minutes of play (the parent's daily limit, the page's chart) read the
         // role's plays of those days only.
         {110, "plays indexed by start", playsByStart, playsByStart},
+        // A role's latest play (a settlement's check) is one entry of this index; without it
+        // PostgreSQL walked the whole table backwards by number, and a serializable write that
+        // read every role's plays so conflicted with every other role's play.
+        {111, "plays indexed by role and number", playsByRole, playsByRole},
     };
     return steps;
 }
