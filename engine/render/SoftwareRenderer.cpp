@@ -21,6 +21,10 @@
 #else
 #define SPAN_CLONES
 #endif
+// The helpers that take or give those vectors are always inlined, at every optimisation level:
+// a call between an AVX2 loop and a helper built without AVX2 would pass them by different
+// conventions.
+#define LANES inline __attribute__((always_inline))
 
 namespace engine {
 namespace {
@@ -110,12 +114,12 @@ using U16x8 = uint16_t __attribute__((vector_size(16)));
 using U16x16 = uint16_t __attribute__((vector_size(32)));
 
 template <class V>
-inline V div255v(V x) {
+LANES V div255v(V x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
 
 template <bool kAdditive, bool kWhite>
-inline U16x16 blendLanes(U16x16 d, U16x16 s, U16x16 m) {
+LANES U16x16 blendLanes(U16x16 d, U16x16 s, U16x16 m) {
     if constexpr (!kWhite) s = div255v(s * m);
     const U16x16 a =
         __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
@@ -130,53 +134,53 @@ inline U16x16 blendLanes(U16x16 d, U16x16 s, U16x16 m) {
     }
 }
 
-inline U16x8 splat(uint32_t x) {
+LANES U16x8 splat(uint32_t x) {
     const uint16_t h = static_cast<uint16_t>(x);
     return U16x8{h, h, h, h, h, h, h, h};
 }
 
-inline U16x16 splat16(uint32_t x) {
+LANES U16x16 splat16(uint32_t x) {
     const uint16_t h = static_cast<uint16_t>(x);
     return U16x16{h, h, h, h, h, h, h, h, h, h, h, h, h, h, h, h};
 }
 
-inline U16x16 modulation(const uint32_t m[4]) {
+LANES U16x16 modulation(const uint32_t m[4]) {
     const auto r = static_cast<uint16_t>(m[0]), g = static_cast<uint16_t>(m[1]);
     const auto b = static_cast<uint16_t>(m[2]), a = static_cast<uint16_t>(m[3]);
     return U16x16{r, g, b, a, r, g, b, a, r, g, b, a, r, g, b, a};
 }
 
 // Two pixels' bytes as 16-bit lanes; four pixels', and back.
-inline U16x8 widen(const uint8_t* p) {
+LANES U16x8 widen(const uint8_t* p) {
     U8x8 v;
     std::memcpy(&v, p, 8);
     return __builtin_convertvector(v, U16x8);
 }
 
-inline U16x16 widen4(const uint8_t* p) {
+LANES U16x16 widen4(const uint8_t* p) {
     U8x16 v;
     std::memcpy(&v, p, 16);
     return __builtin_convertvector(v, U16x16);
 }
 
-inline void narrow4(uint8_t* p, U16x16 v) {
+LANES void narrow4(uint8_t* p, U16x16 v) {
     const U8x16 b = __builtin_convertvector(v, U8x16);
     std::memcpy(p, &b, 16);
 }
 
-inline U16x16 join(U16x8 lo, U16x8 hi) {
+LANES U16x16 join(U16x8 lo, U16x8 hi) {
     return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 
 // Four pixels blended with four texels held as lanes.
 template <bool kAdditive, bool kWhite>
-inline void blendFour(uint8_t* d, U16x16 s, U16x16 mv) {
+LANES void blendFour(uint8_t* d, U16x16 s, U16x16 mv) {
     narrow4(d, blendLanes<kAdditive, kWhite>(widen4(d), s, mv));
 }
 
 // blendFour, with solid texels put as they stand when the blend would give them back.
 template <bool kAdditive, bool kWhite>
-inline void putFour(uint8_t* d, U16x16 s, U16x16 mv) {
+LANES void putFour(uint8_t* d, U16x16 s, U16x16 mv) {
     if constexpr (kWhite && !kAdditive) {
         const U8x16 b = __builtin_convertvector(s, U8x16);
         uint64_t h[2];
@@ -195,20 +199,20 @@ inline void putFour(uint8_t* d, U16x16 s, U16x16 mv) {
 // where four small stores read back as one stall the load).
 using U32x4 = uint32_t __attribute__((vector_size(16)));
 
-inline uint32_t word(const uint8_t* p) {
+LANES uint32_t word(const uint8_t* p) {
     uint32_t w;
     std::memcpy(&w, p, 4);
     return w;
 }
 
-inline U16x16 widenWords(U32x4 w) {
+LANES U16x16 widenWords(U32x4 w) {
     return __builtin_convertvector(std::bit_cast<U8x16>(w), U16x16);
 }
 
 // The first n (below four) of four pixels blended, the rest left: the lanes of a full four,
 // so a span's last pixels take the same sums as the others.
 template <bool kAdditive, bool kWhite>
-inline void blendSome(uint8_t* d, int n, U16x16 s, U16x16 mv) {
+LANES void blendSome(uint8_t* d, int n, U16x16 s, U16x16 mv) {
     const U32x4 px = {word(d), n > 1 ? word(d + 4) : 0u, n > 2 ? word(d + 8) : 0u, 0u};
     const U8x16 out =
         __builtin_convertvector(blendLanes<kAdditive, kWhite>(widenWords(px), s, mv), U8x16);
@@ -264,7 +268,7 @@ SPAN_CLONES void blendSame(uint8_t* d, const uint8_t* t, int n, const uint32_t m
 // below 65,281, and the outer sum is taken on a's high and low bytes apart, which gives
 // (sum + 32768) >> 16 exactly with no lane above 65,535.
 template <class V>
-inline V filterTwo(V p00, V p10, V p01, V p11, V hx, V gx, V hy, V gy) {
+LANES V filterTwo(V p00, V p10, V p01, V p11, V hx, V gx, V hy, V gy) {
     const V a = p00 * hx + p10 * gx, b = p01 * hx + p11 * gx;
     const V high = (a >> 8) * hy + (b >> 8) * gy;
     const V low = (a & 255) * hy + (b & 255) * gy;
@@ -276,15 +280,20 @@ struct Pair {
     U16x8 top, bottom;
 };
 
-inline Pair pairAt(const uint8_t* r0, const uint8_t* r1, int c) {
+LANES Pair pairAt(const uint8_t* r0, const uint8_t* r1, int c) {
     return {widen(r0 + c * 4), widen(r1 + c * 4)};
+}
+
+// The texels at four offsets of a row, as lanes.
+LANES U16x16 gather(const uint8_t* r, const int c[4]) {
+    return widenWords(U32x4{word(r + c[0]), word(r + c[1]), word(r + c[2]), word(r + c[3])});
 }
 
 // Up to four filtered pixels from u on, each texel clamped at the texture's edges: a span's
 // ends and what is left after its runs of four.
 template <bool kAdditive, bool kWhite>
-inline void filterSome(uint8_t* d, int n, const uint8_t* r0, const uint8_t* r1, int tw, int32_t u,
-                       int32_t du, U16x16 hy, U16x16 gy, U16x16 mv) {
+LANES void filterSome(uint8_t* d, int n, const uint8_t* r0, const uint8_t* r1, int tw, int32_t u,
+                      int32_t du, U16x16 hy, U16x16 gy, U16x16 mv) {
     int c0[4], c1[4];
     uint16_t f[4];
     for (int k = 0; k < 4; ++k) {
@@ -294,13 +303,10 @@ inline void filterSome(uint8_t* d, int n, const uint8_t* r0, const uint8_t* r1, 
         c0[k] = std::clamp(x0, 0, tw - 1) * 4;
         c1[k] = std::clamp(x0 + 1, 0, tw - 1) * 4;
     }
-    auto lanes = [](const uint8_t* r, const int c[4]) {
-        return widenWords(U32x4{word(r + c[0]), word(r + c[1]), word(r + c[2]), word(r + c[3])});
-    };
     const U16x16 gx = {f[0], f[0], f[0], f[0], f[1], f[1], f[1], f[1],
                        f[2], f[2], f[2], f[2], f[3], f[3], f[3], f[3]};
-    const U16x16 t =
-        filterTwo(lanes(r0, c0), lanes(r0, c1), lanes(r1, c0), lanes(r1, c1), 256 - gx, gx, hy, gy);
+    const U16x16 t = filterTwo(gather(r0, c0), gather(r0, c1), gather(r1, c0), gather(r1, c1),
+                               256 - gx, gx, hy, gy);
     if (n == 4)
         blendFour<kAdditive, kWhite>(d, t, mv);
     else
