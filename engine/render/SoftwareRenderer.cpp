@@ -12,8 +12,10 @@
 // The span loops and the rows of triangle pairs are built twice on x86-64, for SSE2 and for
 // AVX2 (without fused multiply-add, so each float sum rounds as in the SSE2 build), and the
 // processor's own is chosen at load time. The span loops' 32-byte vectors are passed between inline
-// functions of this file only, so the ABI note GCC gives for them does not apply.
-#if defined(__GNUC__) && !defined(__clang__)
+// functions of this file only, so the ABI note the compilers give for them does not apply.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wpsabi"
+#elif defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
