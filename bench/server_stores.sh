@@ -36,9 +36,11 @@ pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
     # Each PostgreSQL server says at its stop how many writes it ran again after a
-    # serialisation failure or a deadlock.
+    # serialisation failure or a deadlock, and logs each write that gave up.
     for i in 1 2 3; do
-        [ -f "$work/pg$i.log" ] && sed -n "s/^/pg$i: /p" <(grep -h "redone\|gave up" "$work/pg$i.log")
+        [ -f "$work/pg$i.log" ] || continue
+        echo "pg$i: $(grep -c "gave up" "$work/pg$i.log" || true) writes gave up;" \
+            "$(grep -h "redone" "$work/pg$i.log" | sed 's/^sprout-server: //' || true)"
     done
     rm -rf "$work"
 }
