@@ -57,6 +57,16 @@ ShuXingUp* ShuXingUp::create() {
     return createAutoreleased<ShuXingUp>();
 }
 
+bool ShuXingUp::openOnTheWayOut(Node* owner, int z, bool& shown, std::function<void()> then) {
+    if (shown || !owner || !GameData::SharedGameData()->play->attrRaised) return false;
+    ShuXingUp* growth = create();
+    if (!growth) return false;
+    shown = true;
+    growth->whenClosed(std::move(then));
+    owner->addChild(growth, z);
+    return true;
+}
+
 bool ShuXingUp::init() {
     if (!GameScene::init()) return false;
     getVersion();

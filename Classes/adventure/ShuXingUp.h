@@ -33,6 +33,11 @@ class ShuXingUp : public GameScene, public engine::PressTargets {
     static constexpr const char* kGainName = "gain";
 
     static ShuXingUp* create();
+    // A result box opens the growth as the player leaves it, not over it: once, when an
+    // attribute rose, on `owner` at depth `z`, with `then` (the way out) run once it is closed.
+    // False when there is nothing to show (or it was shown), and the caller goes on at once.
+    static bool openOnTheWayOut(engine::Node* owner, int z, bool& shown,
+                                std::function<void()> then);
     bool init() override;
     std::string typeName() const override { return "ShuXingUp"; }
 

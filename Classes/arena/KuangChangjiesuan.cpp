@@ -64,13 +64,7 @@ void KuangChangjiesuan::init_Data() {
 
 bool KuangChangjiesuan::growthFirst(std::function<void()> then) {
     // The growth comes after the result has been read: on the way out, not over it.
-    if (growthShown_ || !GameData::SharedGameData()->play->attrRaised) return false;
-    ShuXingUp* growth = ShuXingUp::create();
-    if (!growth) return false;
-    growthShown_ = true;
-    growth->whenClosed(std::move(then));
-    addChild(growth, kAttributeZ);
-    return true;
+    return ShuXingUp::openOnTheWayOut(this, kAttributeZ, growthShown_, std::move(then));
 }
 
 void KuangChangjiesuan::okMenuItemCallback(Ref*) {

@@ -41,13 +41,7 @@ bool qinzijs::init() {
 
 bool qinzijs::growthFirst(std::function<void()> then) {
     // Who won is seen first; the growth comes on the way out, not over the crown.
-    if (growthShown_ || !GameData::SharedGameData()->play->attrRaised) return false;
-    ShuXingUp* growth = ShuXingUp::create();
-    if (!growth) return false;
-    growthShown_ = true;
-    growth->whenClosed(std::move(then));
-    addChild(growth, kGrowthZ);
-    return true;
+    return ShuXingUp::openOnTheWayOut(this, kGrowthZ, growthShown_, std::move(then));
 }
 
 void qinzijs::crownWinners(int red, int blue) {

@@ -571,24 +571,23 @@ void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
     if (!vertices) return;
     if (texture && texture->image().empty()) return;
     size_t i = 0;
+    auto toScreen = [&](ScreenVertex* sv, int n) {
+        for (int k = 0; k < n; ++k) {
+            const Vertex& v = vertices[i + k];
+            Vec2 p = map_.toPixel(v.pos);
+            sv[k] = {p.x, p.y, v.uv.x, v.uv.y, v.color};
+        }
+    };
     // Triangles two by two (a sprite's quad is two): where the rows of both meet and the
     // texture runs on from one to the other, they are drawn as one span.
     for (; fastSpans_ && i + 5 < count; i += 6) {
         ScreenVertex sv[6];
-        for (int k = 0; k < 6; ++k) {
-            const Vertex& v = vertices[i + k];
-            Vec2 p = map_.toPixel(v.pos);
-            sv[k] = {p.x, p.y, v.uv.x, v.uv.y, v.color};
-        }
+        toScreen(sv, 6);
         rasterisePair(texture, sv, blend);
     }
     for (; i + 2 < count; i += 3) {
         ScreenVertex sv[3];
-        for (int k = 0; k < 3; ++k) {
-            const Vertex& v = vertices[i + k];
-            Vec2 p = map_.toPixel(v.pos);
-            sv[k] = {p.x, p.y, v.uv.x, v.uv.y, v.color};
-        }
+        toScreen(sv, 3);
         rasterise(texture, sv, blend);
     }
 }
