@@ -11,7 +11,6 @@
 #include "SceneManager.h"
 #include "account/yanbaoScene.h"
 #include "engine/core/Actions.h"
-#include "engine/core/Renderer.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Voices.h"
 #include "engine/render/Label.h"
@@ -19,6 +18,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "hub/MainMenuScene.h"
 #include "kit/Lock.h"
+#include "kit/Plate.h"
 #include "kit/Speech.h"
 
 using namespace engine;
@@ -232,18 +232,6 @@ void MenuScene::addReviewBadge() {
     }
 }
 
-namespace {
-// The dark plate under the minutes-left text (a plain node: not a layer of its own).
-class MinutesPlate : public Node {
-  public:
-    std::string typeName() const override { return "MinutesPlate"; }
-    void draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) override {
-        Rect r = toWorld.applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
-        renderer.fillRect(r, Color4B{60, 40, 20, static_cast<uint8_t>(200 * opacity)});
-    }
-};
-}  // namespace
-
 void MenuScene::addMinutesLeft() {
     int left = minutesLeftNow();
     if (left < 0 || left >= kFewMinutes) return;
@@ -255,7 +243,7 @@ void MenuScene::addMinutesLeft() {
     if (!label) return;
     label->setColor(Color3B{255, 255, 255});
     Size pill(label->getContentSize().width + fontSize * 1.6f, fontSize * 1.8f);
-    auto* plate = createAutoreleased<MinutesPlate>();
+    auto* plate = createAutoreleased<kit::DarkPlate>();
     if (!plate) return;
     plate->setContentSize(pill);
     plate->setName("minutes_left");

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "GameScene/GameData.h"
-#include "engine/core/Renderer.h"
 #include "engine/platform/Voices.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/MessageBox.h"
+#include "kit/Plate.h"
 #include "kit/Speech.h"
 
 using namespace engine;
@@ -21,16 +21,6 @@ constexpr float kBadgeFontSize = 11;
 // The padlock and its disc fill the top 80 of the lock picture's 104 rows; its label the rest.
 constexpr float kPadlockShare = 80.0f / 104.0f;
 const char* const kTitle = "提示";
-
-// The dark plate under a lock badge's text (a plain node: not a layer of its own).
-class BadgePlate : public Node {
-  public:
-    std::string typeName() const override { return "BadgePlate"; }
-    void draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) override {
-        Rect r = toWorld.applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
-        renderer.fillRect(r, Color4B{60, 40, 20, static_cast<uint8_t>(200 * opacity)});
-    }
-};
 }  // namespace
 
 Reason level(int n) {
@@ -72,7 +62,7 @@ void addBadge(Node* item, const std::vector<Reason>& reasons, float centreAt) {
     // A dark pill under the text keeps it readable on any part of the map.
     const float lineH = fontSize * 1.5f;
     Size pill(widest + fontSize * 1.6f, lineH * static_cast<float>(lines.size()));
-    auto* badge = createAutoreleased<BadgePlate>();
+    auto* badge = createAutoreleased<DarkPlate>();
     if (!badge) return;
     badge->setContentSize(pill);
     badge->setName("lock");

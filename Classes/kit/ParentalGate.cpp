@@ -209,21 +209,20 @@ void ParentalGate::tick(float dt) {
 }
 
 void ParentalGate::pass() {
-    if (done_) return;
-    done_ = true;
-    RefPtr<ParentalGate> self(this);
-    std::function<void()> then = std::move(passed_);
-    if (parent_) removeFromParent();
-    if (then) then();
+    close(passed_);
 }
 
 void ParentalGate::cancel() {
+    close(cancelled_);
+}
+
+void ParentalGate::close(std::function<void()>& then) {
     if (done_) return;
     done_ = true;
     RefPtr<ParentalGate> self(this);
-    std::function<void()> then = std::move(cancelled_);
+    std::function<void()> next = std::move(then);
     if (parent_) removeFromParent();
-    if (then) then();
+    if (next) next();
 }
 
 }  // namespace kit

@@ -58,6 +58,8 @@ class ParentalGate : public engine::Layer {
     bool initWith(std::function<void()> passed, std::function<void()> cancelled);
     void tick(float dt);
     void pass();
+    // Once: the gate goes, then `then` (taken from its member) runs.
+    void close(std::function<void()>& then);
 
     std::function<void()> passed_, cancelled_;
     engine::ui::TouchGroup* widgets_ = nullptr;
