@@ -243,9 +243,8 @@ void MenuScene::addMinutesLeft() {
     if (!label) return;
     label->setColor(Color3B{255, 255, 255});
     Size pill(label->getContentSize().width + fontSize * 1.6f, fontSize * 1.8f);
-    auto* plate = createAutoreleased<kit::DarkPlate>();
+    kit::Plate* plate = kit::Plate::create(kit::Plate::kDark, pill);
     if (!plate) return;
-    plate->setContentSize(pill);
     plate->setName("minutes_left");
     // Under the status bar, in the middle, where no button of the map's first view is.
     Vec2 at = GameData::CountDevicePos(kMinutesAt);

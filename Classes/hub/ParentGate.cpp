@@ -5,13 +5,13 @@
 #include "GameScene/GameHttp.h"
 #include "GameScene/Replies.h"
 #include "GameScene/Requests.h"
-#include "engine/core/Renderer.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Voices.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 #include "kit/ParentalGate.h"
+#include "kit/Plate.h"
 
 using namespace engine;
 
@@ -25,33 +25,12 @@ const Size kButtonSize{64, 44};
 const Color4B kButtonColour{46, 125, 50, 255};
 const Color4B kCodeColour{255, 255, 255, 240};
 
-// A plain coloured plate (a node, not a layer of its own, so it is no overlay).
-class Plate : public Node {
-  public:
-    static Plate* create(const Color4B& colour, float width, float height) {
-        auto* plate = createAutoreleased<Plate>();
-        if (!plate) return nullptr;
-        plate->colour_ = colour;
-        plate->setContentSize({width, height});
-        return plate;
-    }
-    std::string typeName() const override { return "Plate"; }
-    void draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) override {
-        Rect r = toWorld.applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
-        renderer.fillRect(
-            r, Color4B{colour_.r, colour_.g, colour_.b, static_cast<uint8_t>(colour_.a * opacity)});
-    }
-
-  private:
-    Color4B colour_;
-};
-
 void showCode(ui::Widget* panel, const std::string& code) {
     if (Node* old = panel->getChildByName(ParentGate::kCodeName)) old->removeFromParent();
     const Size& size = panel->getContentSize();
     float width = size.width * 0.9f;
     float height = GameData::CountDevicePos(130.0f);
-    auto* box = Plate::create(kCodeColour, width, height);
+    auto* box = kit::Plate::create(kCodeColour, Size(width, height));
     if (!box) return;
     box->setName(ParentGate::kCodeName);
     box->setPosition((size.width - width) / 2, (size.height - height) / 2);
@@ -116,7 +95,7 @@ ui::Button* ParentGate::addTo(ui::Widget* panel, const Vec2& at) {
     button->setName(kButtonName);
     button->setPosition(at);
     // The green plate lies under the button, on the panel.
-    if (auto* plate = Plate::create(kButtonColour, size.width, size.height)) {
+    if (auto* plate = kit::Plate::create(kButtonColour, size)) {
         plate->setName("parent_gate_plate");
         plate->setPosition(at.x - size.width / 2, at.y - size.height / 2);
         panel->addChild(plate, 9);

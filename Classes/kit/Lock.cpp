@@ -62,9 +62,8 @@ void addBadge(Node* item, const std::vector<Reason>& reasons, float centreAt) {
     // A dark pill under the text keeps it readable on any part of the map.
     const float lineH = fontSize * 1.5f;
     Size pill(widest + fontSize * 1.6f, lineH * static_cast<float>(lines.size()));
-    auto* badge = createAutoreleased<DarkPlate>();
+    Plate* badge = Plate::create(Plate::kDark, pill);
     if (!badge) return;
-    badge->setContentSize(pill);
     badge->setName("lock");
     // As large as on a button drawn at its own size, whatever the button's scale.
     const float k = item->getScaleX() > 0 ? 1 / item->getScaleX() : 1;
